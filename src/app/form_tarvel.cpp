@@ -1,0 +1,253 @@
+#include "form_tarvel.h"
+
+#include "app/pictures.h"
+#include "app/program.h"
+#include "columns/ui/columnends.h"
+#include "common/appinfo.h"
+#include "common/numbers.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "report/ui/reportactions.h"
+#include "volume/ui/form_calculate.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+const QColor Red(255, 0, 0);
+const QColor Blue(0, 0, 255);
+const QColor LightRed(255, 192, 192);
+const QColor LightCyan(192, 255, 255);
+
+const QString RulerLine1 = QStringLiteral(
+    "         1         2         3         4         5         6         7         8");
+const QString RulerLine2 = QStringLiteral(
+    "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
+
+// "Fixedsys" at 9 points where it is installed, else the system's fixed-pitch font.
+QFont fixedFont()
+{
+    QFont font(QStringLiteral("Fixedsys"), 9);
+    if (!QFontDatabase::families().contains(QStringLiteral("Fixedsys"))) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(9);
+    }
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+template<typename W>
+W *place(W *widget, const char *name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(Twips::toPixels(left, top, width, height));
+    return widget;
+}
+
+void setColour(QWidget *widget, QPalette::ColorRole role, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+void describe(QWidget *widget, const QString &name)
+{
+    widget->setAccessibleName(name);
+}
+
+} // namespace
+
+Form_Tarvel::Form_Tarvel(Program &program, QWidget *parent)
+    : QWidget(parent)
+    , m_program(program)
+{
+    setObjectName(QStringLiteral("Form_Tarvel"));
+    setWindowIcon(Pictures::icon());
+    const QRect client = Twips::toPixels(0, 0, 10530, 8970);
+    resize(client.size());
+    m_program.windows.add(this);
+
+    createControls();
+    Form_Load();
+}
+
+Form_Tarvel::~Form_Tarvel() = default;
+
+Form_Calculate *Form_Tarvel::calculateWindow() const
+{
+    return m_calculate;
+}
+
+void Form_Tarvel::createControls()
+{
+    const QFont fixed = fixedFont();
+
+    ComOpen = place(new QPushButton(this), "ComOpen", 60, 60, 375, 375);
+    ComOpen->setIcon(Pictures::openFolder());
+    ComOpen->setIconSize(QSize(16, 16));
+    ComOpen->setToolTip(QStringLiteral("Open report"));
+    describe(ComOpen, QStringLiteral("Open report"));
+
+    ComSaveSettings = place(new QPushButton(this), "ComSaveSettings", 9900, 60, 375, 375);
+    ComSaveSettings->setIcon(Pictures::diskette());
+    ComSaveSettings->setIconSize(QSize(16, 16));
+    ComSaveSettings->setToolTip(QStringLiteral("Save column ends"));
+    describe(ComSaveSettings, QStringLiteral("Save column ends"));
+
+    TextRuler = place(new TextArea(this), "TextRuler", 180, 540, 10155, 495);
+    TextRuler->setFont(fixed);
+    TextRuler->setFrameShape(QFrame::NoFrame);
+    TextRuler->setReadOnly(true);
+    TextRuler->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextRuler->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextRuler->document()->setDocumentMargin(0);
+    TextRuler->setBackgroundRole(QPalette::Button);
+    setColour(TextRuler, QPalette::Base, palette().color(QPalette::Button));
+    describe(TextRuler, QStringLiteral("Column ruler"));
+
+    TextEdit = place(new TextArea(this), "TextEdit", 120, 960, 10275, 3375);
+    TextEdit->setFont(fixed);
+    TextEdit->setTabChangesFocus(true);
+    describe(TextEdit, QStringLiteral("Report text"));
+
+    const std::array<QColor, 2> markerColours{Red, Blue};
+    const std::array<int, 2> markerLefts{240, 420};
+    for (int i = 0; i < 2; ++i) {
+        FrameCol[i] = place(new ColourBar(markerColours[i], this), i == 0 ? "FrameCol(1)" : "FrameCol(2)",
+                            markerLefts[i], 900, 30, 3435);
+    }
+
+    Label1 = place(new QLabel(QStringLiteral("End Column 1"), this), "Label1", 1380, 4500, 1395, 255);
+    Label2 = place(new QLabel(QStringLiteral("End Column 2"), this), "Label2", 4500, 4500, 1035, 255);
+
+    const std::array<int, 2> boxLefts{2460, 5580};
+    const std::array<int, 2> barLefts{3300, 6420};
+    const std::array<QColor, 2> boxColours{LightRed, LightCyan};
+    for (int i = 0; i < 2; ++i) {
+        const QString name = QStringLiteral("End Column %1").arg(i + 1);
+        TextCol[i] = place(new TextBox(this), i == 0 ? "TextCol(1)" : "TextCol(2)", boxLefts[i], 4440, 795, 315);
+        TextCol[i]->setAlignment(Qt::AlignCenter);
+        setColour(TextCol[i], QPalette::Base, boxColours[i]);
+        describe(TextCol[i], name);
+
+        HScrollCol[i] = place(new HScrollBar(this), i == 0 ? "HScrollCol(1)" : "HScrollCol(2)", barLefts[i], 4500,
+                              495, 255);
+        HScrollCol[i]->setRange(0, 80);
+        HScrollCol[i]->setSingleStep(1);
+        HScrollCol[i]->setPageStep(1);
+        HScrollCol[i]->setValue(1);
+        HScrollCol[i]->setFocusPolicy(Qt::StrongFocus);
+        describe(HScrollCol[i], name);
+    }
+    Label1->setBuddy(TextCol[0]);
+    Label2->setBuddy(TextCol[1]);
+
+    ComFillGrid = place(new QPushButton(QStringLiteral("Fill Grid"), this), "ComFillGrid", 1620, 4920, 2115, 375);
+    describe(ComFillGrid, QStringLiteral("Fill Grid"));
+
+    GridTarvel = new FlexGrid(this);
+    GridTarvel->setObjectName(QStringLiteral("GridTarvel"));
+    GridTarvel->setTwipsGeometry(120, 5340, 8895, 3495);
+    GridTarvel->setFont(fixed);
+    describe(GridTarvel, QStringLiteral("Intervals"));
+
+    Com_Calculate = place(new QPushButton(QStringLiteral("Calculate"), this), "Com_Calculate", 9300, 6660, 1035, 375);
+    describe(Com_Calculate, QStringLiteral("Calculate"));
+
+    // The markers show over the text and the ruler.
+    for (ColourBar *frame : FrameCol)
+        frame->raise();
+
+    const QList<QWidget *> focusOrder{GridTarvel,    TextEdit,   TextCol[0], HScrollCol[0],
+                                      HScrollCol[1], TextCol[1], TextRuler,  ComFillGrid,
+                                      ComOpen,       ComSaveSettings,        Com_Calculate};
+    for (qsizetype k = 1; k < focusOrder.size(); ++k)
+        setTabOrder(focusOrder[k - 1], focusOrder[k]);
+    GridTarvel->setFocus();
+
+    m_columns = new ColumnEnds(m_program.services, this, TextEdit, {HScrollCol[0], TextCol[0], FrameCol[0]},
+                               {HScrollCol[1], TextCol[1], FrameCol[1]});
+
+    connect(ComOpen, &QPushButton::clicked, this, &Form_Tarvel::ComOpen_Click);
+    connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
+    connect(ComFillGrid, &QPushButton::clicked, this, &Form_Tarvel::ComFillGrid_Click);
+    connect(Com_Calculate, &QPushButton::clicked, this, &Form_Tarvel::Com_Calculate_Click);
+}
+
+void Form_Tarvel::Form_Load()
+{
+    setWindowTitle(AppInfo::versionTitle());
+    TextRuler->setText(RulerLine1 + QStringLiteral("\r\n") + RulerLine2);
+    // The markers' first place is set by ColumnEnds as it is created: the left edge of the text.
+    ResetIntervalTable();
+    m_columns->LoadColumnSettings();
+}
+
+void Form_Tarvel::ResetIntervalTable()
+{
+    GridTarvel->setFixedCols(0);
+    GridTarvel->setCols(4);
+    GridTarvel->setFixedRows(1);
+    GridTarvel->setRows(1);
+    GridTarvel->setTextMatrix(0, 0, QStringLiteral("Initial Depth"));
+    GridTarvel->setTextMatrix(0, 1, QStringLiteral("End Depth"));
+    GridTarvel->setTextMatrix(0, 2, QStringLiteral("Cut Volume"));
+    GridTarvel->setTextMatrix(0, 3, QStringLiteral("Fill Volume"));
+    for (int c = 0; c < 4; ++c)
+        GridTarvel->setColWidth(c, roundToInt32((GridTarvel->widthTwips() - 480) / 4).value_or(0));
+}
+
+void Form_Tarvel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Fonts and frames are final now: line the ruler and the markers up with the real text.
+    alignRuler();
+    m_columns->placeMarkers();
+}
+
+void Form_Tarvel::alignRuler()
+{
+    const int shift = TextEdit->textOriginX() - TextRuler->textOriginX();
+    TextRuler->move(TextRuler->x() + shift, TextRuler->y());
+}
+
+void Form_Tarvel::closeEvent(QCloseEvent *event)
+{
+    if (m_columns->SettingsChanged()
+        && m_program.services.message(this, QStringLiteral(" The Settings are changed !! SAVE ?"),
+                                      MessageButtons::YesNo)
+               == MessageAnswer::Yes)
+        m_columns->SaveColumnSettings();
+    // The other windows close newest first; the main window's close always goes on.
+    for (int i = m_program.windows.count() - 1; i >= 1; --i)
+        m_program.windows.unload(i);
+    event->accept();
+}
+
+void Form_Tarvel::ComOpen_Click()
+{
+    ReportActions::openReport(commonDialog, *TextEdit, m_program.services, this);
+}
+
+void Form_Tarvel::ComFillGrid_Click()
+{
+    ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_program.intervals, *GridTarvel,
+                            m_program.services, this);
+}
+
+void Form_Tarvel::Com_Calculate_Click()
+{
+    if (!m_calculate)
+        m_calculate = new Form_Calculate(m_program.intervals, m_program.chartTable, m_program.graph,
+                                         m_program.services, m_program.windows);
+    m_calculate->show();
+    m_calculate->raise();
+    m_calculate->activateWindow();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/commondialog.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+
+class ColourBar;
+class ColumnEnds;
+class FlexGrid;
+class Form_Calculate;
+class HScrollBar;
+class QLabel;
+class QPushButton;
+class TextArea;
+class TextBox;
+struct Program;
+
+// The main window: the report text under its column ruler, the two column ends with their
+// markers, the interval table, and the buttons that start every operation.
+class Form_Tarvel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form_Tarvel(Program &program, QWidget *parent = nullptr);
+    ~Form_Tarvel() override;
+
+    ColumnEnds &columns() { return *m_columns; }
+
+    QPushButton *ComOpen = nullptr;
+    QPushButton *ComSaveSettings = nullptr;
+    TextArea *TextRuler = nullptr;
+    TextArea *TextEdit = nullptr;
+    std::array<ColourBar *, 2> FrameCol{};
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    std::array<TextBox *, 2> TextCol{};
+    std::array<HScrollBar *, 2> HScrollCol{};
+    QPushButton *ComFillGrid = nullptr;
+    FlexGrid *GridTarvel = nullptr;
+    QPushButton *Com_Calculate = nullptr;
+    CommonDialog commonDialog;
+
+    // The volume window while it is open.
+    Form_Calculate *calculateWindow() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void Form_Load();
+    void ResetIntervalTable();
+    void alignRuler();
+
+    void ComOpen_Click();
+    void ComFillGrid_Click();
+    void Com_Calculate_Click();
+
+    Program &m_program;
+    ColumnEnds *m_columns = nullptr;
+    QPointer<Form_Calculate> m_calculate;
+};

@@ -1,0 +1,21 @@
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "common/appinfo.h"
+#include "platform/services.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QLatin1String(AppInfo::Title));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(AppInfo::Major).arg(AppInfo::Minor).arg(AppInfo::Revision));
+
+    DesktopServices services;
+    Program program(services);
+    auto *main = new Form_Tarvel(program);
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    return app.exec();
+}

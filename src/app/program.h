@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/windowlist.h"
+#include "report/intervals.h"
+#include "volume/charttable.h"
+#include "volume/ui/graphwindow.h"
+
+class Services;
+
+// What the program's windows share for as long as the program runs: the interval list, the
+// chart table, the list of open windows, the chart window and the outside services.
+struct Program
+{
+    explicit Program(Services &services)
+        : services(services)
+        , graph(windows, chartTable)
+    {
+    }
+
+    Services &services;
+    Intervals intervals;
+    ChartTable chartTable;
+    WindowList windows;
+    GraphWindow graph;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+class QSaveFile;
+
+// The column-end keys of "settings.ini" and the texts of the column-end messages.
+namespace ColumnSettings {
+inline constexpr auto FileName = "settings.ini";
+inline constexpr auto Key1 = "[ TextCol_1 ]";
+inline constexpr auto Key2 = "[ TextCol_2 ]";
+
+inline constexpr auto NoFileMessage = "No settings file !";
+inline constexpr auto LoadErrorMessage = "There is an error in the ...\\settings.ini file ";
+inline constexpr auto SaveErrorMessage = "There is an error saving the file !";
+inline constexpr auto TooBigMessage = "Value to big: max.= ";
+inline constexpr auto TooSmallMessage = "Value too small: min.= ";
+
+// The column ends that apply when there is no settings file.
+inline constexpr auto Default1 = "40";
+inline constexpr auto Default2 = "60";
+
+// One key of the file with its value: the column end (1 or 2) and the value rounded to 16 bits.
+struct Assignment
+{
+    int index;
+    qint16 value;
+    bool operator==(const Assignment &) const = default;
+};
+
+// The keys of a settings file in file order. `complete` is false when reading stopped at an
+// error (a key as the last item, a value that overflows); the assignments before it still count.
+struct Contents
+{
+    QList<Assignment> assignments;
+    bool complete = false;
+};
+
+Contents parse(QByteArrayView bytes);
+
+// The settings file's path in the program's folder.
+QString path(const QString &programFolder);
+
+// True when the program's folder lists an ordinary file named exactly "settings.ini"; a name
+// that differs in letter case, a folder or a hidden file counts as missing.
+bool exists(const QString &programFolder);
+
+// The file's bytes for two column ends: four items, each line ending with CR LF.
+QByteArray format(qint16 colEnd1, qint16 colEnd2);
+
+// Writes the file through `file` (already given its path), so that a failure at any point leaves
+// the previous file whole. False when opening, writing or committing fails.
+bool write(QSaveFile &file, qint16 colEnd1, qint16 colEnd2);
+} // namespace ColumnSettings

@@ -1,0 +1,131 @@
+#include "columnends.h"
+
+#include "columns/columnsettings.h"
+#include "common/numbers.h"
+#include "platform/controls.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+
+ColumnEnds::ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, ColumnControls column1,
+                       ColumnControls column2)
+    : QObject(window)
+    , m_services(services)
+    , m_window(window)
+    , m_textEdit(textEdit)
+    , m_controls{column1, column2}
+{
+    for (int i : {1, 2}) {
+        const ColumnControls &controls = m_controls[slot(i)];
+        connect(controls.HScrollCol, &QAbstractSlider::valueChanged, this, [this, i] { HScrollCol_Change(i); });
+        connect(controls.TextCol, &TextBox::Change, this, [this, i] { TextCol_Change(i); });
+        // First place of the markers: the left edge of the text.
+        setFrameLeft(i, float(TextEditLeft + FirstPlaceOffset));
+    }
+}
+
+void ColumnEnds::HScrollCol_Change(int i)
+{
+    const ColumnControls &controls = m_controls[slot(i)];
+    m_settingsChanged = true;
+    m_colEnd[slot(i)] = qint16(controls.HScrollCol->value());
+    // Runs the text box's Change event, nested, when the text differs.
+    controls.TextCol->setText(QString::number(controls.HScrollCol->value()));
+    const double number = leadingNumber(controls.TextCol->text());
+    setFrameLeft(i, float(TextEditLeft + MarkerOffset + number * CharacterTwips));
+}
+
+void ColumnEnds::TextCol_Change(int i)
+{
+    const ColumnControls &controls = m_controls[slot(i)];
+    const int max = controls.HScrollCol->maximum();
+    const int min = controls.HScrollCol->minimum();
+    const double number = leadingNumber(controls.TextCol->text());
+    // The unconverted number is compared, so 80.4 is refused although it rounds to 80.
+    if (number > max) {
+        m_services.message(m_window, QLatin1String(ColumnSettings::TooBigMessage) + QString::number(max),
+                           MessageButtons::Ok);
+        return;
+    }
+    // Below the scroll bar's range the same way, so that ColEnd stays within it.
+    if (number < min) {
+        m_services.message(m_window, QLatin1String(ColumnSettings::TooSmallMessage) + QString::number(min),
+                           MessageButtons::Ok);
+        return;
+    }
+    const std::optional<qint16> end = roundToInt16(number);
+    if (!end)
+        return; // unreachable: the number lies within the scroll bar's range
+    m_colEnd[slot(i)] = *end;
+    // Runs the scroll bar's Change event, nested, when the value differs.
+    [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(*end);
+    Q_ASSERT(inRange);
+    setFrameLeft(i, float(TextEditLeft + MarkerOffset) + float(*end * CharacterTwips));
+    m_settingsChanged = true;
+}
+
+void ColumnEnds::LoadColumnSettings()
+{
+    const QString folder = m_services.programFolder();
+    if (!ColumnSettings::exists(folder)) {
+        m_services.message(m_window, QLatin1String(ColumnSettings::NoFileMessage), MessageButtons::Ok);
+        m_controls[0].TextCol->setText(QLatin1String(ColumnSettings::Default1));
+        m_controls[1].TextCol->setText(QLatin1String(ColumnSettings::Default2));
+        return;
+    }
+
+    QFile file(ColumnSettings::path(folder));
+    bool ok = file.open(QIODevice::ReadOnly);
+    ColumnSettings::Contents contents;
+    if (ok) {
+        const QByteArray bytes = file.readAll();
+        ok = file.error() == QFileDevice::NoError;
+        file.close();
+        if (ok)
+            contents = ColumnSettings::parse(bytes);
+    }
+    // Each key is applied in file order, so the keys before an error stay applied.
+    for (const ColumnSettings::Assignment &assignment : std::as_const(contents.assignments)) {
+        if (!m_controls[slot(assignment.index)].HScrollCol->assignValue(assignment.value)) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || !contents.complete) {
+        m_services.message(m_window, QLatin1String(ColumnSettings::LoadErrorMessage), MessageButtons::Ok);
+        return;
+    }
+    m_settingsChanged = false;
+}
+
+void ColumnEnds::SaveColumnSettings()
+{
+    QSaveFile file(ColumnSettings::path(m_services.programFolder()));
+    if (!ColumnSettings::write(file, ColEnd(1), ColEnd(2)))
+        m_services.message(m_window, QLatin1String(ColumnSettings::SaveErrorMessage), MessageButtons::Ok);
+}
+
+void ColumnEnds::setFrameLeft(int i, float left)
+{
+    m_frameLeft[slot(i)] = left;
+    placeMarkers();
+}
+
+void ColumnEnds::placeMarkers()
+{
+    // The marker of column end c stands on the boundary after the c-th character as the text is
+    // really laid out, whatever font stands in for the fixed-pitch one.
+    const int origin = m_textEdit->textOriginX();
+    const double charWidth = m_textEdit->characterWidth();
+    for (int i : {1, 2}) {
+        ColourBar *frame = m_controls[slot(i)].FrameCol;
+        const double columns = (double(m_frameLeft[slot(i)]) - TextEditLeft - MarkerOffset) / CharacterTwips;
+        const int width = frame->width();
+        const int x = int(std::lround(origin + columns * charWidth - width / 2.0));
+        frame->move(x, frame->y());
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+
+#include <array>
+
+class ColourBar;
+class HScrollBar;
+class Services;
+class TextArea;
+class TextBox;
+class QWidget;
+
+// The controls of one column end: its scroll bar, its text box and its marker over the text.
+struct ColumnControls
+{
+    HScrollBar *HScrollCol = nullptr;
+    TextBox *TextCol = nullptr;
+    ColourBar *FrameCol = nullptr;
+};
+
+// The two column ends of the main window. Keeps ColEnd, the scroll bars, the text boxes and the
+// markers in step through their Change events, and loads and saves them in "settings.ini".
+class ColumnEnds : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Marker places are in twips from the text area's Left; one character is 120 twips.
+    static constexpr int TextEditLeft = 120;
+    static constexpr int CharacterTwips = 120;
+    static constexpr int MarkerOffset = 45;
+    static constexpr int FirstPlaceOffset = 30;
+
+    ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, ColumnControls column1,
+               ColumnControls column2);
+
+    // i is 1 or 2.
+    qint16 ColEnd(int i) const { return m_colEnd[slot(i)]; }
+    bool SettingsChanged() const { return m_settingsChanged; }
+    // The marker's Left in twips.
+    float FrameLeft(int i) const { return m_frameLeft[slot(i)]; }
+
+    void LoadColumnSettings();
+    void SaveColumnSettings();
+
+    // Puts each marker at the pixel of its Left over the text as it is laid out now.
+    void placeMarkers();
+
+private:
+    static int slot(int i) { return i == 2 ? 1 : 0; }
+    void HScrollCol_Change(int i);
+    void TextCol_Change(int i);
+    void setFrameLeft(int i, float left);
+
+    Services &m_services;
+    QWidget *m_window;
+    TextArea *m_textEdit;
+    std::array<ColumnControls, 2> m_controls;
+    std::array<qint16, 2> m_colEnd{0, 0};
+    std::array<float, 2> m_frameLeft{};
+    bool m_settingsChanged = false;
+};

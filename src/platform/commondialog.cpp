@@ -1,0 +1,12 @@
+#include "commondialog.h"
+
+#include "services.h"
+
+bool CommonDialog::ShowOpen(Services &services, QWidget *parent)
+{
+    const std::optional<QString> chosen = services.openFile(parent, {DialogTitle, Filter, InitDir, FileName});
+    if (!chosen)
+        return !CancelError;
+    FileName = *chosen;
+    return true;
+}

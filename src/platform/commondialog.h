@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class Services;
+
+// The File Open dialog's settings. FileName keeps the last chosen path between shows.
+struct CommonDialog
+{
+    bool CancelError = false;
+    QString Filter;      // "description|pattern"
+    QString InitDir;
+    QString DialogTitle;
+    QString FileName;
+
+    // Shows the modal dialog. False when the user cancels and CancelError is set.
+    bool ShowOpen(Services &services, QWidget *parent);
+};

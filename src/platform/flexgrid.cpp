@@ -1,0 +1,189 @@
+#include "flexgrid.h"
+
+#include "twips.h"
+
+#include <QHeaderView>
+
+FlexGridModel::FlexGridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void FlexGridModel::setRows(int rows)
+{
+    rows = qMax(rows, 0);
+    if (rows == m_rows)
+        return;
+    // Rows below the header are the model's rows; the header row is always there once set.
+    const int oldData = rowCount();
+    const int newData = qMax(rows - 1, 0);
+    if (newData < oldData) {
+        beginRemoveRows({}, newData, oldData - 1);
+        m_rows = rows;
+        m_cells.resize(qsizetype(m_rows) * m_cols);
+        endRemoveRows();
+    } else if (newData > oldData) {
+        beginInsertRows({}, oldData, newData - 1);
+        m_rows = rows;
+        m_cells.resize(qsizetype(m_rows) * m_cols);
+        endInsertRows();
+    } else {
+        m_rows = rows;
+        m_cells.resize(qsizetype(m_rows) * m_cols);
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+    }
+}
+
+void FlexGridModel::setCols(int cols)
+{
+    cols = qMax(cols, 0);
+    if (cols == m_cols)
+        return;
+    beginResetModel();
+    QList<QString> cells(qsizetype(m_rows) * cols);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < qMin(cols, m_cols); ++c)
+            cells[qsizetype(r) * cols + c] = m_cells[qsizetype(r) * m_cols + c];
+    m_cells = std::move(cells);
+    m_cols = cols;
+    endResetModel();
+}
+
+QString FlexGridModel::textMatrix(int row, int col) const
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return {};
+    return m_cells[qsizetype(row) * m_cols + col];
+}
+
+void FlexGridModel::setTextMatrix(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return;
+    m_cells[qsizetype(row) * m_cols + col] = text;
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex cell = index(row - 1, col);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    }
+}
+
+void FlexGridModel::addItem(const QString &item)
+{
+    addRows({item.split(QLatin1Char('\t'))});
+}
+
+void FlexGridModel::addRows(const QList<QStringList> &rows)
+{
+    if (rows.isEmpty())
+        return;
+    // The first added row of a grid without rows becomes its header row.
+    const bool headerFirst = m_rows == 0;
+    const int dataRows = int(rows.size()) - (headerFirst ? 1 : 0);
+    const int first = rowCount();
+    if (dataRows > 0)
+        beginInsertRows({}, first, first + dataRows - 1);
+    const int oldRows = m_rows;
+    m_rows += int(rows.size());
+    m_cells.resize(qsizetype(m_rows) * m_cols);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &cells = rows[r];
+        const qsizetype base = (oldRows + r) * m_cols;
+        for (qsizetype c = 0; c < qMin<qsizetype>(cells.size(), m_cols); ++c)
+            m_cells[base + c] = cells[c];
+    }
+    if (dataRows > 0)
+        endInsertRows();
+    if (headerFirst)
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+}
+
+void FlexGridModel::clear()
+{
+    for (QString &cell : m_cells)
+        cell.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1), {Qt::DisplayRole});
+}
+
+int FlexGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : qMax(m_rows - 1, 0);
+}
+
+int FlexGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_cells[qsizetype(index.row() + 1) * m_cols + index.column()];
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_cols)
+        return {};
+    return textMatrix(0, section);
+}
+
+FlexGrid::FlexGrid(QWidget *parent)
+    : QTableView(parent)
+{
+    setModel(&m_model);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(ContiguousSelection);
+    setWordWrap(false);
+    setHorizontalScrollMode(ScrollPerPixel);
+}
+
+void FlexGrid::setCols(int cols)
+{
+    m_model.setCols(cols);
+    m_colWidths.resize(cols);
+    for (int c = 0; c < cols; ++c)
+        if (m_colWidths[c] > 0)
+            setColumnWidth(c, Twips::toPixels(m_colWidths[c]));
+}
+
+void FlexGrid::setFixedCols(int fixedCols)
+{
+    Q_ASSERT(fixedCols == 0);
+    Q_UNUSED(fixedCols);
+}
+
+void FlexGrid::setFixedRows(int fixedRows)
+{
+    Q_ASSERT(fixedRows == 0 || fixedRows == 1);
+    horizontalHeader()->setVisible(fixedRows > 0);
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= m_model.cols())
+        return;
+    m_colWidths.resize(m_model.cols());
+    m_colWidths[col] = twips;
+    setColumnWidth(col, Twips::toPixels(twips));
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    return col >= 0 && col < m_colWidths.size() ? m_colWidths[col] : 0;
+}
+
+void FlexGrid::setTwipsGeometry(int left, int top, int width, int height)
+{
+    m_widthTwips = width;
+    setGeometry(Twips::toPixels(left, top, width, height));
+}

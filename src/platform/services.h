@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// What the File Open dialog is set up with. The filter is "description|pattern".
+struct FileOpenRequest
+{
+    QString title;
+    QString filter;
+    QString initDir;
+    QString fileName;
+};
+
+// The services that block or reach outside the program: message boxes, the File Open dialog,
+// the environment and the program's folder. Windows get them passed in, so a test can script
+// the answers and read which messages were shown.
+class Services
+{
+public:
+    virtual ~Services() = default;
+
+    // A modal message box captioned with the application title, no icon; Yes is the default.
+    virtual MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) = 0;
+
+    // The modal File Open dialog; the chosen file's full path, or nullopt on cancel.
+    virtual std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) = 0;
+
+    // An environment variable's value; empty when it is unset.
+    virtual QString environment(const QString &name) const = 0;
+
+    // The program's folder, without a trailing separator.
+    virtual QString programFolder() const = 0;
+};
+
+// The real services: Qt's message boxes and file dialog.
+class DesktopServices : public Services
+{
+public:
+    MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
+    std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
+    QString environment(const QString &name) const override;
+    QString programFolder() const override;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <variant>
+
+// One depth interval as the report states it; all four fields stay text.
+struct IntervalRecord
+{
+    QString InitialDepth;
+    QString EndDepth;
+    QString FillVolume;
+    QString CutVolume;
+
+    bool operator==(const IntervalRecord &) const = default;
+};
+
+// The interval list. Empty until the first accepted Fill Grid; afterwards element 0 is an empty
+// placeholder, elements 1..N the intervals and element N + 1 the closing record, whose
+// InitialDepth is the last interval's EndDepth.
+using Intervals = QList<IntervalRecord>;
+
+// Line numbers are 16-bit, so one Fill Grid takes at most this many processed lines.
+inline constexpr int MaxProcessedLines = 32765;
+
+enum class FillGridRefusal {
+    ColumnsOutOfOrder, // End Column 1 >= End Column 2
+    TooManyLines,      // more than MaxProcessedLines processed lines
+};
+
+// The message that a refused Fill Grid shows.
+QString refusalMessage(FillGridRefusal refusal);
+
+// Divides every line of the report text that is followed by CR LF at the two column ends into
+// an interval, and returns the new interval list, or the reason it is refused.
+std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2);
+
+// The cells of one interval table row: initial depth, end depth, cut volume, fill volume.
+QStringList intervalTableRow(const IntervalRecord &record);

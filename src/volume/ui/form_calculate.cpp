@@ -1,0 +1,94 @@
+#include "form_calculate.h"
+
+#include "common/appinfo.h"
+#include "common/numbers.h"
+#include "platform/flexgrid.h"
+#include "platform/services.h"
+#include "platform/twips.h"
+#include "platform/windowlist.h"
+#include "volume/charttable.h"
+#include "volume/ui/graphwindow.h"
+#include "volume/volumetable.h"
+
+#include <QFontDatabase>
+#include <QPushButton>
+
+Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTable, GraphWindow &graph,
+                               Services &services, WindowList &windows, QWidget *parent)
+    : QWidget(parent)
+    , m_intervals(intervals)
+    , m_chartTable(chartTable)
+    , m_graph(graph)
+    , m_services(services)
+{
+    setObjectName(QStringLiteral("Form_Calculate"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(Twips::toPixels(0, 0, 4845, 8235).size());
+
+    GridCalc = new FlexGrid(this);
+    GridCalc->setObjectName(QStringLiteral("GridCalc"));
+    GridCalc->setTwipsGeometry(0, 0, 4755, 7335);
+    QFont fixed(QStringLiteral("Fixedsys"), 9);
+    if (!QFontDatabase::families().contains(fixed.family())) {
+        fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSize(9);
+    }
+    GridCalc->setFont(fixed);
+    GridCalc->setAccessibleName(QStringLiteral("Cumulative volumes"));
+
+    ComGraph = new QPushButton(QStringLiteral("Graph"), this);
+    ComGraph->setObjectName(QStringLiteral("ComGraph"));
+    ComGraph->setGeometry(Twips::toPixels(1320, 7440, 1935, 375));
+    ComGraph->setAccessibleName(QStringLiteral("Graph"));
+    connect(ComGraph, &QPushButton::clicked, this, &Form_Calculate::ComGraph_Click);
+
+    windows.add(this);
+    connect(&windows, &WindowList::activated, this, [this](QWidget *window) {
+        if (window == this)
+            Form_Activate();
+    });
+    Form_Load();
+}
+
+void Form_Calculate::Form_Load()
+{
+    setWindowTitle(QStringLiteral("Calculation of: ") + AppInfo::versionTitle());
+    InitGridCalc();
+}
+
+void Form_Calculate::InitGridCalc()
+{
+    GridCalc->setFixedCols(0);
+    GridCalc->setCols(2);
+    GridCalc->setRows(2);
+    GridCalc->setFixedRows(1);
+    GridCalc->setTextMatrix(0, 0, QStringLiteral("Depth"));
+    GridCalc->setTextMatrix(0, 1, QStringLiteral("Volume"));
+    for (int c = 0; c < 2; ++c)
+        GridCalc->setColWidth(c, roundToInt32((GridCalc->widthTwips() - 480) / 2).value_or(0));
+}
+
+void Form_Calculate::Form_Activate()
+{
+    GridCalc->clear();
+    InitGridCalc();
+    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(m_intervals, QLocale());
+    if (!rows || rows->isEmpty()) {
+        m_services.message(this, QLatin1String(NoDataMessage), MessageButtons::Ok);
+        close();
+        return;
+    }
+    GridCalc->setTextMatrix(1, 0, rows->constFirst().depth);
+    GridCalc->setTextMatrix(1, 1, rows->constFirst().volume);
+    QList<QStringList> more;
+    more.reserve(rows->size() - 1);
+    for (qsizetype k = 1; k < rows->size(); ++k)
+        more.append({rows->at(k).depth, rows->at(k).volume});
+    GridCalc->addRows(more);
+}
+
+void Form_Calculate::ComGraph_Click()
+{
+    m_chartTable = chartTableFromGrid(GridCalc->rows(), [this](int row, int col) { return GridCalc->textMatrix(row, col); });
+    m_graph.show();
+}

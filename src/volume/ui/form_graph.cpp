@@ -1,0 +1,29 @@
+#include "form_graph.h"
+
+#include "platform/chartcontrol.h"
+#include "platform/twips.h"
+#include "volume/charttable.h"
+
+Form_Graph::Form_Graph(const ChartTable &chartTable, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form_Graph"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Form1"));
+    resize(Twips::toPixels(0, 0, 6330, 5280).size());
+
+    ChartCalc = new ChartControl(this);
+    ChartCalc->setObjectName(QStringLiteral("ChartCalc"));
+    ChartCalc->setGeometry(Twips::toPixels(360, 180, 5655, 4695));
+    ChartCalc->setCategoryAxisTitle(QStringLiteral("Volume"));
+    ChartCalc->setValueAxisTitle(QStringLiteral("Depth"));
+    ChartCalc->setAccessibleName(QStringLiteral("Depth-volume chart"));
+    Form_Load(chartTable);
+}
+
+void Form_Graph::Form_Load(const ChartTable &chartTable)
+{
+    // The chart takes the table only here, when the window is created.
+    ChartCalc->setChartType(1);
+    ChartCalc->setData(chartTable);
+}

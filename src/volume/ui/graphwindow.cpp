@@ -1,0 +1,21 @@
+#include "graphwindow.h"
+
+#include "platform/windowlist.h"
+#include "volume/ui/form_graph.h"
+
+GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable)
+    : m_windows(windows)
+    , m_chartTable(chartTable)
+{
+}
+
+void GraphWindow::show()
+{
+    if (!m_window) {
+        m_window = new Form_Graph(m_chartTable);
+        m_windows.add(m_window);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "report/intervals.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// One data row of the cumulative volume table.
+struct VolumeRow
+{
+    QString depth;
+    QString volume;
+
+    bool operator==(const VolumeRow &) const = default;
+};
+
+// Row counters are 16-bit, so the volume table holds at most this many data rows.
+inline constexpr int MaxVolumeRows = 32766;
+
+// The cumulative volume table of the interval list: row k holds element k's InitialDepth and the
+// volume accumulated down to it, each row starting from the previous row's displayed text.
+// nullopt when the table cannot be built: no intervals yet, a volume text that is empty or not a
+// number, or a total beyond the single range. The window then shows "No valid data in Grid !".
+std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale);

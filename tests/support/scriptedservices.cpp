@@ -1,0 +1,32 @@
+#include "scriptedservices.h"
+
+#include <QHash>
+
+MessageAnswer ScriptedServices::message(QWidget *, const QString &text, MessageButtons buttons)
+{
+    messages.append({text, buttons});
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+}
+
+std::optional<QString> ScriptedServices::openFile(QWidget *, const FileOpenRequest &request)
+{
+    dialogs.append(request);
+    if (m_files.isEmpty())
+        return std::nullopt;
+    return m_files.takeFirst();
+}
+
+QString ScriptedServices::environment(const QString &name) const
+{
+    return env.value(name);
+}
+
+QStringList ScriptedServices::texts() const
+{
+    QStringList result;
+    for (const Shown &shown : messages)
+        result.append(shown.text);
+    return result;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/services.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Services for tests: answers come from a script, every message shown is recorded in order.
+// A message box with no scripted answer takes its default button (OK, or Yes).
+class ScriptedServices : public Services
+{
+public:
+    struct Shown
+    {
+        QString text;
+        MessageButtons buttons;
+        bool operator==(const Shown &) const = default;
+    };
+
+    // Script the next answers.
+    void answer(MessageAnswer next) { m_answers.append(next); }
+    void chooseFile(const QString &path) { m_files.append(path); }
+    void cancelDialog() { m_files.append(std::nullopt); }
+
+    MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
+    std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
+    QString environment(const QString &name) const override;
+    QString programFolder() const override { return folder; }
+
+    // What was shown.
+    QList<Shown> messages;
+    QList<FileOpenRequest> dialogs;
+    QStringList texts() const;
+
+    // What the environment and the program's folder give.
+    QString folder;
+    QHash<QString, QString> env;
+
+private:
+    QList<MessageAnswer> m_answers;
+    QList<std::optional<QString>> m_files;
+};

@@ -1,0 +1,31 @@
+#include "testfiles.h"
+
+#include <QFile>
+
+namespace TestFiles {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(TARVEL_FIXTURES "/") + name;
+}
+
+QString example(const QString &name)
+{
+    return QStringLiteral(TARVEL_EXAMPLES "/") + name;
+}
+
+QByteArray read(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+} // namespace TestFiles
