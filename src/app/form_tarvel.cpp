@@ -62,6 +62,17 @@ void describe(QWidget *widget, const QString &name)
     widget->setAccessibleName(name);
 }
 
+// The captions' boxes are sized for a small dialog font; where the system's font is wider, the
+// caption gets a smaller size so that it is read whole before its text box.
+void fitCaption(QLabel *label, int before)
+{
+    QFont font = label->font();
+    const int room = qMin(label->width(), before - label->x());
+    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6.5)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label->setFont(font);
+}
+
 } // namespace
 
 Form_Tarvel::Form_Tarvel(Program &program, QWidget *parent)
@@ -148,6 +159,8 @@ void Form_Tarvel::createControls()
     }
     Label1->setBuddy(TextCol[0]);
     Label2->setBuddy(TextCol[1]);
+    fitCaption(Label1, TextCol[0]->x());
+    fitCaption(Label2, TextCol[1]->x());
 
     ComFillGrid = place(new QPushButton(QStringLiteral("Fill Grid"), this), "ComFillGrid", 1620, 4920, 2115, 375);
     describe(ComFillGrid, QStringLiteral("Fill Grid"));

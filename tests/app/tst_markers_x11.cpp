@@ -1,0 +1,125 @@
+// In a real X window, with real glyphs: the red and blue markers stand on the boundary after
+// the characters of their column ends, and the ruler's digits stand above the text's columns.
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "columns/columnsettings.h"
+#include "platform/controls.h"
+#include "support/scriptedservices.h"
+#include "support/testfiles.h"
+
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+bool isInk(QRgb p)
+{
+    return qMax(qMax(qRed(p), qGreen(p)), qBlue(p)) < 110;
+}
+
+bool isRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
+}
+
+bool isBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 70 && qGreen(p) < 70;
+}
+
+// The first and one past the last x in row y, between x0 and x1, whose pixel passes the test.
+std::pair<int, int> span(const QImage &image, int y, int x0, int x1, bool (*test)(QRgb))
+{
+    int first = -1, last = -1;
+    for (int x = x0; x < x1; ++x) {
+        if (test(image.pixel(x, y))) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return {first, last + 1};
+}
+
+bool inkIn(const QImage &image, int y0, int y1, int x0, int x1)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (isInk(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestMarkers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void markersAndRulerLineUpWithTheText();
+};
+
+void TestMarkers::markersAndRulerLineUpWithTheText()
+{
+    QTemporaryDir dir;
+    ScriptedServices services;
+    services.folder = dir.path();
+    QVERIFY(TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(40, 60)));
+    Program program(services);
+    Form_Tarvel window(program);
+    // Full blocks fill their whole character cell, so the ink ends on the cell boundary.
+    const QChar block(0x2588);
+    window.TextEdit->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+
+    const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+    QVERIFY(!image.isNull());
+    image.save(QDir::temp().filePath("tarvel-markers.png"));
+    const qreal ratio = image.devicePixelRatio();
+    QCOMPARE(ratio, 1.0);
+
+    const QRect edit = window.TextEdit->geometry();
+    auto lineMiddle = [&](TextArea *area, int block) {
+        const QTextCursor cursor(area->document()->findBlockByNumber(block));
+        const QRect r = area->cursorRect(cursor);
+        return area->viewport()->mapTo(&window, r.center()).y();
+    };
+
+    const auto line40 = span(image, lineMiddle(window.TextEdit, 0), edit.left(), edit.right(), isInk);
+    const auto line60 = span(image, lineMiddle(window.TextEdit, 1), edit.left(), edit.right(), isInk);
+    QVERIFY2(line40.first >= 0 && line60.first >= 0, "the text is drawn");
+    const double charWidth = (line60.second - line40.second) / 20.0;
+    QVERIFY(charWidth >= 4);
+
+    // Below the text lines only the markers are drawn.
+    const int below = edit.bottom() - 20;
+    const auto red = span(image, below, edit.left(), edit.right(), isRed);
+    const auto blue = span(image, below, edit.left(), edit.right(), isBlue);
+    QVERIFY2(red.first >= 0 && blue.first >= 0, "both markers are drawn over the text area");
+    const double redMiddle = (red.first + red.second) / 2.0;
+    const double blueMiddle = (blue.first + blue.second) / 2.0;
+    QVERIFY2(qAbs(redMiddle - line40.second) <= 1.5,
+             qPrintable(QStringLiteral("red marker at %1, boundary after character 40 at %2").arg(redMiddle).arg(line40.second)));
+    QVERIFY2(qAbs(blueMiddle - line60.second) <= 1.5,
+             qPrintable(QStringLiteral("blue marker at %1, boundary after character 60 at %2").arg(blueMiddle).arg(line60.second)));
+
+    // Ruler digit 4 stands in character 40: ink inside that cell, none in the blank cells beside it.
+    const QRect ruler = window.TextRuler->geometry();
+    const int rulerLine = lineMiddle(window.TextRuler, 0);
+    const int top = qMax(ruler.top(), rulerLine - 5);
+    const int bottom = rulerLine + 5;
+    const int cell40 = int(std::lround(line40.second - charWidth));
+    const int cell39 = int(std::lround(line40.second - 2 * charWidth));
+    const int cell41 = int(std::lround(line40.second + charWidth));
+    QVERIFY2(inkIn(image, top, bottom, cell40, line40.second), "digit 4 above character 40");
+    QVERIFY2(!inkIn(image, top, bottom, cell39 + 1, cell40 - 1), "character 39 of the ruler is blank");
+    QVERIFY2(!inkIn(image, top, bottom, line40.second + 1, cell41 - 1), "character 41 of the ruler is blank");
+}
+
+QTEST_MAIN(TestMarkers)
+#include "tst_markers_x11.moc"
