@@ -1,0 +1,262 @@
+#include "platform/chartcontrol.h"
+
+#include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+using Cell = std::optional<QString>;
+
+// A table under the data-grid convention, rows and columns counted from 1.
+struct Table
+{
+    QList<QList<Cell>> cells;
+
+    int rows() const { return int(cells.size()); }
+    int columns() const { return cells.isEmpty() ? 0 : int(cells.first().size()); }
+    Cell cell(int row, int column) const { return cells.value(row - 1).value(column - 1); }
+};
+
+// The chart table of the volume window: the label row, then volume and depth per row.
+Table volumeTable(const QList<std::pair<QString, Cell>> &rows)
+{
+    Table table;
+    table.cells.append({Cell{}, QString("depth")});
+    for (const auto &[volume, depth] : rows)
+        table.cells.append({volume, depth});
+    return table;
+}
+
+const Table workedExample = volumeTable({{"0.0", "100.0"}, {"12.2", "101.5"}, {"16.7", "103.0"}, {"16.7", "104.0"}});
+
+// Shows the chart at about the chart window's size; the legend places its entries only then.
+bool shown(ChartControl &chart, QSize size = QSize(377, 313))
+{
+    chart.resize(size);
+    chart.show();
+    return QTest::qWaitForWindowExposed(&chart);
+}
+
+int visibleLegendEntries(const ChartControl &chart)
+{
+    int visible = 0;
+    for (const QLegendMarker *marker : chart.chart()->legend()->markers())
+        visible += marker->isVisible();
+    return visible;
+}
+
+} // namespace
+
+class TestChartControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workedExample();
+    void values_data();
+    void values();
+    void twoSeries();
+    void degenerateTables_data();
+    void degenerateTables();
+    void hoverShowsPoint();
+    void longTable();
+};
+
+void TestChartControl::workedExample()
+{
+    // One series of depths over the cumulative volumes, depths growing downward.
+    ChartControl chart;
+    chart.setChartType(1);
+    chart.setCategoryAxisTitle("Volume");
+    chart.setValueAxisTitle("Depth");
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+
+    QCOMPARE(chart.chartType(), 1);
+    QCOMPARE(chart.seriesCount(), 1);
+    QCOMPARE(chart.seriesLabel(0), QString("depth"));
+    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {1, 101.5}, {2, 103}, {3, 104}}));
+    QCOMPARE(chart.lines(0).size(), 1);
+    QCOMPARE(chart.categoryLabels(), (QStringList{"0.0", "12.2", "16.7", "16.7"}));
+    QCOMPARE(chart.categoryAxisTitle(), QString("Volume"));
+    QCOMPARE(chart.valueAxisTitle(), QString("Depth"));
+    QVERIFY(chart.valueAxisReversed());
+    QVERIFY(chart.markersVisible());
+    QCOMPARE(visibleLegendEntries(chart), 1);
+    QCOMPARE(chart.chart()->title(), QString());
+    QCOMPARE(chart.pointText(0, 1), QString("Volume 12.2, Depth 101.5"));
+
+    // Another type is kept and still drawn as the line chart.
+    chart.setChartType(3);
+    chart.setData(::workedExample);
+    QCOMPARE(chart.chartType(), 3);
+    QCOMPARE(chart.points(0).size(), 4);
+}
+
+void TestChartControl::values_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<Cell>("depth");
+    QTest::addColumn<bool>("isNumber");
+    QTest::addColumn<double>("value");
+
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    QTest::newRow("plain") << english << Cell("101.5") << true << 101.5;
+    QTest::newRow("negative, blanks around") << english << Cell(" -3 ") << true << -3.0;
+    QTest::newRow("plus sign and exponent") << english << Cell("+1.5e2") << true << 150.0;
+    QTest::newRow("German comma") << german << Cell("101,5") << true << 101.5;
+    QTest::newRow("German locale, report point") << german << Cell("101.5") << true << 101.5;
+    QTest::newRow("German grouping refused") << german << Cell("1.015,5") << false << 0.0;
+    QTest::newRow("English grouping refused") << english << Cell("1,015.5") << false << 0.0;
+    QTest::newRow("empty text") << english << Cell("") << false << 0.0;
+    QTest::newRow("empty cell") << english << Cell{} << false << 0.0;
+    QTest::newRow("word") << english << Cell("deep") << false << 0.0;
+    QTest::newRow("number and unit") << english << Cell("101 m") << false << 0.0;
+    QTest::newRow("not a number") << english << Cell("nan") << false << 0.0;
+    QTest::newRow("infinite") << english << Cell("inf") << false << 0.0;
+    QTest::newRow("two numbers") << english << Cell("1-2") << false << 0.0;
+    QTest::newRow("sign only") << english << Cell("-") << false << 0.0;
+    QTest::newRow("hexadecimal") << english << Cell("0x10") << false << 0.0;
+    QTest::newRow("beyond the double range") << english << Cell("1e999") << false << 0.0;
+}
+
+void TestChartControl::values()
+{
+    // The middle of three points: a number is drawn, anything else breaks the line in two.
+    QFETCH(QLocale, locale);
+    QFETCH(Cell, depth);
+    QFETCH(bool, isNumber);
+    QFETCH(double, value);
+
+    ChartControl chart;
+    chart.setLocale(locale);
+    QVERIFY(shown(chart));
+    chart.setData(volumeTable({{"0.0", "100"}, {"1.0", depth}, {"2.0", "102"}}));
+
+    QCOMPARE(chart.seriesCount(), 1);
+    if (isNumber) {
+        QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {1, value}, {2, 102}}));
+        QCOMPARE(chart.lines(0).size(), 1);
+        QVERIFY(!chart.pointText(0, 1).isEmpty());
+    } else {
+        QCOMPARE(chart.lines(0), (QList<QList<QPointF>>{{{0, 100}}, {{2, 102}}}));
+        QVERIFY(chart.pointText(0, 1).isEmpty());
+    }
+    // The series keeps one legend entry however many runs it has.
+    QCOMPARE(visibleLegendEntries(chart), 1);
+}
+
+void TestChartControl::twoSeries()
+{
+    // Each label column is a series of its own, in its own colour.
+    Table table;
+    table.cells = {{Cell{}, QString("depth"), QString("top")},
+                   {QString("0.0"), QString("100"), QString("90")},
+                   {QString("1.0"), QString("101"), QString("x")},
+                   {QString("2.0"), QString("102"), QString("92")}};
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(table);
+
+    QCOMPARE(chart.seriesCount(), 2);
+    QCOMPARE(chart.seriesLabel(0), QString("depth"));
+    QCOMPARE(chart.seriesLabel(1), QString("top"));
+    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {1, 101}, {2, 102}}));
+    QCOMPARE(chart.points(1), (QList<QPointF>{{0, 90}, {2, 92}}));
+    QCOMPARE(visibleLegendEntries(chart), 2);
+    QCOMPARE(chart.pointText(1, 2), QString("top: 2.0, 92"));
+
+    QList<QColor> colours;
+    for (QAbstractSeries *series : chart.chart()->series())
+        colours.append(static_cast<QLineSeries *>(series)->color());
+    QCOMPARE(colours.size(), 3);
+    QCOMPARE(colours[2], colours[1]); // both runs of "top"
+    QVERIFY(colours[0] != colours[1]);
+}
+
+void TestChartControl::degenerateTables_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("categories");
+
+    QTest::newRow("empty table") << Table{} << 0 << 0;
+    QTest::newRow("label row only") << Table{{{Cell{}, QString("depth")}}} << 1 << 0;
+    QTest::newRow("label column only") << Table{{{Cell{}}, {QString("0.0")}}} << 0 << 1;
+    QTest::newRow("one row with an empty depth") << volumeTable({{"0.0", ""}}) << 1 << 1;
+}
+
+void TestChartControl::degenerateTables()
+{
+    QFETCH(Table, table);
+    QFETCH(int, series);
+    QFETCH(int, categories);
+
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+    chart.setData(table);
+    QCoreApplication::processEvents();
+    chart.grab();
+
+    QCOMPARE(chart.seriesCount(), series);
+    QCOMPARE(chart.categoryLabels().size(), categories);
+    QCOMPARE(visibleLegendEntries(chart), series);
+    QVERIFY(chart.pointText(0, 0).isEmpty());
+}
+
+void TestChartControl::hoverShowsPoint()
+{
+    // Hovering near a point names its category and value with the axis titles.
+    ChartControl chart;
+    chart.setCategoryAxisTitle("Volume");
+    chart.setValueAxisTitle("Depth");
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+
+    auto *line = static_cast<QLineSeries *>(chart.chart()->series().first());
+    emit line->hovered(QPointF(2.2, 102.8), true);
+    QCOMPARE(QToolTip::text(), QString("Volume 16.7, Depth 103.0"));
+    emit line->hovered(QPointF(2.2, 102.8), false);
+    QTRY_VERIFY(QToolTip::text().isEmpty());
+}
+
+void TestChartControl::longTable()
+{
+    // The longest volume table: every point drawn, no markers, and labels thinned so that
+    // neighbouring labels never overlap at the present width.
+    QList<std::pair<QString, Cell>> rows;
+    for (int i = 0; i < 32766; ++i)
+        rows.append({QString::number(i * 0.5, 'f', 1), QString::number(100 + i * 0.1, 'f', 1)});
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(volumeTable(rows));
+    QTRY_VERIFY(!chart.shownCategoryLabels().isEmpty());
+    chart.grab();
+
+    QCOMPARE(chart.points(0).size(), 32766);
+    QVERIFY(!chart.markersVisible());
+    const QList<int> labels = chart.shownCategoryLabels();
+    QCOMPARE(labels.first(), 0);
+    QVERIFY(labels.size() >= 2);
+    QVERIFY(labels.size() < 50);
+    const QFontMetricsF metrics(chart.chart()->axes(Qt::Horizontal).first()->labelsFont());
+    const double spacing = chart.chart()->plotArea().width() / 32766;
+    for (qsizetype i = 1; i < labels.size(); ++i) {
+        const double halfWidths = (metrics.horizontalAdvance(chart.categoryLabels()[labels[i - 1]])
+                                   + metrics.horizontalAdvance(chart.categoryLabels()[labels[i]])) / 2;
+        QVERIFY2((labels[i] - labels[i - 1]) * spacing > halfWidths, qPrintable(QString::number(i)));
+    }
+
+    // A wider chart has room for more labels.
+    chart.resize(1200, 313);
+    QTRY_VERIFY(chart.shownCategoryLabels().size() > labels.size());
+}
+
+QTEST_MAIN(TestChartControl)
+#include "tst_chartcontrol.moc"
