@@ -1,0 +1,234 @@
+#include "report/intervals.h"
+
+#include <QTest>
+
+// Division of the report text into the interval list at the two column ends.
+class TestIntervals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void divide_data();
+    void divide();
+    void namedFields();
+    void refused_data();
+    void refused();
+    void lineLimit_data();
+    void lineLimit();
+    void refusalMessages();
+    void tableRowOrder();
+};
+
+// Makes a failed comparison of records readable.
+char *toString(const IntervalRecord &r)
+{
+    return QTest::toString(QStringList{r.InitialDepth, r.EndDepth, r.FillVolume, r.CutVolume}.join(u'|'));
+}
+
+namespace {
+
+// A report line laid out in fixed columns: column 1 in 20 characters, column 2 in 15.
+QString line20x15(const QString &c1, const QString &c2, const QString &c3)
+{
+    return c1.leftJustified(20) + c2.leftJustified(15) + c3;
+}
+
+// A three-line report laid out for column ends 20 and 35: lines of 45, 45 and 35 characters.
+QStringList sampleReportLines()
+{
+    const QStringList lines = {
+        line20x15(QStringLiteral("  0.00 > 2.50"), QStringLiteral("     12.40"), QStringLiteral("   3.10   ")),
+        line20x15(QStringLiteral(" 2.50 >  5.00 "), QString(), QStringLiteral("  6.20    ")),
+        line20x15(QStringLiteral("   5.00 > 7.50"), QStringLiteral("  8.75"), QString()),
+    };
+    Q_ASSERT(lines[0].size() == 45 && lines[1].size() == 45 && lines[2].size() == 35);
+    return lines;
+}
+
+// The elements after the placeholder, each as "initial|end|cut|fill" taken by field name.
+QStringList describe(const Intervals &intervals)
+{
+    QStringList out;
+    for (qsizetype k = 1; k < intervals.size(); ++k) {
+        const IntervalRecord &r = intervals[k];
+        out << QStringList{r.InitialDepth, r.EndDepth, r.CutVolume, r.FillVolume}.join(u'|');
+    }
+    return out;
+}
+
+Intervals divided(const QString &text, int colEnd1, int colEnd2)
+{
+    auto result = divideReport(text, colEnd1, colEnd2);
+    if (!std::holds_alternative<Intervals>(result))
+        return {};
+    return std::get<Intervals>(std::move(result));
+}
+
+QString repeatedLines(const QString &line, int count)
+{
+    return (line + QStringLiteral("\r\n")).repeated(count);
+}
+
+} // namespace
+
+void TestIntervals::divide_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colEnd1");
+    QTest::addColumn<int>("colEnd2");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList sample = sampleReportLines();
+    const QString crlf = QStringLiteral("\r\n");
+
+    QTest::newRow("three lines with cut and fill") << sample.join(crlf) + crlf << 20 << 35
+                                    << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20",
+                                                   "5.00|7.50|8.75|", "7.50|||"};
+    QTest::newRow("last line without CR LF is left out")
+        << sample.join(crlf) << 20 << 35
+        << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20", "5.00|||"};
+    QTest::newRow("empty text") << QString() << 40 << 60 << QStringList{"|||"};
+    QTest::newRow("one line without CR LF") << QStringLiteral("1.00 > 2.00   5.0") << 10 << 15
+                                            << QStringList{"|||"};
+
+    QTest::newRow("line of at most E1 characters")
+        << QStringLiteral("1.00 > 2.00\r\n") << 11 << 20 << QStringList{"1.00|2.00||", "2.00|||"};
+    QTest::newRow("line of E2 characters has no fill")
+        << QStringLiteral("1 > 2     12.5\r\n") << 10 << 14 << QStringList{"1|2|12.5|", "2|||"};
+    QTest::newRow("line one past E2 takes its last character as fill")
+        << QStringLiteral("1 > 2     12.5 7\r\n") << 10 << 15 << QStringList{"1|2|12.5|7", "2|||"};
+    QTest::newRow("column 3 of blanks")
+        << QStringLiteral("1 > 2     12.5          \r\n") << 10 << 15 << QStringList{"1|2|12.5|", "2|||"};
+    QTest::newRow("column 2 of blanks, fill only")
+        << QStringLiteral("1 > 2          3.3\r\n") << 10 << 15 << QStringList{"1|2||3.3", "2|||"};
+    QTest::newRow("value across a column end is cut there")
+        << QStringLiteral("1 > 2   123456789\r\n") << 8 << 12 << QStringList{"1|2|1234|56789", "2|||"};
+
+    QTest::newRow("several blanks between two words")
+        << QStringLiteral("1.00      2.00\r\n") << 20 << 30 << QStringList{"1.00|2.00||", "2.00|||"};
+    QTest::newRow("three or more words give the first and the last")
+        << QStringLiteral("from 1.00 > to 2.00\r\n") << 20 << 30 << QStringList{"from|2.00||", "2.00|||"};
+    QTest::newRow("single word is both depths")
+        << QStringLiteral("5.00      1.5\r\n") << 10 << 20 << QStringList{"5.00|5.00|1.5|", "5.00|||"};
+    QTest::newRow("column 1 of width 0 gives empty depths")
+        << QStringLiteral("1 > 2 4.5\r\n") << 0 << 6 << QStringList{"||1 > 2|4.5", "|||"};
+
+    QTest::newRow("tab is neither trimmed nor a word separator")
+        << QStringLiteral("1.0\t> 2.0\t     " "\t4.5 " " \t\r\n") << 15 << 20
+        << QStringList{"1.0\t>|2.0\t|\t4.5|\t", "2.0\t|||"};
+    QTest::newRow("line of a tab alone is not blank")
+        << QStringLiteral("\t\r\n") << 10 << 20 << QStringList{"\t|\t||", "\t|||"};
+
+    QTest::newRow("blank and empty lines are skipped")
+        << QStringLiteral("\r\n    \r\n1 > 2   3\r\n\r\n3 > 4   5\r\n\r\n") << 7 << 10
+        << QStringList{"1|2|3|", "3|4|5|", "4|||"};
+    QTest::newRow("lone CR and lone LF stay inside their line")
+        << QStringLiteral("1 > 2\n3\rx\r\n\n\r\r\n") << 20 << 30
+        << QStringList{"1|2\n3\rx||", "\n\r|\n\r||", "\n\r|||"};
+    QTest::newRow("CR CR LF keeps the first CR")
+        << QStringLiteral("1 > 2\r\r\n") << 20 << 30 << QStringList{"1|2\r||", "2\r|||"};
+}
+
+void TestIntervals::divide()
+{
+    QFETCH(QString, text);
+    QFETCH(int, colEnd1);
+    QFETCH(int, colEnd2);
+    QFETCH(QStringList, expected);
+
+    auto result = divideReport(text, colEnd1, colEnd2);
+    QVERIFY(std::holds_alternative<Intervals>(result));
+    const Intervals intervals = std::get<Intervals>(result);
+    QCOMPARE(intervals.value(0), IntervalRecord{});
+    QCOMPARE(describe(intervals), expected);
+}
+
+// The declared order puts the fill volume before the cut volume; the division must still put
+// each value into the field of its name.
+void TestIntervals::namedFields()
+{
+    const QStringList sample = sampleReportLines();
+    const Intervals intervals = divided(sample.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), 20, 35);
+    QCOMPARE(intervals.size(), 5);
+    QCOMPARE(intervals[1].InitialDepth, QStringLiteral("0.00"));
+    QCOMPARE(intervals[1].EndDepth, QStringLiteral("2.50"));
+    QCOMPARE(intervals[1].CutVolume, QStringLiteral("12.40"));
+    QCOMPARE(intervals[1].FillVolume, QStringLiteral("3.10"));
+    QCOMPARE(intervals[4], (IntervalRecord{QStringLiteral("7.50"), {}, {}, {}}));
+}
+
+void TestIntervals::refused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colEnd1");
+    QTest::addColumn<int>("colEnd2");
+
+    const QString report = QStringLiteral("1 > 2   3\r\n");
+    QTest::newRow("equal column ends") << report << 40 << 40;
+    QTest::newRow("column 1 after column 2") << report << 60 << 40;
+    QTest::newRow("both at 0") << report << 0 << 0;
+    QTest::newRow("empty text, ends out of order") << QString() << 2 << 1;
+    QTest::newRow("too many lines, ends out of order")
+        << repeatedLines(QStringLiteral("1 > 2"), MaxProcessedLines + 1) << 10 << 5;
+}
+
+void TestIntervals::refused()
+{
+    QFETCH(QString, text);
+    QFETCH(int, colEnd1);
+    QFETCH(int, colEnd2);
+
+    const auto result = divideReport(text, colEnd1, colEnd2);
+    QVERIFY(std::holds_alternative<FillGridRefusal>(result));
+    QCOMPARE(std::get<FillGridRefusal>(result), FillGridRefusal::ColumnsOutOfOrder);
+}
+
+void TestIntervals::lineLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("intervals"); // -1: refused
+
+    const QString line = QStringLiteral("1.0 > 2.0  3.5  1.2");
+    QTest::newRow("exactly the limit") << repeatedLines(line, MaxProcessedLines) << MaxProcessedLines;
+    QTest::newRow("exactly the limit, last line without CR LF")
+        << repeatedLines(line, MaxProcessedLines) + line << MaxProcessedLines;
+    QTest::newRow("one over the limit") << repeatedLines(line, MaxProcessedLines + 1) << -1;
+    // Skipped blank lines take no element of the list, so they do not count.
+    QTest::newRow("the limit plus blank lines")
+        << repeatedLines(line, MaxProcessedLines) + QStringLiteral("\r\n   \r\n") << MaxProcessedLines;
+}
+
+void TestIntervals::lineLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, intervals);
+
+    const auto result = divideReport(text, 10, 15);
+    if (intervals < 0) {
+        QVERIFY(std::holds_alternative<FillGridRefusal>(result));
+        QCOMPARE(std::get<FillGridRefusal>(result), FillGridRefusal::TooManyLines);
+        return;
+    }
+    QVERIFY(std::holds_alternative<Intervals>(result));
+    const Intervals &list = std::get<Intervals>(result);
+    QCOMPARE(list.size(), intervals + 2);
+    QCOMPARE(list[intervals], (IntervalRecord{"1.0", "2.0", "1.2", "3.5"}));
+    QCOMPARE(list.last(), (IntervalRecord{"2.0", {}, {}, {}}));
+}
+
+void TestIntervals::refusalMessages()
+{
+    QCOMPARE(refusalMessage(FillGridRefusal::ColumnsOutOfOrder),
+             QStringLiteral("Value cols NOK : Column 1 is bigger then Column 2 !"));
+    QCOMPARE(refusalMessage(FillGridRefusal::TooManyLines), QStringLiteral("Too many lines: max.= 32765"));
+}
+
+void TestIntervals::tableRowOrder()
+{
+    const IntervalRecord record{QStringLiteral("i"), QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("c")};
+    QCOMPARE(intervalTableRow(record), (QStringList{"i", "e", "c", "f"}));
+    QCOMPARE(intervalTableRow(IntervalRecord{}), (QStringList{"", "", "", ""}));
+}
+
+QTEST_GUILESS_MAIN(TestIntervals)
+#include "tst_intervals.moc"

@@ -1,0 +1,321 @@
+#include "common/itemreader.h"
+#include "report/intervals.h"
+#include "report/reportreader.h"
+#include "support/testfiles.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The report text by the plain rule: every item of the file in turn, kept when it holds ">".
+QString naiveReportText(const QByteArray &bytes)
+{
+    QString text;
+    ItemReader reader(bytes);
+    while (!reader.atEnd()) {
+        const std::optional<QByteArrayView> item = reader.readRawItem();
+        if (!item)
+            break;
+        if (item->contains('>'))
+            text += decodeItem(*item) + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+// A sequential device that delivers its bytes up to `failAt` and fails every read after that.
+class FailingReadDevice : public QIODevice
+{
+public:
+    FailingReadDevice(const QByteArray &bytes, qint64 failAt)
+        : m_bytes(bytes)
+        , m_failAt(failAt)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 left = m_failAt - m_pos;
+        if (left <= 0)
+            return -1;
+        const qint64 n = std::min({maxSize, left, qint64(3)});
+        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_failAt;
+    qint64 m_pos = 0;
+};
+
+} // namespace
+
+// Loading a report's bytes into the report text: the items that hold ">", each with CR LF.
+class TestReportReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportText_data();
+    void reportText();
+    void lineEndsOfAnyKind();
+    void fastScanEqualsItemByItem_data();
+    void fastScanEqualsItemByItem();
+    void fastScanEqualsItemByItemOnRandomBytes();
+    void device();
+    void failedRead_data();
+    void failedRead();
+    void files_data();
+    void files();
+    void examples_data();
+    void examples();
+};
+
+void TestReportReader::reportText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("report without >") << QByteArray("Page 1\r\nDepth from - to   Cut m3\r\n\r\n") << QString();
+    QTest::newRow("one line") << QByteArray("1.00 > 2.00     4.5\r\n") << QStringLiteral("1.00 > 2.00     4.5\r\n");
+    QTest::newRow("two items with > on one line")
+        << QByteArray("1 > 2   3.5,   4 > 5  6\r\n") << QStringLiteral("1 > 2   3.5\r\n4 > 5  6\r\n");
+    QTest::newRow("only the second item holds >")
+        << QByteArray("Page 1, 1 > 2   3.5\r\n") << QStringLiteral("1 > 2   3.5\r\n");
+    QTest::newRow("leading blanks and tabs dropped, trailing ones too")
+        << QByteArray("  \t 1.00 > 2.00   5.0 \t \r\n") << QStringLiteral("1.00 > 2.00   5.0\r\n");
+    QTest::newRow("quoted item without its quotes")
+        << QByteArray("\"1 > 2, 5.0 \"\r\n") << QStringLiteral("1 > 2, 5.0 \r\n");
+    QTest::newRow("text after the closing quote dropped")
+        << QByteArray("\"a>b\" junk>, c>\r\n") << QStringLiteral("a>b\r\nc>\r\n");
+    QTest::newRow("unclosed quote ends at its line end")
+        << QByteArray("\"1 > 2, x\r\n3 > 4\r\n") << QStringLiteral("1 > 2, x\r\n3 > 4\r\n");
+    QTest::newRow("last line without line end") << QByteArray("a\r\n1 > 2") << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("blank lines give nothing")
+        << QByteArray("\r\n\r\n1>2\r\n\r\n\n\r") << QStringLiteral("1>2\r\n");
+    QTest::newRow("> alone") << QByteArray(">") << QStringLiteral(">\r\n");
+    QTest::newRow("NUL byte is an ordinary character")
+        << QByteArray("1\0 > 2\r\n\0\r\n", 11) << QString::fromLatin1("1\0 > 2\r\n", 8);
+    QTest::newRow("invalid byte becomes U+FFFD")
+        << QByteArray("1 > 2 \xff\xfe\r\nx\xc3\r\n>\xc3") << QStringLiteral("1 > 2 \uFFFD\uFFFD\r\n>\uFFFD\r\n");
+    QTest::newRow("UTF-8 text decoded") << QByteArray("Tiefe 1 > 2 \xc3\xa4\r\n") << QStringLiteral("Tiefe 1 > 2 \u00e4\r\n");
+
+    const QByteArray longLine(1 << 20, 'x');
+    QTest::newRow("long line with > at its end") << longLine + ">\r\n" << QString::fromLatin1(longLine + ">\r\n");
+    QTest::newRow("long line without >") << longLine + "\r\n1>2" << QStringLiteral("1>2\r\n");
+}
+
+void TestReportReader::reportText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QCOMPARE(reportTextFromBytes(bytes), expected);
+}
+
+void TestReportReader::lineEndsOfAnyKind()
+{
+    const QByteArray report = "Page 1\r\n"
+                              "  0.00 > 1.50     12.4\r\n"
+                              "\r\n"
+                              "1.50 > 3.00, 3.00 > 4.00   6.1\r\n"
+                              "End\r\n";
+    const QString expected = reportTextFromBytes(report);
+    QCOMPARE(expected, QStringLiteral("0.00 > 1.50     12.4\r\n1.50 > 3.00\r\n3.00 > 4.00   6.1\r\n"));
+    QByteArray lf = report;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = report;
+    cr.replace("\r\n", "\r");
+    QCOMPARE(reportTextFromBytes(lf), expected);
+    QCOMPARE(reportTextFromBytes(cr), expected);
+}
+
+// The scan that jumps from ">" to ">" must keep exactly what reading every item would keep.
+void TestReportReader::fastScanEqualsItemByItem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("> right after CR LF") << QByteArray("a\r\n>b\r\n");
+    QTest::newRow("> right before CR") << QByteArray("a>\rb");
+    QTest::newRow("> between CR and LF") << QByteArray("a\r>\nb");
+    QTest::newRow("CR CR LF LF") << QByteArray("x>\r\r\n\n>y");
+    QTest::newRow("quote on the line before") << QByteArray("\"a\r\n>\"");
+    QTest::newRow("quote closed after >") << QByteArray("\"a>\" b>, c\n>");
+    QTest::newRow("comma inside quotes") << QByteArray(" \"a,>\",>,\",\"\r\n");
+    QTest::newRow("blanks then > at the start") << QByteArray(" \t>\t \r\n\t>");
+    QTest::newRow("several > on one line") << QByteArray(">>,>\">\",>>>\r\n");
+    QTest::newRow("> at the very end after line end") << QByteArray("\n\n\r>");
+    QTest::newRow("NUL and 0xff") << QByteArray("\0>\xff,\xff>\0\r\n", 9);
+}
+
+void TestReportReader::fastScanEqualsItemByItem()
+{
+    QFETCH(QByteArray, bytes);
+
+    QCOMPARE(reportTextFromBytes(bytes), naiveReportText(bytes));
+}
+
+void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
+{
+    static const char alphabet[] = {'a', ' ', '\t', ',', '"', '>', '\r', '\n', '\0', '\xff'};
+    QRandomGenerator random(20240314);
+    for (int round = 0; round < 5000; ++round) {
+        QByteArray bytes(random.bounded(0, 48), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = alphabet[random.bounded(int(sizeof alphabet))];
+        const QString fast = reportTextFromBytes(bytes);
+        const QString naive = naiveReportText(bytes);
+        QVERIFY2(fast == naive, qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
+    }
+}
+
+void TestReportReader::device()
+{
+    QByteArray report = "Page 1\r\n0.00 > 1.50   4.5\r\n1.50 > 2.00";
+    QBuffer buffer(&report);
+    const ReportRead read = readReport(buffer);
+    QVERIFY(read.ok);
+    QCOMPARE(read.text, QStringLiteral("0.00 > 1.50   4.5\r\n1.50 > 2.00\r\n"));
+
+    // A device that holds much more than one chunk.
+    QByteArray large = QByteArray("x\r\n").repeated(1'000'000) + "a > b";
+    QBuffer largeBuffer(&large);
+    QCOMPARE(readReport(largeBuffer).text, QStringLiteral("a > b\r\n"));
+
+    QBuffer unreadable(&report);
+    unreadable.open(QIODevice::WriteOnly);
+    QVERIFY(!readReport(unreadable).ok);
+}
+
+// After a failed read the text holds the items read to their end before the failure.
+void TestReportReader::failedRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("failAt");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray report = "1 > 2\r\n3 > 4, 5 > 6, 7 > 8\r\n9 > 10\r\n";
+    QTest::newRow("at once") << report << 0 << QString();
+    QTest::newRow("inside the first line") << report << 4 << QString();
+    QTest::newRow("after the first line") << report << 7 << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("between CR and LF") << report << 6 << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("after a comma") << report << 13 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
+    QTest::newRow("inside the second item") << report << 17 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
+    QTest::newRow("before the last line end") << report << 34 << QStringLiteral("1 > 2\r\n3 > 4\r\n5 > 6\r\n7 > 8\r\n");
+    QTest::newRow("cut off inside quotes after a comma") << QByteArray("\"a > b,") << 7 << QString();
+    QTest::newRow("quoted item ended by its comma")
+        << QByteArray("\"a > b\" x, c > d") << 11 << QStringLiteral("a > b\r\n");
+}
+
+void TestReportReader::failedRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, failAt);
+    QFETCH(QString, expected);
+
+    FailingReadDevice device(bytes, failAt);
+    const ReportRead read = readReport(device);
+    QVERIFY(!read.ok);
+    QCOMPARE(read.text, expected);
+}
+
+void TestReportReader::files_data()
+{
+    QTest::addColumn<QString>("name"); // inside a fresh folder; empty: the folder itself
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("report") << "report.txt" << QByteArray("x\r\n1 > 2\n3 > 4") << true << "1 > 2\r\n3 > 4\r\n";
+    QTest::newRow("empty file") << "empty.txt" << QByteArray() << true << QString();
+    QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << QString();
+    QTest::newRow("folder") << "" << QByteArray() << false << QString();
+}
+
+void TestReportReader::files()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
+    if (ok)
+        QVERIFY(TestFiles::write(path, bytes));
+
+    const ReportRead read = readReportFile(path);
+    QCOMPARE(read.ok, ok);
+    QCOMPARE(read.text, expected);
+}
+
+void TestReportReader::examples_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("colEnd1");
+    QTest::addColumn<int>("colEnd2");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("cuts");
+    QTest::addColumn<int>("fills");
+
+    QTest::newRow("cut-fill, 20 and 35") << "cut-fill.txt" << 20 << 35 << 22 << 15 << 10;
+    QTest::newRow("cut-fill, 24 and 40") << "cut-fill.txt" << 24 << 40 << 22 << 15 << 10;
+    QTest::newRow("paged report, 24 and 40") << "paged-report.txt" << 24 << 40 << 20 << 13 << 9;
+    QTest::newRow("paged report, 20 and 35") << "paged-report.txt" << 20 << 35 << 20 << 13 << 9;
+}
+
+// The examples load, and their column ends divide every line into a depth interval that
+// follows on from the one before, with its volumes in the right fields.
+void TestReportReader::examples()
+{
+    QFETCH(QString, name);
+    QFETCH(int, colEnd1);
+    QFETCH(int, colEnd2);
+    QFETCH(int, lines);
+    QFETCH(int, cuts);
+    QFETCH(int, fills);
+
+    const ReportRead read = readReportFile(TestFiles::example(name));
+    QVERIFY(read.ok);
+    QCOMPARE(read.text.count(QStringLiteral("\r\n")), lines);
+
+    const auto divided = divideReport(read.text, colEnd1, colEnd2);
+    QVERIFY(std::holds_alternative<Intervals>(divided));
+    const Intervals &intervals = std::get<Intervals>(divided);
+    QCOMPARE(intervals.size(), lines + 2);
+    int cutCount = 0;
+    int fillCount = 0;
+    for (qsizetype k = 1; k <= lines; ++k) {
+        const IntervalRecord &r = intervals[k];
+        bool depthsAreNumbers = false;
+        r.InitialDepth.toDouble(&depthsAreNumbers);
+        QVERIFY2(depthsAreNumbers, qPrintable(r.InitialDepth));
+        r.EndDepth.toDouble(&depthsAreNumbers);
+        QVERIFY2(depthsAreNumbers, qPrintable(r.EndDepth));
+        QCOMPARE(intervals[k + 1].InitialDepth, r.EndDepth);
+        for (const QString &volume : {r.CutVolume, r.FillVolume}) {
+            bool isNumber = false;
+            volume.toDouble(&isNumber);
+            QVERIFY2(volume.isEmpty() || isNumber, qPrintable(volume));
+        }
+        QVERIFY(!r.CutVolume.isEmpty() || !r.FillVolume.isEmpty());
+        cutCount += !r.CutVolume.isEmpty();
+        fillCount += !r.FillVolume.isEmpty();
+    }
+    QCOMPARE(cutCount, cuts);
+    QCOMPARE(fillCount, fills);
+}
+
+QTEST_GUILESS_MAIN(TestReportReader)
+#include "tst_reportreader.moc"
