@@ -10,6 +10,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -78,6 +79,22 @@ private:
     static constexpr qsizetype MaxLength = 400;
     QChar m_decimal; // null when the locale's separator is "."
 };
+
+// A point's marker: a ring in the series' colour around a white centre, so that the line shows
+// between neighbouring markers and each point stands out where the line passes through it.
+QImage ringMarker(const QColor &colour)
+{
+    constexpr int Size = 32; // drawn scaled down to the marker size, smooth at any scale
+    QImage image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    constexpr double Ring = Size / 4.0;
+    painter.setPen(QPen(colour, Ring));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRectF(Ring / 2, Ring / 2, Size - Ring, Size - Ring));
+    return image;
+}
 
 QString titled(const QString &title, const QString &text)
 {
@@ -182,12 +199,15 @@ void ChartControl::addLine(int series, const QList<QPointF> &points)
     auto *line = new QLineSeries;
     line->setName(m_series[series].label);
     line->replace(points);
-    line->setPointsVisible(m_markers);
-    line->setMarkerSize(6);
+    const QColor colour = seriesColours()[series % seriesColours().size()];
+    if (m_markers) {
+        line->setLightMarker(ringMarker(colour));
+        line->setMarkerSize(7);
+    }
     m_chart->addSeries(line);
     line->attachAxis(m_categoryAxis);
     line->attachAxis(m_valueAxis);
-    line->setColor(seriesColours()[series % seriesColours().size()]);
+    line->setColor(colour);
     // One legend entry per series, not per run.
     if (!m_series[series].lines.isEmpty()) {
         for (QLegendMarker *marker : m_chart->legend()->markers(line))

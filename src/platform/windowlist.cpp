@@ -12,7 +12,11 @@ WindowList::WindowList(QObject *parent)
 void WindowList::add(QWidget *window)
 {
     m_windows.append(window);
-    connect(window, &QObject::destroyed, this, [this] { m_windows.removeAll(nullptr); });
+    // A widget's guards are cleared only after its destroyed signal, so the entry is matched by
+    // its address as well.
+    connect(window, &QObject::destroyed, this, [this](QObject *gone) {
+        m_windows.removeIf([gone](const QPointer<QWidget> &entry) { return !entry || entry.data() == gone; });
+    });
 }
 
 int WindowList::count() const
@@ -45,14 +49,17 @@ void WindowList::focusWindowChanged()
     const QWindow *focus = QGuiApplication::focusWindow();
     if (!focus)
         return; // another program took the focus: remember who had it
+    QWidget *listed = nullptr;
     for (const QPointer<QWidget> &window : m_windows) {
-        if (!window || window->windowHandle() != focus)
-            continue;
-        if (window != m_lastActive) {
-            m_lastActive = window;
-            emit activated(window);
+        if (window && window->windowHandle() == focus) {
+            listed = window;
+            break;
         }
-        return;
     }
-    // A message box or dialog of ours: not one of the listed windows.
+    // A message box or dialog of ours is not listed and leaves the last active window as it is.
+    if (!listed || listed == m_lastActive)
+        return;
+    m_lastActive = listed;
+    // The handler may show a modal message and close windows: nothing here touches the list after.
+    emit activated(listed);
 }

@@ -1,0 +1,208 @@
+// The volume and chart windows as the main window opens and closes them: "Calculate" before
+// and after Fill Grid, and the shut-down that closes both, the newer first.
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "columns/columnsettings.h"
+#include "platform/chartcontrol.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "support/scriptedservices.h"
+#include "support/testfiles.h"
+#include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// One report line under the column ends 40 and 60: depths, cut volume, fill volume.
+QString line(const QString &depths, const QString &cut, const QString &fill)
+{
+    return depths.leftJustified(40) + cut.leftJustified(20) + fill + QStringLiteral("\r\n");
+}
+
+const QString workedReport = line("100.0 > 101.5", "12.2", "") + line("101.5 > 103.0", "", "4.5")
+    + line("103.0 > 104.0", "0.04", "7");
+const QList<QStringList> workedTable{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}};
+const QString otherReport = line("7 > 8", "0.6", "") + line("8 > 9", "", "2");
+const QList<QStringList> otherTable{{"7", "0.0"}, {"8", ".6"}, {"9", "2.6"}};
+
+QList<QStringList> tableOf(const FlexGrid &grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid.rows(); ++r)
+        rows.append({grid.textMatrix(r, 0), grid.textMatrix(r, 1)});
+    return rows;
+}
+
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Notes the windows that receive their close event, in order.
+class CloseRecorder : public QObject
+{
+public:
+    QStringList closed;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            closed.append(watched->objectName());
+        return false;
+    }
+};
+
+// The program started with the column ends 40 and 60 and its main window shown.
+struct Started
+{
+    Started()
+    {
+        services.folder = dir.path();
+        TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(40, 60));
+        program = std::make_unique<Program>(services);
+        window = std::make_unique<Form_Tarvel>(*program);
+        window->show();
+    }
+
+    ~Started()
+    {
+        for (int i = program->windows.count() - 1; i >= 1; --i)
+            delete program->windows.at(i);
+    }
+
+    bool fillGrid(const QString &report)
+    {
+        if (!activate(window.get()))
+            return false;
+        window->TextEdit->setText(report);
+        window->ComFillGrid->click();
+        return true;
+    }
+
+    // "Calculate" pressed in the main window; the volume window once it is active.
+    Form_Calculate *calculate()
+    {
+        if (!activate(window.get()))
+            return nullptr;
+        window->Com_Calculate->click();
+        Form_Calculate *shown = window->calculateWindow();
+        return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+    }
+
+    Form_Graph *graph()
+    {
+        Form_Calculate *calculateWindow = window->calculateWindow();
+        if (!calculateWindow || !activate(calculateWindow))
+            return nullptr;
+        calculateWindow->ComGraph->click();
+        Form_Graph *shown = program->graph.window();
+        return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
+    }
+
+    QTemporaryDir dir;
+    ScriptedServices services;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<Form_Tarvel> window;
+};
+
+} // namespace
+
+class TestVolumeWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void calculateBeforeFillGrid();
+    void calculateAgainShowsNewList();
+    void shutDownClosesNewestFirst_data();
+    void shutDownClosesNewestFirst();
+};
+
+void TestVolumeWindows::calculateBeforeFillGrid()
+{
+    // No interval list yet: the message, then the window closes and is destroyed. After a Fill
+    // Grid, "Calculate" loads a new volume window.
+    Started s;
+    QVERIFY(activate(s.window.get()));
+    s.window->Com_Calculate->click();
+    QVERIFY(s.window->calculateWindow());
+    QTRY_VERIFY(!s.window->calculateWindow());
+    const QList<ScriptedServices::Shown> once{{"No valid data in Grid !", MessageButtons::Ok}};
+    QCOMPARE(s.services.messages, once);
+    QCOMPARE(s.program->windows.count(), 1);
+    QVERIFY(s.window->isVisible());
+
+    QVERIFY(s.fillGrid(workedReport));
+    Form_Calculate *window = s.calculate();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
+    QCOMPARE(tableOf(*window->GridCalc), workedTable);
+    QCOMPARE(s.services.messages, once);
+}
+
+void TestVolumeWindows::calculateAgainShowsNewList()
+{
+    Started s;
+    QVERIFY(s.fillGrid(workedReport));
+    Form_Calculate *window = s.calculate();
+    QVERIFY(window);
+    QCOMPARE(tableOf(*window->GridCalc), workedTable);
+
+    QVERIFY(s.fillGrid(otherReport));
+    QCOMPARE(s.calculate(), window);
+    QCOMPARE(tableOf(*window->GridCalc), otherTable);
+    QCOMPARE(s.calculate(), window);
+    QCOMPARE(tableOf(*window->GridCalc), otherTable);
+    QVERIFY(s.services.messages.isEmpty());
+}
+
+void TestVolumeWindows::shutDownClosesNewestFirst_data()
+{
+    QTest::addColumn<bool>("calculateReopened");
+    QTest::addColumn<QStringList>("closed");
+    QTest::newRow("chart window opened last") << false << QStringList{"Form_Graph", "Form_Calculate"};
+    QTest::newRow("volume window opened again after the chart")
+        << true << QStringList{"Form_Calculate", "Form_Graph"};
+}
+
+void TestVolumeWindows::shutDownClosesNewestFirst()
+{
+    QFETCH(bool, calculateReopened);
+    QFETCH(QStringList, closed);
+    Started s;
+    QVERIFY(s.fillGrid(workedReport));
+    QVERIFY(s.calculate());
+    QVERIFY(s.graph());
+    if (calculateReopened) {
+        s.window->calculateWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(s.calculate());
+    }
+    QPointer<Form_Calculate> calculateWindow = s.window->calculateWindow();
+    QPointer<Form_Graph> graphWindow = s.program->graph.window();
+    CloseRecorder recorder;
+    calculateWindow->installEventFilter(&recorder);
+    graphWindow->installEventFilter(&recorder);
+    QCOMPARE(s.program->windows.count(), 3);
+
+    QVERIFY(s.window->close());
+    QCOMPARE(recorder.closed, closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!calculateWindow);
+    QVERIFY(!graphWindow);
+    QCOMPARE(s.program->windows.count(), 1);
+    QVERIFY(!s.window->isVisible());
+    QVERIFY(s.services.messages.isEmpty());
+}
+
+QTEST_MAIN(TestVolumeWindows)
+#include "tst_volume_windows.moc"

@@ -1,0 +1,483 @@
+// The volume window and the chart window: the table rebuilt at each activation among the
+// program's windows, the failure message that closes the volume window, and the chart that takes
+// the chart table only when its window is created.
+#include "platform/chartcontrol.h"
+#include "platform/flexgrid.h"
+#include "platform/twips.h"
+#include "platform/windowlist.h"
+#include "support/scriptedservices.h"
+#include "volume/charttable.h"
+#include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
+#include "volume/ui/graphwindow.h"
+
+#include <QChart>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+IntervalRecord interval(const QString &depth, const QString &cut, const QString &fill)
+{
+    IntervalRecord record;
+    record.InitialDepth = depth;
+    record.CutVolume = cut;
+    record.FillVolume = fill;
+    return record;
+}
+
+// The list of a Fill Grid: the empty placeholder, the intervals, and the closing record.
+Intervals intervalList(const QList<IntervalRecord> &intervals, const QString &lastDepth)
+{
+    Intervals list{IntervalRecord{}};
+    list.append(intervals);
+    list.append(interval(lastDepth, QString(), QString()));
+    return list;
+}
+
+const Intervals workedExample = intervalList(
+    {interval("100.0", "12.2", ""), interval("101.5", "", "4.5"), interval("103.0", "0.04", "7")}, "104.0");
+const Intervals otherReport = intervalList({interval("7", "0.6", ""), interval("8", "", "2")}, "9");
+
+// The table's rows below the header: depth, volume.
+QList<QStringList> tableOf(const FlexGrid &grid)
+{
+    QList<QStringList> rows;
+    for (int r = 1; r < grid.rows(); ++r)
+        rows.append({grid.textMatrix(r, 0), grid.textMatrix(r, 1)});
+    return rows;
+}
+
+const QList<QStringList> workedTable{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}};
+const QList<QStringList> otherTable{{"7", "0.0"}, {"8", ".6"}, {"9", "2.6"}};
+
+// A cell text that no build writes: where it survives, the table was not rebuilt.
+const QString Stale = QStringLiteral("stale");
+
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// The program-wide state the volume and chart windows share, with a plain window standing for
+// the main window as entry 0 of the window list.
+struct Windows
+{
+    Windows()
+    {
+        main.setObjectName(QStringLiteral("main"));
+        main.resize(200, 100);
+        windows.add(&main);
+        main.show();
+    }
+
+    ~Windows()
+    {
+        delete calculate;
+        delete graph.window();
+    }
+
+    // What the main window's "Calculate" does: the user presses it in the main window.
+    Form_Calculate *pressCalculate()
+    {
+        if (!activate(&main))
+            return nullptr;
+        if (!calculate)
+            calculate = new Form_Calculate(intervals, chartTable, graph, services, windows);
+        calculate->show();
+        calculate->raise();
+        calculate->activateWindow();
+        return calculate;
+    }
+
+    // Calculate, and wait until the window is active with its table.
+    bool calculateShown()
+    {
+        return pressCalculate() && QTest::qWaitForWindowActive(calculate);
+    }
+
+    bool pressGraph()
+    {
+        calculate->ComGraph->click();
+        return graph.window() && QTest::qWaitForWindowActive(graph.window());
+    }
+
+    ScriptedServices services;
+    Intervals intervals;
+    ChartTable chartTable;
+    WindowList windows;
+    GraphWindow graph{windows, chartTable};
+    QWidget main;
+    QPointer<Form_Calculate> calculate;
+};
+
+// Lets deleteLater() of closed windows take effect.
+void processDeferredDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestFormCalculate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void loadGivesCaptionAndEmptyTable();
+    void columnWidthRoundsHalfToEven_data();
+    void columnWidthRoundsHalfToEven();
+    void failureShowsMessageAndCloses_data();
+    void failureShowsMessageAndCloses();
+    void rebuiltAtEachActivation();
+    void notRebuiltWithoutChangeOfWindow();
+    void graphBuildsChartTable();
+    void emptyReportGivesOneRow();
+    void chartDrawsMarkersAtThePoints();
+    void chartTakesTableOnlyWhenCreated();
+    void closingVolumeWindowLeavesChart();
+};
+
+void TestFormCalculate::layout_data()
+{
+    QTest::addColumn<bool>("chartWindow");
+    QTest::addColumn<QString>("name"); // empty: the window's client area
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("Form_Calculate") << false << "" << QRect(0, 0, 4845, 8235);
+    QTest::newRow("GridCalc") << false << "GridCalc" << QRect(0, 0, 4755, 7335);
+    QTest::newRow("ComGraph") << false << "ComGraph" << QRect(1320, 7440, 1935, 375);
+    QTest::newRow("Form_Graph") << true << "" << QRect(0, 0, 6330, 5280);
+    QTest::newRow("ChartCalc") << true << "ChartCalc" << QRect(360, 180, 5655, 4695);
+}
+
+void TestFormCalculate::layout()
+{
+    QFETCH(bool, chartWindow);
+    QFETCH(QString, name);
+    QFETCH(QRect, twips);
+    Windows w;
+    std::unique_ptr<QWidget> window;
+    if (chartWindow)
+        window = std::make_unique<Form_Graph>(w.chartTable);
+    else
+        window = std::make_unique<Form_Calculate>(w.intervals, w.chartTable, w.graph, w.services, w.windows);
+    const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());
+    if (name.isEmpty()) {
+        QCOMPARE(window->size(), expected.size());
+        return;
+    }
+    auto *control = window->findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), window.get());
+    QCOMPARE(control->geometry(), expected);
+}
+
+void TestFormCalculate::loadGivesCaptionAndEmptyTable()
+{
+    // Load, before the window is first shown: the caption and the headers over one empty row.
+    Windows w;
+    Form_Calculate window(w.intervals, w.chartTable, w.graph, w.services, w.windows);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
+    FlexGrid &grid = *window.GridCalc;
+    QCOMPARE(grid.cols(), 2);
+    QCOMPARE(grid.rows(), 2);
+    QCOMPARE(grid.textMatrix(0, 0), QStringLiteral("Depth"));
+    QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("Volume"));
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Volume"));
+    QCOMPARE(tableOf(grid), (QList<QStringList>{{"", ""}}));
+    QCOMPARE(grid.colWidth(0), 2138);
+    QCOMPARE(grid.colWidth(1), 2138);
+    QCOMPARE(grid.accessibleName(), QStringLiteral("Cumulative volumes"));
+    QCOMPARE(window.ComGraph->text(), QStringLiteral("Graph"));
+    QCOMPARE(window.ComGraph->accessibleName(), QStringLiteral("Graph"));
+    QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFormCalculate::columnWidthRoundsHalfToEven_data()
+{
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<int>("colWidth");
+    QTest::newRow("4755 as laid out") << 4755 << 2138;
+    QTest::newRow("4757: 2138.5 down to even") << 4757 << 2138;
+    QTest::newRow("4759: 2139.5 up to even") << 4759 << 2140;
+    QTest::newRow("4756: 2138 exactly") << 4756 << 2138;
+}
+
+void TestFormCalculate::columnWidthRoundsHalfToEven()
+{
+    // Each activation sets the widths anew from the grid's width.
+    QFETCH(int, gridWidth);
+    QFETCH(int, colWidth);
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    w.calculate->GridCalc->setTwipsGeometry(0, 0, gridWidth, 7335);
+    QVERIFY(w.calculateShown());
+    QCOMPARE(w.calculate->GridCalc->colWidth(0), colWidth);
+    QCOMPARE(w.calculate->GridCalc->colWidth(1), colWidth);
+}
+
+void TestFormCalculate::failureShowsMessageAndCloses_data()
+{
+    QTest::addColumn<bool>("firstShow");
+    QTest::addColumn<Intervals>("intervals");
+    QTest::newRow("Calculate before any Fill Grid") << true << Intervals{};
+    QTest::newRow("back from the main window to an interval without volumes")
+        << false << intervalList({interval("5", "", "")}, "6");
+    QTest::newRow("back from the main window to a volume with a unit")
+        << false << intervalList({interval("5", "3 m3", "")}, "6");
+}
+
+void TestFormCalculate::failureShowsMessageAndCloses()
+{
+    // The message with an OK button, then the window closes and is destroyed; the next
+    // "Calculate" loads a new window, whose Load runs again.
+    QFETCH(bool, firstShow);
+    QFETCH(Intervals, intervals);
+    Windows w;
+    if (firstShow) {
+        w.intervals = intervals;
+        QVERIFY(w.pressCalculate());
+    } else {
+        w.intervals = workedExample;
+        QVERIFY(w.calculateShown());
+        QVERIFY(activate(&w.main));
+        w.intervals = intervals;
+        w.calculate->activateWindow();
+    }
+    QTRY_VERIFY(!w.calculate);
+    const QList<ScriptedServices::Shown> once{{"No valid data in Grid !", MessageButtons::Ok}};
+    QCOMPARE(w.services.messages, once);
+    QCOMPARE(w.windows.count(), 1);
+    QCOMPARE(w.intervals, intervals);
+
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    QCOMPARE(w.calculate->windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
+    QCOMPARE(tableOf(*w.calculate->GridCalc), workedTable);
+    QCOMPARE(w.services.messages, once);
+}
+
+void TestFormCalculate::rebuiltAtEachActivation()
+{
+    // First show, "Calculate" while open, and coming back from the main or the chart window
+    // each rebuild the whole table from the interval list of that moment.
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    Form_Calculate *const window = w.calculate;
+    FlexGrid &grid = *window->GridCalc;
+    QCOMPARE(tableOf(grid), workedTable);
+
+    // A new Fill Grid, then "Calculate" again: the same window shows the new list.
+    w.intervals = otherReport;
+    QVERIFY(w.calculateShown());
+    QCOMPARE(w.calculate, window);
+    QCOMPARE(tableOf(grid), otherTable);
+
+    // "Calculate" without a change: the same table, built again.
+    grid.setTextMatrix(1, 1, Stale);
+    QVERIFY(w.calculateShown());
+    QCOMPARE(tableOf(grid), otherTable);
+
+    // Back from the main window: a longer list first, so that nothing of the shorter survives.
+    QVERIFY(activate(&w.main));
+    w.intervals = workedExample;
+    QVERIFY(activate(window));
+    QCOMPARE(tableOf(grid), workedTable);
+    QCOMPARE(grid.rows(), 5);
+    QVERIFY(activate(&w.main));
+    w.intervals = otherReport;
+    QVERIFY(activate(window));
+    QCOMPARE(tableOf(grid), otherTable);
+    QCOMPARE(grid.rows(), 4);
+
+    // Back from the chart window.
+    QVERIFY(w.pressGraph());
+    grid.setTextMatrix(1, 1, Stale);
+    QVERIFY(activate(window));
+    QCOMPARE(tableOf(grid), otherTable);
+    QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFormCalculate::notRebuiltWithoutChangeOfWindow()
+{
+    // A window of ours that is not listed (a message box) coming and going, and asking for the
+    // activation of the window that is active already, build nothing.
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.pressCalculate());
+    QSignalSpy builds(w.calculate->GridCalc->model(), &QAbstractItemModel::rowsInserted);
+    // The show and the activation request both activate the window: one build.
+    QVERIFY(QTest::qWaitForWindowActive(w.calculate));
+    QCOMPARE(builds.count(), 1);
+    Form_Calculate *const window = w.calculate;
+
+    window->GridCalc->setTextMatrix(1, 1, Stale);
+    window->activateWindow();
+    window->raise();
+    window->activateWindow();
+    QTest::qWait(20);
+    QCOMPARE(window->GridCalc->textMatrix(1, 1), Stale);
+
+    QWidget box;
+    box.resize(100, 50);
+    box.show();
+    QVERIFY(activate(&box));
+    QVERIFY(activate(window));
+    QCOMPARE(window->GridCalc->textMatrix(1, 1), Stale);
+    QCOMPARE(builds.count(), 1);
+}
+
+void TestFormCalculate::graphBuildsChartTable()
+{
+    // "Graph" copies the volume table into the chart table and opens the chart window with it.
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.chartTable.isEmpty());
+    QVERIFY(w.pressGraph());
+
+    const ChartTable &table = w.chartTable;
+    QCOMPARE(table.rows(), 5);
+    QCOMPARE(table.columns(), 2);
+    QVERIFY(!table.cell(1, 1));
+    QCOMPARE(table.cell(1, 2), std::optional<QString>("depth"));
+    const QList<QStringList> pairs{{"0.0", "100.0"}, {"12.2", "101.5"}, {"16.7", "103.0"}, {"16.7", "104.0"}};
+    for (int r = 2; r <= 5; ++r) {
+        QCOMPARE(table.cell(r, 1), std::optional<QString>(pairs[r - 2][0]));
+        QCOMPARE(table.cell(r, 2), std::optional<QString>(pairs[r - 2][1]));
+    }
+
+    Form_Graph *chartWindow = w.graph.window();
+    QCOMPARE(chartWindow->windowTitle(), QStringLiteral("Form1"));
+    QVERIFY(chartWindow->isVisible());
+    QCOMPARE(w.windows.count(), 3);
+    QCOMPARE(w.windows.at(2), chartWindow);
+    const ChartControl &chart = *chartWindow->ChartCalc;
+    QCOMPARE(chart.accessibleName(), QStringLiteral("Depth-volume chart"));
+    QCOMPARE(chart.chartType(), 1);
+    QCOMPARE(chart.categoryAxisTitle(), QStringLiteral("Volume"));
+    QCOMPARE(chart.valueAxisTitle(), QStringLiteral("Depth"));
+    QCOMPARE(chart.seriesCount(), 1);
+    QCOMPARE(chart.seriesLabel(0), QStringLiteral("depth"));
+    QCOMPARE(chart.categoryLabels(), (QStringList{"0.0", "12.2", "16.7", "16.7"}));
+    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100.0}, {1, 101.5}, {2, 103.0}, {3, 104.0}}));
+    QVERIFY(chart.valueAxisReversed());
+}
+
+void TestFormCalculate::emptyReportGivesOneRow()
+{
+    // A Fill Grid over an empty report: one row with an empty depth and "0.0", no message; its
+    // chart table has the label row and one row whose depth is an empty text.
+    Windows w;
+    w.intervals = intervalList({}, QString());
+    QVERIFY(w.calculateShown());
+    QCOMPARE(tableOf(*w.calculate->GridCalc), (QList<QStringList>{{"", "0.0"}}));
+    QVERIFY(w.services.messages.isEmpty());
+    QVERIFY(w.pressGraph());
+    QCOMPARE(w.chartTable.rows(), 2);
+    QCOMPARE(w.chartTable.cell(2, 1), std::optional<QString>("0.0"));
+    QCOMPARE(w.chartTable.cell(2, 2), std::optional<QString>(""));
+    QCOMPARE(w.graph.window()->ChartCalc->categoryLabels(), QStringList{"0.0"});
+    QVERIFY(w.graph.window()->ChartCalc->points(0).isEmpty());
+}
+
+void TestFormCalculate::chartDrawsMarkersAtThePoints()
+{
+    // As drawn: each point a white centre in a ring of the series' colour, joined by the line,
+    // deeper points lower in the window.
+    Windows w;
+    w.intervals = intervalList({interval("10", "5", ""), interval("12", "5", ""), interval("15", "", "10"),
+                                interval("16", "2", "")},
+                               "19");
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.pressGraph());
+    Form_Graph &window = *w.graph.window();
+    ChartControl &chart = *window.ChartCalc;
+    const QImage image = window.grab().toImage();
+    const auto isWhite = [&](QPoint at) { return image.pixelColor(at) == QColor(Qt::white); };
+    const auto isSeries = [&](QPoint at) {
+        const QColor c = image.pixelColor(at);
+        return c.blue() > 150 && c.blue() - c.red() > 60;
+    };
+    const auto ringAround = [&](QPoint centre) {
+        for (int dx = -5; dx <= 5; ++dx)
+            for (int dy = -5; dy <= 5; ++dy)
+                if (isSeries(centre + QPoint(dx, dy)))
+                    return true;
+        return false;
+    };
+
+    const QList<QPointF> points = chart.points(0);
+    QCOMPARE(points.size(), 5);
+    int lastY = -1;
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        const QPoint at = (chart.chart()->mapToPosition(points[k]) + chart.pos()).toPoint();
+        QVERIFY2(ringAround(at), qPrintable(QStringLiteral("point %1").arg(k)));
+        if (k > 0 && k + 1 < points.size())
+            QVERIFY2(isWhite(at), qPrintable(QStringLiteral("point %1").arg(k)));
+        QVERIFY(at.y() > lastY);
+        lastY = at.y();
+    }
+    // Halfway between two markers lies the line.
+    const QPointF middle = (chart.chart()->mapToPosition(points[1]) + chart.chart()->mapToPosition(points[2])) / 2;
+    QVERIFY(ringAround((middle + chart.pos()).toPoint()));
+}
+
+void TestFormCalculate::chartTakesTableOnlyWhenCreated()
+{
+    // "Graph" while the chart window is open rebuilds the chart table and brings the window to
+    // the front, but the chart keeps its first table; closed and opened again, it shows the new.
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.pressGraph());
+    QPointer<Form_Graph> first = w.graph.window();
+    const QList<QPointF> firstPoints = first->ChartCalc->points(0);
+
+    w.intervals = otherReport;
+    QVERIFY(w.calculateShown());
+    QCOMPARE(tableOf(*w.calculate->GridCalc), otherTable);
+    QVERIFY(w.pressGraph());
+    QCOMPARE(w.graph.window(), first.data());
+    QCOMPARE(w.chartTable.rows(), 4);
+    QCOMPARE(w.chartTable.cell(3, 1), std::optional<QString>(".6"));
+    QCOMPARE(first->ChartCalc->points(0), firstPoints);
+    QCOMPARE(first->windowTitle(), QStringLiteral("Form1"));
+
+    first->close();
+    processDeferredDeletes();
+    QVERIFY(!first);
+    QCOMPARE(w.windows.count(), 2);
+    QVERIFY(activate(w.calculate));
+    QVERIFY(w.pressGraph());
+    QCOMPARE(w.graph.window()->ChartCalc->points(0), (QList<QPointF>{{0, 7}, {1, 8}, {2, 9}}));
+    QCOMPARE(w.graph.window()->ChartCalc->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
+    QCOMPARE(w.graph.window()->windowTitle(), QStringLiteral("Form1"));
+}
+
+void TestFormCalculate::closingVolumeWindowLeavesChart()
+{
+    Windows w;
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.pressGraph());
+    w.calculate->close();
+    processDeferredDeletes();
+    QVERIFY(!w.calculate);
+    QVERIFY(w.graph.window());
+    QVERIFY(w.graph.window()->isVisible());
+    QCOMPARE(w.windows.count(), 2);
+    QCOMPARE(w.windows.at(1), w.graph.window());
+}
+
+QTEST_MAIN(TestFormCalculate)
+#include "tst_form_calculate.moc"
