@@ -6,6 +6,7 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "platform/controls.h"
+#include "platform/filedrop.h"
 #include "platform/flexgrid.h"
 #include "platform/services.h"
 #include "platform/twips.h"
@@ -16,6 +17,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
@@ -62,6 +64,20 @@ void describe(QWidget *widget, const QString &name)
     widget->setAccessibleName(name);
 }
 
+// A button's key, run through its click, so the key does what the button does; the tooltip
+// names the key as the system writes it.
+void addShortcut(QWidget *window, QPushButton *button, const QString &tip, const QList<QKeySequence> &keys)
+{
+    if (keys.isEmpty()) {
+        button->setToolTip(tip);
+        return;
+    }
+    auto *shortcut = new QShortcut(window);
+    shortcut->setKeys(keys);
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    button->setToolTip(QStringLiteral("%1 (%2)").arg(tip, keys.constFirst().toString(QKeySequence::NativeText)));
+}
+
 // The captions' boxes are sized for a small dialog font; where the system's font is wider, the
 // caption gets a smaller size so that it is read whole before its text box.
 void fitCaption(QLabel *label, int before)
@@ -103,13 +119,11 @@ void Form_Tarvel::createControls()
     ComOpen = place(new QPushButton(this), "ComOpen", 60, 60, 375, 375);
     ComOpen->setIcon(Pictures::openFolder());
     ComOpen->setIconSize(QSize(16, 16));
-    ComOpen->setToolTip(QStringLiteral("Open report"));
     describe(ComOpen, QStringLiteral("Open report"));
 
     ComSaveSettings = place(new QPushButton(this), "ComSaveSettings", 9900, 60, 375, 375);
     ComSaveSettings->setIcon(Pictures::diskette());
     ComSaveSettings->setIconSize(QSize(16, 16));
-    ComSaveSettings->setToolTip(QStringLiteral("Save column ends"));
     describe(ComSaveSettings, QStringLiteral("Save column ends"));
 
     TextRuler = place(new TextArea(this), "TextRuler", 180, 540, 10155, 495);
@@ -192,6 +206,23 @@ void Form_Tarvel::createControls()
     connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
     connect(ComFillGrid, &QPushButton::clicked, this, &Form_Tarvel::ComFillGrid_Click);
     connect(Com_Calculate, &QPushButton::clicked, this, &Form_Tarvel::Com_Calculate_Click);
+
+    createShortcuts();
+    GridTarvel->setServices(&m_program.services);
+    auto *drop = new FileDrop(this);
+    connect(drop, &FileDrop::dropped, this, [this](const QString &path) {
+        ReportActions::loadDroppedReport(commonDialog, path, *TextEdit, m_program.services, this);
+    });
+}
+
+void Form_Tarvel::createShortcuts()
+{
+    addShortcut(this, ComOpen, QStringLiteral("Open report"), QKeySequence::keyBindings(QKeySequence::Open));
+    addShortcut(this, ComSaveSettings, QStringLiteral("Save column ends"), QKeySequence::keyBindings(QKeySequence::Save));
+    // Enter on the keypad as well as Return.
+    addShortcut(this, ComFillGrid, QStringLiteral("Fill Grid"),
+                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    addShortcut(this, Com_Calculate, QStringLiteral("Calculate"), {QKeySequence(Qt::Key_F9)});
 }
 
 void Form_Tarvel::Form_Load()

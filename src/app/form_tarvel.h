@@ -57,6 +57,8 @@ private:
     void ResetIntervalTable();
     void alignRuler();
 
+    void createShortcuts();
+
     void ComOpen_Click();
     void ComFillGrid_Click();
     void Com_Calculate_Click();

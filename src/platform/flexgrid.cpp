@@ -1,8 +1,15 @@
 #include "flexgrid.h"
 
+#include "services.h"
+#include "tableexport.h"
 #include "twips.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
 
 FlexGridModel::FlexGridModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -99,6 +106,29 @@ void FlexGridModel::addRows(const QList<QStringList> &rows)
         emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
 }
 
+void FlexGridModel::addRowCells(QList<QString> cells)
+{
+    if (cells.isEmpty() || m_cols == 0)
+        return;
+    const qsizetype added = (cells.size() + m_cols - 1) / m_cols;
+    cells.resize(added * m_cols);
+    // The first added row of a grid without rows becomes its header row.
+    const bool headerFirst = m_rows == 0;
+    const int dataRows = int(added) - (headerFirst ? 1 : 0);
+    const int first = rowCount();
+    if (dataRows > 0)
+        beginInsertRows({}, first, first + dataRows - 1);
+    if (m_cells.isEmpty())
+        m_cells = std::move(cells);
+    else
+        m_cells.append(std::move(cells));
+    m_rows += int(added);
+    if (dataRows > 0)
+        endInsertRows();
+    if (headerFirst)
+        emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+}
+
 void FlexGridModel::clear()
 {
     for (QString &cell : m_cells)
@@ -186,4 +216,56 @@ void FlexGrid::setTwipsGeometry(int left, int top, int width, int height)
 {
     m_widthTwips = width;
     setGeometry(Twips::toPixels(left, top, width, height));
+}
+
+void FlexGrid::copyToClipboard()
+{
+    QModelIndexList selection;
+    if (selectionModel())
+        selection = selectionModel()->selectedIndexes();
+    QGuiApplication::clipboard()->setText(TableExport::tabSeparated(TableExport::cells(m_model, selection)));
+}
+
+void FlexGrid::saveAsCsv()
+{
+    if (!m_services)
+        return;
+    const QString name = accessibleName().isEmpty() ? QStringLiteral("table") : accessibleName();
+    const std::optional<QString> path = m_services->saveFile(
+        this, {QStringLiteral("Save as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
+               name + QStringLiteral(".csv"), QStringLiteral("csv")});
+    if (!path)
+        return;
+    if (!TableExport::saveCsv(m_model, *path))
+        m_services->message(this, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
+}
+
+QMenu *FlexGrid::createContextMenu()
+{
+    auto *menu = new QMenu(this);
+    QAction *copy = menu->addAction(QStringLiteral("Copy"), this, &FlexGrid::copyToClipboard);
+    // Shown in the menu; the key itself is handled in keyPressEvent while the grid has the focus.
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    if (m_services)
+        menu->addAction(QStringLiteral("Save as CSV..."), this, &FlexGrid::saveAsCsv);
+    return menu;
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copyToClipboard();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void FlexGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QTableView>
 
+class QMenu;
+class Services;
+
 // The cells of a grid: row 0 is the fixed header row, the rows below it are data rows.
 class FlexGridModel : public QAbstractTableModel
 {
@@ -23,6 +26,10 @@ public:
     void addItem(const QString &item);
     // Appends many rows, each given as its cells, in one update of the views.
     void addRows(const QList<QStringList> &rows);
+    // Appends rows given as one list of cells, row after row, cols() cells a row (a short last
+    // row gets empty cells), in one update of the views. The texts are taken over, not copied,
+    // which matters for tables of tens of thousands of rows.
+    void addRowCells(QList<QString> cells);
     // Empties every cell, the header row included; keeps the rows and columns.
     void clear();
 
@@ -39,7 +46,8 @@ private:
 };
 
 // A table of text cells with one fixed header row (drawn as the view's column header, so screen
-// readers announce it as one) and no row-number column. Sizes are in twips.
+// readers announce it as one) and no row-number column. Sizes are in twips. Ctrl+C and the
+// context menu copy its cells for a spreadsheet; the menu also saves the table as CSV.
 class FlexGrid : public QTableView
 {
     Q_OBJECT
@@ -61,6 +69,7 @@ public:
     void setTextMatrix(int row, int col, const QString &text) { m_model.setTextMatrix(row, col, text); }
     void addItem(const QString &item) { m_model.addItem(item); }
     void addRows(const QList<QStringList> &rows) { m_model.addRows(rows); }
+    void addRowCells(QList<QString> cells) { m_model.addRowCells(std::move(cells)); }
     void clear() { m_model.clear(); }
 
     // The control's width in twips, as its place was given.
@@ -70,8 +79,25 @@ public:
 
     void setTwipsGeometry(int left, int top, int width, int height);
 
+    // The services that ask for the CSV file's name and report a failed save; without them the
+    // menu offers only Copy.
+    void setServices(Services *services) { m_services = services; }
+
+    // Puts the selected cells (the whole table when nothing is selected) with the header row
+    // on the clipboard as tab-separated text.
+    void copyToClipboard();
+    // Asks for a file name and writes the whole table as CSV; a failed write shows its message.
+    void saveAsCsv();
+    // The context menu: "Copy" and, with services, "Save as CSV...". The caller owns it.
+    QMenu *createContextMenu();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     FlexGridModel m_model;
     double m_widthTwips = 0;
     QList<int> m_colWidths;
+    Services *m_services = nullptr;
 };

@@ -5,8 +5,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+
+namespace {
+
+// "description|pattern" becomes Qt's "description (pattern)".
+QString qtFilter(const QString &filter)
+{
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0)
+        return filter;
+    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+}
+
+} // namespace
 
 MessageAnswer DesktopServices::message(QWidget *parent, const QString &text, MessageButtons buttons)
 {
@@ -26,20 +40,32 @@ MessageAnswer DesktopServices::message(QWidget *parent, const QString &text, Mes
 
 std::optional<QString> DesktopServices::openFile(QWidget *parent, const FileOpenRequest &request)
 {
-    // "description|pattern" becomes Qt's "description (pattern)".
-    QString filter = request.filter;
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    if (bar >= 0)
-        filter = filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
-
     QFileDialog dialog(parent, request.title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(filter);
+    dialog.setNameFilter(qtFilter(request.filter));
     QString start = request.initDir;
     if (start.isEmpty() || !QDir(start).exists())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     dialog.setDirectory(start);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+std::optional<QString> DesktopServices::saveFile(QWidget *parent, const FileSaveRequest &request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(qtFilter(request.filter));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    // A bare proposed name starts in the user's documents folder.
+    const QFileInfo proposed(request.fileName);
+    if (proposed.isRelative())
+        dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -18,8 +18,21 @@ struct FileOpenRequest
     QString fileName;
 };
 
-// The services that block or reach outside the program: message boxes, the File Open dialog,
-// the environment and the program's folder. Windows get them passed in, so a test can script
+// What a Save As dialog is set up with. The filter is "description|pattern"; fileName is the
+// name or path proposed; defaultSuffix is added to a name typed without one.
+struct FileSaveRequest
+{
+    QString title;
+    QString filter;
+    QString fileName;
+    QString defaultSuffix;
+};
+
+// Shown when an exported table or chart cannot be written.
+inline constexpr auto SaveErrorMessage = "There is an error saving the file";
+
+// The services that block or reach outside the program: message boxes, the File Open and Save As
+// dialogs, the environment and the program's folder. Windows get them passed in, so a test can script
 // the answers and read which messages were shown.
 class Services
 {
@@ -31,6 +44,10 @@ public:
 
     // The modal File Open dialog; the chosen file's full path, or nullopt on cancel.
     virtual std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) = 0;
+
+    // The modal Save As dialog (it asks before replacing a file); the path to write, or nullopt
+    // on cancel.
+    virtual std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) = 0;
 
     // An environment variable's value; empty when it is unset.
     virtual QString environment(const QString &name) const = 0;
@@ -45,6 +62,7 @@ class DesktopServices : public Services
 public:
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
+    std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override;
 };

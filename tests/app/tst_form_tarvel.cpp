@@ -131,8 +131,10 @@ void TestFormTarvel::startUp()
     }
     QCOMPARE(w.GridTarvel->model()->rowCount(), 0);
 
-    QCOMPARE(w.ComOpen->toolTip(), QStringLiteral("Open report"));
-    QCOMPARE(w.ComSaveSettings->toolTip(), QStringLiteral("Save column ends"));
+    // The tooltips name the buttons' keys.
+    const auto keyText = [](QKeySequence::StandardKey key) { return QKeySequence(key).toString(QKeySequence::NativeText); };
+    QCOMPARE(w.ComOpen->toolTip(), QStringLiteral("Open report (%1)").arg(keyText(QKeySequence::Open)));
+    QCOMPARE(w.ComSaveSettings->toolTip(), QStringLiteral("Save column ends (%1)").arg(keyText(QKeySequence::Save)));
     QVERIFY(!w.ComOpen->icon().isNull());
     QVERIFY(!w.ComSaveSettings->icon().isNull());
     QVERIFY(!w.windowIcon().isNull());

@@ -18,6 +18,14 @@ std::optional<QString> ScriptedServices::openFile(QWidget *, const FileOpenReque
     return m_files.takeFirst();
 }
 
+std::optional<QString> ScriptedServices::saveFile(QWidget *, const FileSaveRequest &request)
+{
+    saveDialogs.append(request);
+    if (m_saveFiles.isEmpty())
+        return std::nullopt;
+    return m_saveFiles.takeFirst();
+}
+
 QString ScriptedServices::environment(const QString &name) const
 {
     return env.value(name);

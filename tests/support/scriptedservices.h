@@ -25,15 +25,20 @@ public:
     void answer(MessageAnswer next) { m_answers.append(next); }
     void chooseFile(const QString &path) { m_files.append(path); }
     void cancelDialog() { m_files.append(std::nullopt); }
+    void chooseSaveFile(const QString &path) { m_saveFiles.append(path); }
+    void cancelSaveDialog() { m_saveFiles.append(std::nullopt); }
 
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
+    // A Save As dialog with no scripted answer is cancelled.
+    std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override { return folder; }
 
     // What was shown.
     QList<Shown> messages;
     QList<FileOpenRequest> dialogs;
+    QList<FileSaveRequest> saveDialogs;
     QStringList texts() const;
 
     // What the environment and the program's folder give.
@@ -43,4 +48,5 @@ public:
 private:
     QList<MessageAnswer> m_answers;
     QList<std::optional<QString>> m_files;
+    QList<std::optional<QString>> m_saveFiles;
 };

@@ -20,12 +20,16 @@ void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &int
     }
     intervals = std::get<Intervals>(std::move(result));
 
-    QList<QStringList> rows;
-    rows.reserve(intervals.size() - 1);
-    for (qsizetype k = 1; k < intervals.size(); ++k)
-        rows.append(intervalTableRow(intervals[k]));
+    // All the cells in one list, handed over whole: no list per row and no second copy of the
+    // texts, which counts at tens of thousands of rows. The columns are intervalTableRow's.
+    QList<QString> cells;
+    cells.reserve((intervals.size() - 1) * 4);
+    for (qsizetype k = 1; k < intervals.size(); ++k) {
+        const IntervalRecord &record = intervals[k];
+        cells << record.InitialDepth << record.EndDepth << record.CutVolume << record.FillVolume;
+    }
     grid.setRows(1);
-    grid.addRows(rows);
+    grid.addRowCells(std::move(cells));
 }
 
 void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)
@@ -37,6 +41,13 @@ void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QW
     if (!dialog.ShowOpen(services, window))
         return; // a cancel changes nothing
     loadReport(dialog.FileName, textEdit, services, window);
+}
+
+bool loadDroppedReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
+                       QWidget *window)
+{
+    dialog.FileName = path;
+    return loadReport(path, textEdit, services, window);
 }
 
 bool loadReport(const QString &path, TextArea &textEdit, Services &services, QWidget *window)

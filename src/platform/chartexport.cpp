@@ -1,0 +1,181 @@
+#include "chartexport.h"
+
+#include "services.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QChart>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSpinBox>
+#include <QSvgGenerator>
+
+namespace {
+
+// Lays the chart out at `size` and draws it onto the painter's whole target.
+void renderAt(QChart *chart, QPainter &painter, QSize size)
+{
+    const QSizeF shown = chart->size();
+    chart->resize(size);
+    if (chart->layout())
+        chart->layout()->activate();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The chart's background has rounded corners inside its edges; the picture is filled whole.
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), chart->backgroundBrush());
+    chart->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart->sceneBoundingRect(),
+                           Qt::IgnoreAspectRatio);
+    chart->resize(shown);
+    if (chart->layout())
+        chart->layout()->activate();
+}
+
+// Written through QSaveFile, so that a failed save leaves any earlier file whole.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+bool savePng(QChart *chart, const QString &path, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return false; // too large to hold in memory
+    QPainter painter(&image);
+    renderAt(chart, painter, size);
+    painter.end();
+
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    return image.save(&png, "PNG") && writeFile(path, png.data());
+}
+
+bool saveSvg(QChart *chart, const QString &path, QSize size)
+{
+    QBuffer svg;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(QStringLiteral("Tarvel chart"));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return false;
+    renderAt(chart, painter, size);
+    if (!painter.end())
+        return false;
+    // The generator gives the drawing's width and height in millimetres, which programs turn
+    // into pixels at different resolutions; plain pixels read the same everywhere.
+    QByteArray bytes = svg.data();
+    static const QRegularExpression extent(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
+    const QRegularExpressionMatch match = extent.match(QString::fromLatin1(bytes.left(1024)));
+    if (match.hasMatch())
+        bytes.replace(match.capturedStart(), match.capturedLength(),
+                      QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
+    return writeFile(path, bytes);
+}
+
+struct Format
+{
+    ChartExport::ImageFormat format;
+    const char *name;   // in the menu and the dialogs' titles
+    const char *suffix; // without the dot
+};
+
+void saveAs(QWidget *control, QChart *chart, Services &services, const Format &format)
+{
+    const QString title = QStringLiteral("Save as %1").arg(QLatin1String(format.name));
+    ImageSizeDialog sizeDialog(chart->size().toSize(), control);
+    sizeDialog.setWindowTitle(title);
+    if (sizeDialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString suffix = QLatin1String(format.suffix);
+    const std::optional<QString> path = services.saveFile(
+        control, {title, QStringLiteral("%1 image|*.%2").arg(QLatin1String(format.name), suffix),
+                  QStringLiteral("chart.") + suffix, suffix});
+    if (!path)
+        return;
+    if (!ChartExport::saveChartImage(chart, *path, sizeDialog.imageSize(), format.format))
+        services.message(control, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
+}
+
+} // namespace
+
+namespace ChartExport {
+
+bool saveChartImage(QChart *chart, const QString &path, QSize size, ImageFormat format)
+{
+    if (!chart || !chart->scene() || size.width() < MinimumSide || size.height() < MinimumSide
+        || size.width() > MaximumSide || size.height() > MaximumSide)
+        return false;
+    return format == ImageFormat::Svg ? saveSvg(chart, path, size) : savePng(chart, path, size);
+}
+
+bool saveChartImage(QChart *chart, const QString &path, QSize size)
+{
+    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
+    return saveChartImage(chart, path, size, svg ? ImageFormat::Svg : ImageFormat::Png);
+}
+
+void installChartExportMenu(QWidget *chartControl, QChart *chart, Services &services)
+{
+    const QPointer<QChart> guarded(chart);
+    for (const Format &format : {Format{ImageFormat::Png, "PNG", "png"}, Format{ImageFormat::Svg, "SVG", "svg"}}) {
+        auto *action = new QAction(QStringLiteral("Save as %1...").arg(QLatin1String(format.name)), chartControl);
+        QObject::connect(action, &QAction::triggered, chartControl, [chartControl, guarded, &services, format] {
+            if (guarded)
+                saveAs(chartControl, guarded, services, format);
+        });
+        chartControl->addAction(action);
+    }
+    chartControl->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+} // namespace ChartExport
+
+ImageSizeDialog::ImageSizeDialog(QSize initial, QWidget *parent)
+    : QDialog(parent)
+    , m_width(new QSpinBox(this))
+    , m_height(new QSpinBox(this))
+{
+    setObjectName(QStringLiteral("ImageSizeDialog"));
+    for (QSpinBox *box : {m_width, m_height}) {
+        box->setRange(ChartExport::MinimumSide, ChartExport::MaximumSide);
+        box->setSuffix(QStringLiteral(" px"));
+    }
+    m_width->setObjectName(QStringLiteral("width"));
+    m_height->setObjectName(QStringLiteral("height"));
+    m_width->setAccessibleName(QStringLiteral("Width"));
+    m_height->setAccessibleName(QStringLiteral("Height"));
+    setImageSize(initial);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QFormLayout(this);
+    layout->addRow(QStringLiteral("&Width:"), m_width);
+    layout->addRow(QStringLiteral("&Height:"), m_height);
+    layout->addRow(buttons);
+}
+
+QSize ImageSizeDialog::imageSize() const
+{
+    return {m_width->value(), m_height->value()};
+}
+
+void ImageSizeDialog::setImageSize(QSize size)
+{
+    m_width->setValue(size.width());
+    m_height->setValue(size.height());
+}

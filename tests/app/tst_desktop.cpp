@@ -1,0 +1,371 @@
+// The main window's desktop ways in: a report file dropped on it, the keys of its buttons, and
+// the tables' copy to the clipboard and save as CSV.
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "columns/columnsettings.h"
+#include "columns/ui/columnends.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "support/scriptedservices.h"
+#include "support/testfiles.h"
+#include "volume/ui/form_calculate.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString Title = QStringLiteral("Tarvel v:1.1.0");
+
+// Two intervals at the column ends 20 and 35, between lines without ">" that loading drops.
+const QByteArray Report = "Page 1\r\n"
+                          "0.00 > 2.50              12.40       3.10\r\n"
+                          "2.50 > 5.00                          6.20\r\n"
+                          "End of report\r\n";
+const QString ReportText = QStringLiteral("0.00 > 2.50              12.40       3.10\r\n"
+                                          "2.50 > 5.00                          6.20\r\n");
+const QString IntervalTable = QStringLiteral("Initial Depth\tEnd Depth\tCut Volume\tFill Volume\n"
+                                             "0.00\t2.50\t12.40\t3.10\n"
+                                             "2.50\t5.00\t\t6.20\n"
+                                             "5.00\t\t\t\n");
+
+struct Started
+{
+    Started()
+    {
+        services.folder = dir.path();
+        TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(20, 35));
+        reportPath = dir.filePath("report.txt");
+        TestFiles::write(reportPath, Report);
+        program = std::make_unique<Program>(services);
+        window = std::make_unique<Form_Tarvel>(*program);
+    }
+
+    bool shown()
+    {
+        window->show();
+        window->activateWindow();
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    void fillGrid()
+    {
+        window->TextEdit->setText(ReportText);
+        window->ComFillGrid->click();
+    }
+
+    QTemporaryDir dir;
+    QString reportPath;
+    ScriptedServices services;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<Form_Tarvel> window;
+};
+
+std::unique_ptr<QMimeData> files(const QList<QUrl> &urls)
+{
+    auto mime = std::make_unique<QMimeData>();
+    mime->setUrls(urls);
+    return mime;
+}
+
+// Drags the data onto the widget and drops it there, as the window system delivers a drop;
+// whether the widget took the drag.
+bool dragAndDrop(QWidget *target, const QMimeData *mime)
+{
+    const QPointF at(target->width() / 2, target->height() / 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    // The file is loaded once the drop has ended.
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+QWidget *dropTarget(Form_Tarvel &w, const QString &name)
+{
+    if (name == "window")
+        return &w;
+    if (name == "text area")
+        return w.TextEdit->viewport();
+    if (name == "ruler")
+        return w.TextRuler->viewport();
+    if (name == "End Column 1 box")
+        return w.TextCol[0];
+    if (name == "interval table")
+        return w.GridTarvel->viewport();
+    return nullptr;
+}
+
+QAction *menuAction(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dropLoadsTheReport_data();
+    void dropLoadsTheReport();
+    void dropOfSeveralFilesTakesTheFirst();
+    void dropOfAFileThatCannotBeOpened();
+    void dropOfTextStillGoesToTheTextArea();
+    void shortcuts_data();
+    void shortcuts();
+    void copyIntervalTable();
+    void copyVolumeTable();
+    void saveIntervalTableAsCsv();
+};
+
+void TestDesktop::dropLoadsTheReport_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("on the window") << "window";
+    QTest::newRow("over the text area") << "text area";
+    QTest::newRow("over the ruler") << "ruler";
+    QTest::newRow("over a column box") << "End Column 1 box";
+    QTest::newRow("over the interval table") << "interval table";
+}
+
+// A dropped report loads as if chosen in the File Open dialog, which then starts from it.
+void TestDesktop::dropLoadsTheReport()
+{
+    QFETCH(QString, target);
+    Started s;
+    s.window->TextEdit->setText(QStringLiteral("earlier text\r\n"));
+    const auto mime = files({QUrl::fromLocalFile(s.reportPath)});
+    QVERIFY(dragAndDrop(dropTarget(*s.window, target), mime.get()));
+
+    const QString path = QDir::toNativeSeparators(s.reportPath);
+    QCOMPARE(s.window->TextEdit->text(), ReportText);
+    QCOMPARE(s.window->windowTitle(), Title + " => " + path);
+    QCOMPARE(s.window->commonDialog.FileName, path);
+    QVERIFY(s.services.messages.isEmpty());
+    QVERIFY(s.services.dialogs.isEmpty());
+    // Only Fill Grid fills the table.
+    QCOMPARE(s.window->GridTarvel->rows(), 1);
+}
+
+void TestDesktop::dropOfSeveralFilesTakesTheFirst()
+{
+    Started s;
+    const QString second = s.dir.filePath("second.txt");
+    TestFiles::write(second, "9.00 > 9.50\r\n");
+    const auto mime = files({QUrl(QStringLiteral("https://example.org/remote.txt")), QUrl::fromLocalFile(s.reportPath),
+                             QUrl::fromLocalFile(second)});
+    QVERIFY(dragAndDrop(s.window.get(), mime.get()));
+    QCOMPARE(s.window->TextEdit->text(), ReportText);
+    QCOMPARE(s.window->windowTitle(), Title + " => " + QDir::toNativeSeparators(s.reportPath));
+
+    // A drag with no local file at all is not taken.
+    const auto remote = files({QUrl(QStringLiteral("https://example.org/remote.txt"))});
+    QVERIFY(!dragAndDrop(s.window.get(), remote.get()));
+}
+
+void TestDesktop::dropOfAFileThatCannotBeOpened()
+{
+    Started s;
+    s.window->TextEdit->setText(QStringLiteral("earlier text\r\n"));
+    const QString missing = s.dir.filePath("missing.txt");
+    const auto mime = files({QUrl::fromLocalFile(missing)});
+    QVERIFY(dragAndDrop(s.window.get(), mime.get()));
+
+    QCOMPARE(s.services.messages,
+             (QList<ScriptedServices::Shown>{{"There is an error opening the file", MessageButtons::Ok}}));
+    QVERIFY(s.window->TextEdit->text().isEmpty());
+    QCOMPARE(s.window->windowTitle(), Title);
+    QCOMPARE(s.window->cursor().shape(), Qt::ArrowCursor);
+}
+
+void TestDesktop::dropOfTextStillGoesToTheTextArea()
+{
+    Started s;
+    QVERIFY(s.shown());
+    QMimeData text;
+    text.setText(QStringLiteral("typed > 1.00"));
+    QVERIFY(dragAndDrop(s.window->TextEdit->viewport(), &text));
+    QVERIFY(s.window->TextEdit->text().contains(QStringLiteral("typed > 1.00")));
+    QCOMPARE(s.window->windowTitle(), Title);
+}
+
+void TestDesktop::shortcuts_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("toolTip");
+
+    const QKeyCombination open = QKeySequence(QKeySequence::Open)[0];
+    const QKeyCombination save = QKeySequence(QKeySequence::Save)[0];
+    const QString openTip = "Open report (" + QKeySequence(open).toString(QKeySequence::NativeText) + ")";
+    const QString saveTip = "Save column ends (" + QKeySequence(save).toString(QKeySequence::NativeText) + ")";
+    const QKeyCombination fill(Qt::ControlModifier, Qt::Key_Return);
+    const QString fillTip = "Fill Grid (" + QKeySequence(fill).toString(QKeySequence::NativeText) + ")";
+    const QKeyCombination calculate(Qt::Key_F9);
+
+    // Each key from the table, and from the text area, which takes many keys for itself.
+    for (const char *focus : {"GridTarvel", "TextEdit", "TextCol(2)"}) {
+        const QByteArray in = QByteArray(" in ") + focus;
+        QTest::newRow("open" + in) << "ComOpen" << open << focus << openTip;
+        QTest::newRow("save" + in) << "ComSaveSettings" << save << focus << saveTip;
+        QTest::newRow("fill grid" + in) << "ComFillGrid" << fill << focus << fillTip;
+        QTest::newRow("calculate" + in) << "Com_Calculate" << calculate << focus << "Calculate (F9)";
+    }
+    QTest::newRow("fill grid, keypad Enter") << "ComFillGrid"
+                                             << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)
+                                             << "TextEdit" << fillTip;
+}
+
+// A button's key does what its click does, and its tooltip names the key.
+void TestDesktop::shortcuts()
+{
+    QFETCH(QString, button);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, toolTip);
+
+    Started s;
+    QVERIFY(s.shown());
+    Form_Tarvel &w = *s.window;
+    QCOMPARE(w.findChild<QPushButton *>(button)->toolTip(), toolTip);
+
+    w.TextEdit->setText(ReportText);
+    w.TextCol[0]->setText(QStringLiteral("21"));
+    w.TextCol[0]->setText(QStringLiteral("20"));
+    const QString settings = s.dir.filePath("settings.ini");
+    QFile::remove(settings);
+    s.services.chooseFile(s.reportPath);
+
+    QWidget *focused = w.findChild<QWidget *>(focus);
+    focused->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, key.key(), key.keyboardModifiers());
+
+    // Only the button's own effect happened.
+    QCOMPARE(s.services.dialogs.size(), button == "ComOpen" ? 1 : 0);
+    QCOMPARE(QFile::exists(settings), button == "ComSaveSettings");
+    QCOMPARE(w.GridTarvel->rows(), button == "ComFillGrid" ? 4 : 1);
+    QCOMPARE(w.calculateWindow() != nullptr, button == "Com_Calculate");
+    if (button == "ComOpen")
+        QCOMPARE(w.windowTitle(), Title + " => " + s.reportPath);
+    if (button == "ComSaveSettings")
+        QCOMPARE(TestFiles::read(settings), ColumnSettings::format(20, 35));
+    if (button == "Com_Calculate")
+        QVERIFY(w.calculateWindow()->isVisible());
+    // The keys typed nothing into the text area.
+    QCOMPARE(w.TextEdit->text(), ReportText);
+    if (w.calculateWindow())
+        w.calculateWindow()->close();
+}
+
+// Ctrl+C and the menu's Copy put the selected cells, or the whole table, with the header row
+// on the clipboard for a spreadsheet.
+void TestDesktop::copyIntervalTable()
+{
+    Started s;
+    QVERIFY(s.shown());
+    s.fillGrid();
+    FlexGrid *grid = s.window->GridTarvel;
+    grid->setFocus();
+    QApplication::clipboard()->clear();
+
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), IntervalTable);
+
+    // The depths of the first two intervals.
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Initial Depth\tEnd Depth\n0.00\t2.50\n2.50\t5.00\n"));
+
+    // The menu's Copy of a single cell.
+    grid->selectionModel()->select(grid->model()->index(0, 2), QItemSelectionModel::ClearAndSelect);
+    std::unique_ptr<QMenu> menu(grid->createContextMenu());
+    QAction *copy = menuAction(menu.get(), "Copy");
+    QVERIFY(copy);
+    QCOMPARE(copy->shortcut(), QKeySequence(QKeySequence::Copy));
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Cut Volume\n12.40\n"));
+
+    // A right click on the table opens that menu.
+    const QPoint at = grid->viewport()->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &click);
+    auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(shown);
+    QStringList texts;
+    for (const QAction *action : shown->actions())
+        texts.append(action->text());
+    QCOMPARE(texts, (QStringList{"Copy", "Save as CSV..."}));
+    shown->close();
+}
+
+void TestDesktop::copyVolumeTable()
+{
+    Started s;
+    QVERIFY(s.shown());
+    s.fillGrid();
+    s.window->Com_Calculate->click();
+    Form_Calculate *volumes = s.window->calculateWindow();
+    QVERIFY(volumes);
+    QVERIFY(QTest::qWaitForWindowExposed(volumes));
+    QTRY_COMPARE(volumes->GridCalc->rows(), 4);
+
+    volumes->GridCalc->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(volumes->GridCalc, Qt::Key_C, Qt::ControlModifier);
+    const QString expected = "Depth\tVolume\n0.00\t0.0\n2.50\t" + QLocale().toString(12.4, 'f', 1) + "\n5.00\t"
+                             + QLocale().toString(18.6, 'f', 1) + "\n";
+    QCOMPARE(QApplication::clipboard()->text(), expected);
+    volumes->close();
+}
+
+void TestDesktop::saveIntervalTableAsCsv()
+{
+    Started s;
+    s.fillGrid();
+    std::unique_ptr<QMenu> menu(s.window->GridTarvel->createContextMenu());
+    QAction *save = menuAction(menu.get(), "Save as CSV...");
+    QVERIFY(save);
+
+    const QString path = s.dir.filePath("intervals.csv");
+    s.services.chooseSaveFile(path);
+    save->trigger();
+    QCOMPARE(s.services.saveDialogs.size(), 1);
+    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("Intervals.csv"));
+    QCOMPARE(s.services.saveDialogs[0].defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(TestFiles::read(path), QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
+                                               "0.00,2.50,12.40,3.10\r\n"
+                                               "2.50,5.00,,6.20\r\n"
+                                               "5.00,,,\r\n"));
+    QVERIFY(s.services.messages.isEmpty());
+
+    // A file that cannot be written shows the message; a cancel shows nothing.
+    s.services.chooseSaveFile(s.dir.filePath("missing/intervals.csv"));
+    save->trigger();
+    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file"});
+    s.services.cancelSaveDialog();
+    save->trigger();
+    QCOMPARE(s.services.messages.size(), 1);
+}
+
+QTEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"
