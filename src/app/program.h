@@ -13,7 +13,7 @@ struct Program
 {
     explicit Program(Services &services)
         : services(services)
-        , graph(windows, chartTable)
+        , graph(windows, chartTable, services)
     {
     }
 

@@ -5,10 +5,12 @@
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
+#include "platform/chartcontrol.h"
 #include "platform/flexgrid.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 #include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,6 +135,7 @@ private slots:
     void copyIntervalTable();
     void copyVolumeTable();
     void saveIntervalTableAsCsv();
+    void volumeAndChartKeys();
 };
 
 void TestDesktop::dropLoadsTheReport_data()
@@ -365,6 +368,39 @@ void TestDesktop::saveIntervalTableAsCsv()
     s.services.cancelSaveDialog();
     save->trigger();
     QCOMPARE(s.services.messages.size(), 1);
+}
+
+// Ctrl+G in the volume window does what "Graph" does; Escape closes the volume and chart windows.
+void TestDesktop::volumeAndChartKeys()
+{
+    Started s;
+    QVERIFY(s.shown());
+    s.fillGrid();
+    s.window->Com_Calculate->click();
+    QPointer<Form_Calculate> volumes = s.window->calculateWindow();
+    QVERIFY(volumes);
+    QVERIFY(QTest::qWaitForWindowActive(volumes));
+    QCOMPARE(volumes->ComGraph->toolTip(),
+             "Graph (" + QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText) + ")");
+
+    QTest::keyClick(volumes->GridCalc, Qt::Key_G, Qt::ControlModifier);
+    QPointer<Form_Graph> chart = s.program->graph.window();
+    QVERIFY(chart);
+    QVERIFY(QTest::qWaitForWindowActive(chart));
+    QCOMPARE(s.program->chartTable.rows(), 4);
+    QStringList menu;
+    for (const QAction *action : chart->ChartCalc->actions())
+        menu.append(action->text());
+    QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG..."}));
+
+    QTest::keyClick(chart, Qt::Key_Escape);
+    QTRY_VERIFY(!chart);
+    QVERIFY(volumes);
+    volumes->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(volumes));
+    QTest::keyClick(volumes->GridCalc, Qt::Key_Escape);
+    QTRY_VERIFY(!volumes);
+    QVERIFY(s.services.messages.isEmpty());
 }
 
 QTEST_MAIN(TestDesktop)

@@ -111,7 +111,7 @@ struct Windows
     Intervals intervals;
     ChartTable chartTable;
     WindowList windows;
-    GraphWindow graph{windows, chartTable};
+    GraphWindow graph{windows, chartTable, services};
     QWidget main;
     QPointer<Form_Calculate> calculate;
 };
@@ -165,7 +165,7 @@ void TestFormCalculate::layout()
     Windows w;
     std::unique_ptr<QWidget> window;
     if (chartWindow)
-        window = std::make_unique<Form_Graph>(w.chartTable);
+        window = std::make_unique<Form_Graph>(w.chartTable, w.services);
     else
         window = std::make_unique<Form_Calculate>(w.intervals, w.chartTable, w.graph, w.services, w.windows);
     const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());

@@ -12,6 +12,7 @@
 
 #include <QFontDatabase>
 #include <QPushButton>
+#include <QShortcut>
 
 Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTable, GraphWindow &graph,
                                Services &services, WindowList &windows, QWidget *parent)
@@ -41,6 +42,12 @@ Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTabl
     ComGraph->setGeometry(Twips::toPixels(1320, 7440, 1935, 375));
     ComGraph->setAccessibleName(QStringLiteral("Graph"));
     connect(ComGraph, &QPushButton::clicked, this, &Form_Calculate::ComGraph_Click);
+    GridCalc->setServices(&services);
+
+    const QKeySequence graphKey(Qt::CTRL | Qt::Key_G);
+    connect(new QShortcut(graphKey, this), &QShortcut::activated, ComGraph, &QPushButton::click);
+    ComGraph->setToolTip(QStringLiteral("Graph (%1)").arg(graphKey.toString(QKeySequence::NativeText)));
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
 
     windows.add(this);
     connect(&windows, &WindowList::activated, this, [this](QWidget *window) {

@@ -1,10 +1,13 @@
 #include "form_graph.h"
 
 #include "platform/chartcontrol.h"
+#include "platform/chartexport.h"
 #include "platform/twips.h"
 #include "volume/charttable.h"
 
-Form_Graph::Form_Graph(const ChartTable &chartTable, QWidget *parent)
+#include <QShortcut>
+
+Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form_Graph"));
@@ -18,6 +21,8 @@ Form_Graph::Form_Graph(const ChartTable &chartTable, QWidget *parent)
     ChartCalc->setCategoryAxisTitle(QStringLiteral("Volume"));
     ChartCalc->setValueAxisTitle(QStringLiteral("Depth"));
     ChartCalc->setAccessibleName(QStringLiteral("Depth-volume chart"));
+    ChartExport::installChartExportMenu(ChartCalc, ChartCalc->chart(), services);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     Form_Load(chartTable);
 }
 

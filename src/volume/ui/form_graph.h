@@ -4,6 +4,7 @@
 
 class ChartControl;
 class ChartTable;
+class Services;
 
 // The chart window: depth drawn against the cumulative volume.
 class Form_Graph : public QWidget
@@ -11,7 +12,7 @@ class Form_Graph : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form_Graph(const ChartTable &chartTable, QWidget *parent = nullptr);
+    Form_Graph(const ChartTable &chartTable, Services &services, QWidget *parent = nullptr);
 
     ChartControl *ChartCalc = nullptr;
 

@@ -3,16 +3,17 @@
 #include "platform/windowlist.h"
 #include "volume/ui/form_graph.h"
 
-GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable)
+GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable, Services &services)
     : m_windows(windows)
     , m_chartTable(chartTable)
+    , m_services(services)
 {
 }
 
 void GraphWindow::show()
 {
     if (!m_window) {
-        m_window = new Form_Graph(m_chartTable);
+        m_window = new Form_Graph(m_chartTable, m_services);
         m_windows.add(m_window);
     }
     m_window->show();
