@@ -8,13 +8,13 @@
 #include "platform/controls.h"
 #include "platform/filedrop.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "report/ui/reportactions.h"
 #include "volume/ui/form_calculate.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -30,19 +30,6 @@ const QString RulerLine1 = QStringLiteral(
     "         1         2         3         4         5         6         7         8");
 const QString RulerLine2 = QStringLiteral(
     "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
-
-// "Fixedsys" at 9 points where it is installed, else the system's fixed-pitch font.
-QFont fixedFont()
-{
-    QFont font(QStringLiteral("Fixedsys"), 9);
-    if (!QFontDatabase::families().contains(QStringLiteral("Fixedsys"))) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSize(9);
-    }
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    return font;
-}
 
 template<typename W>
 W *place(W *widget, const char *name, int left, int top, int width, int height)
@@ -114,7 +101,7 @@ Form_Calculate *Form_Tarvel::calculateWindow() const
 
 void Form_Tarvel::createControls()
 {
-    const QFont fixed = fixedFont();
+    const QFont fixed = Fonts::fixedPitch();
 
     ComOpen = place(new QPushButton(this), "ComOpen", 60, 60, 375, 375);
     ComOpen->setIcon(Pictures::openFolder());

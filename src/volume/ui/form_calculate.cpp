@@ -3,6 +3,7 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "platform/flexgrid.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
@@ -10,7 +11,6 @@
 #include "volume/ui/graphwindow.h"
 #include "volume/volumetable.h"
 
-#include <QFontDatabase>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -29,12 +29,7 @@ Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTabl
     GridCalc = new FlexGrid(this);
     GridCalc->setObjectName(QStringLiteral("GridCalc"));
     GridCalc->setTwipsGeometry(0, 0, 4755, 7335);
-    QFont fixed(QStringLiteral("Fixedsys"), 9);
-    if (!QFontDatabase::families().contains(fixed.family())) {
-        fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        fixed.setPointSize(9);
-    }
-    GridCalc->setFont(fixed);
+    GridCalc->setFont(Fonts::fixedPitch());
     GridCalc->setAccessibleName(QStringLiteral("Cumulative volumes"));
 
     ComGraph = new QPushButton(QStringLiteral("Graph"), this);
