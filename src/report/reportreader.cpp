@@ -131,16 +131,7 @@ ReportRead readReportFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
 
-    // A mapped file is scanned in place, with no copy of its bytes at all.
-    const qint64 size = file.size();
-    if (size > 0) {
-        if (uchar *mapped = file.map(0, size)) {
-            ReportRead result;
-            result.text = reportTextFromBytes(QByteArrayView(reinterpret_cast<const char *>(mapped), size));
-            result.ok = true;
-            file.unmap(mapped);
-            return result;
-        }
-    }
+    // Read, not mapped: a mapped file that another program cuts short while it is scanned
+    // would end the program with a bus error.
     return readReport(file);
 }

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class CommonDialog;
+struct CommonDialog;
 class FlexGrid;
 class Services;
 class TextArea;
