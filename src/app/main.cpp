@@ -4,6 +4,7 @@
 #include "platform/services.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -17,5 +18,8 @@ int main(int argc, char *argv[])
     auto *main = new Form_Tarvel(program);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
+    // The benchmark times start-up by this: the program ends as soon as its window is shown.
+    if (qEnvironmentVariableIsSet("TARVEL_EXIT_AFTER_SHOW"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }

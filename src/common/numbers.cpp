@@ -1,7 +1,5 @@
 #include "common/numbers.h"
 
-#include <QVarLengthArray>
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -76,45 +74,13 @@ const char16_t *takeDigits(const char16_t *p, const char16_t *end, bool fraction
     return p;
 }
 
-// A locale's number symbols, looked up once: QLocale hands out each as a new string, and a
-// volume table converts and formats tens of thousands of numbers in one go.
-struct LocaleSymbols
+// The conversions of the last locale asked for: QLocale hands out each symbol as a new string,
+// and a volume table converts and formats tens of thousands of numbers in one go.
+const LocaleNumbers &numbersOf(const QLocale &locale)
 {
-    explicit LocaleSymbols(const QLocale &l)
-        : locale(l)
-        , strict(l)
-        , decimalPoint(l.decimalPoint())
-        , negativeSign(l.negativeSign())
-        , positiveSign(l.positiveSign())
-        , exponential(l.exponential())
-        , zeroDigit(l.zeroDigit().size() == 1 ? l.zeroDigit().front().unicode() : u'0')
-    {
-        // "1,234" must not silently read as 1234 where the comma groups thousands.
-        strict.setNumberOptions(l.numberOptions() | QLocale::RejectGroupSeparator);
-        plainPoint = decimalPoint.size() == 1 && zeroDigit == u'0' ? decimalPoint.front() : QChar();
-    }
-
-    QLocale locale;
-    QLocale strict;
-    QString decimalPoint;
-    QString negativeSign;
-    QString positiveSign;
-    QString exponential;
-    char16_t zeroDigit;
-    QChar plainPoint; // the one-character decimal separator of a locale with digits 0-9, or null
-
-    // The locale's own digits: beside its separators, the locale-aware conversion reads no others.
-    QChar digit(int value) const
-    {
-        return QChar(char16_t(zeroDigit + value));
-    }
-};
-
-const LocaleSymbols &symbolsOf(const QLocale &locale)
-{
-    thread_local LocaleSymbols cached{QLocale::c()};
-    if (!(cached.locale == locale))
-        cached = LocaleSymbols(locale);
+    thread_local LocaleNumbers cached{QLocale::c()};
+    if (!(cached.locale() == locale))
+        cached = LocaleNumbers(locale);
     return cached;
 }
 
@@ -123,44 +89,58 @@ bool startsWithAt(QStringView t, qsizetype i, const QString &symbol, Qt::CaseSen
     return !symbol.isEmpty() && t.sliced(i).startsWith(symbol, cs);
 }
 
-// The C form ("-12.5e3") of a text that the locale has already accepted as a number; empty when
-// it holds something this does not know.
-std::string toCForm(QStringView t, const LocaleSymbols &symbols)
+// No blank, tab or other white space at either end: the usual volume text needs no trimming.
+bool needsNoTrim(QStringView t)
 {
-    std::string out;
-    auto sign = [&](char c) {
-        // from_chars takes no plus sign before the number, only in the exponent.
-        if (c == '-' || (!out.empty() && out.back() == 'e'))
-            out += c;
-    };
-    for (qsizetype i = 0; i < t.size();) {
-        const QChar c = t[i];
-        if (c.isDigit()) {
-            out += char('0' + c.digitValue());
-            ++i;
-        } else if (startsWithAt(t, i, symbols.decimalPoint)) {
-            out += '.';
-            i += symbols.decimalPoint.size();
-        } else if (startsWithAt(t, i, symbols.negativeSign)) {
-            sign('-');
-            i += symbols.negativeSign.size();
-        } else if (startsWithAt(t, i, symbols.positiveSign)) {
-            sign('+');
-            i += symbols.positiveSign.size();
-        } else if (c == u'-' || c == u'\u2212' || c == u'+') {
-            sign(c == u'+' ? '+' : '-');
-            ++i;
-        } else if (startsWithAt(t, i, symbols.exponential, Qt::CaseInsensitive)) {
-            out += 'e';
-            i += symbols.exponential.size();
-        } else if (c == u'e' || c == u'E') {
-            out += 'e';
-            ++i;
-        } else {
-            return {};
-        }
+    const auto inner = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    return !t.isEmpty() && inner(t.front()) && inner(t.back());
+}
+
+// A single's value, taken to tenths as the "#.0" pattern shows it: the tenths as a whole number
+// (exact half away from zero) where they fit in 64 bits, else the whole part alone.
+struct Tenths
+{
+    bool negative = false;
+    bool small = false;         // `tenths` holds the value; else `whole` holds its integer part
+    std::uint64_t tenths = 0;
+    char whole[64];             // digits of the integer part when not small
+    int wholeDigits = 0;
+};
+
+Tenths tenthsOf(float value)
+{
+    // The single's exact value is mantissa * 2^exponent.
+    Tenths t;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+    t.negative = (bits >> 31) != 0;
+    const int field = int((bits >> 23) & 0xff);
+    std::uint64_t mantissa = bits & 0x7fffff;
+    int exponent = -149;
+    if (field != 0) {
+        mantissa |= 0x800000;
+        exponent = field - 150;
     }
-    return out;
+    if (exponent >= 0) {
+        // A whole number, so its tenth is 0. Beyond 2^63 its digits come from a printout of
+        // the exact value (double holds every single exactly).
+        const char *end = exponent <= 39
+            ? std::to_chars(t.whole, t.whole + sizeof t.whole, mantissa << exponent).ptr
+            : std::to_chars(t.whole, t.whole + sizeof t.whole, std::fabs(double(value)), std::chars_format::fixed, 0).ptr;
+        t.wholeDigits = int(end - t.whole);
+        return t;
+    }
+    const int shift = -exponent;
+    // A shift of 64 or more leaves a value below 2^-40, far below half a tenth.
+    if (shift < 64) {
+        const std::uint64_t scaled = mantissa * 10; // below 2^28
+        t.tenths = scaled >> shift;
+        const std::uint64_t rest = scaled - (t.tenths << shift);
+        // An exact half goes away from zero.
+        if (rest >= (std::uint64_t(1) << (shift - 1)))
+            ++t.tenths;
+    }
+    t.small = true;
+    return t;
 }
 
 // The plain form of a number, an optional minus, digits 0-9 and at most one decimal separator,
@@ -299,8 +279,32 @@ std::optional<qint32> roundToInt32(double value)
 
 std::optional<float> textToSingle(QStringView text, const QLocale &locale)
 {
+    return numbersOf(locale).textToSingle(text);
+}
+
+QString formatTenths(float value, const QLocale &locale)
+{
+    return numbersOf(locale).formatTenths(value);
+}
+
+LocaleNumbers::LocaleNumbers(const QLocale &locale)
+    : m_locale(locale)
+    , m_strict(locale)
+    , m_decimalPoint(locale.decimalPoint())
+    , m_negativeSign(locale.negativeSign())
+    , m_positiveSign(locale.positiveSign())
+    , m_exponential(locale.exponential())
+    , m_zeroDigit(locale.zeroDigit().size() == 1 ? locale.zeroDigit().front().unicode() : u'0')
+{
+    // "1,234" must not silently read as 1234 where the comma groups thousands.
+    m_strict.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    m_plainPoint = m_decimalPoint.size() == 1 && m_zeroDigit == u'0' ? m_decimalPoint.front() : QChar();
+}
+
+std::optional<float> LocaleNumbers::textToSingle(QStringView text) const
+{
     // Blanks around the number are allowed: a value that a table shows with padding still reads.
-    const QStringView trimmed = text.trimmed();
+    const QStringView trimmed = needsNoTrim(text) ? text : text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     // The first volume row's literal: it must read under a locale whose decimal separator is a
@@ -308,13 +312,16 @@ std::optional<float> textToSingle(QStringView text, const QLocale &locale)
     if (trimmed == u"0.0")
         return 0.0f;
 
-    const LocaleSymbols &symbols = symbolsOf(locale);
     float single = 0.0f;
-    if (readPlain(trimmed, symbols.plainPoint, single))
+    if (readPlain(trimmed, m_plainPoint, single))
         return single;
+    return readByLocale(trimmed);
+}
 
+std::optional<float> LocaleNumbers::readByLocale(QStringView trimmed) const
+{
     bool ok = false;
-    const double number = symbols.strict.toDouble(trimmed, &ok);
+    const double number = m_strict.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(number))
         return std::nullopt;
 
@@ -326,6 +333,7 @@ std::optional<float> textToSingle(QStringView text, const QLocale &locale)
     const double magnitude = std::fabs(number);
     if (magnitude > overflowHalf)
         return std::nullopt;
+    float single = 0.0f;
     bool halfway = magnitude == overflowHalf;
     if (!halfway) {
         if (magnitude > maxSingle)
@@ -337,7 +345,7 @@ std::optional<float> textToSingle(QStringView text, const QLocale &locale)
         }
     }
     if (halfway) {
-        const std::string cForm = toCForm(trimmed, symbols);
+        const std::string cForm = toCForm(trimmed);
         float exact = 0.0f;
         const auto [end, error] = std::from_chars(cForm.data(), cForm.data() + cForm.size(), exact);
         if (!cForm.empty() && end == cForm.data() + cForm.size()) {
@@ -354,60 +362,110 @@ std::optional<float> textToSingle(QStringView text, const QLocale &locale)
     return single;
 }
 
-QString formatTenths(float value, const QLocale &locale)
+// The C form ("-12.5e3") of a text that the locale has already accepted as a number; empty when
+// it holds something this does not know.
+std::string LocaleNumbers::toCForm(QStringView t) const
+{
+    std::string out;
+    auto sign = [&](char c) {
+        // from_chars takes no plus sign before the number, only in the exponent.
+        if (c == '-' || (!out.empty() && out.back() == 'e'))
+            out += c;
+    };
+    for (qsizetype i = 0; i < t.size();) {
+        const QChar c = t[i];
+        if (c.isDigit()) {
+            out += char('0' + c.digitValue());
+            ++i;
+        } else if (startsWithAt(t, i, m_decimalPoint)) {
+            out += '.';
+            i += m_decimalPoint.size();
+        } else if (startsWithAt(t, i, m_negativeSign)) {
+            sign('-');
+            i += m_negativeSign.size();
+        } else if (startsWithAt(t, i, m_positiveSign)) {
+            sign('+');
+            i += m_positiveSign.size();
+        } else if (c == u'-' || c == u'\u2212' || c == u'+') {
+            sign(c == u'+' ? '+' : '-');
+            ++i;
+        } else if (startsWithAt(t, i, m_exponential, Qt::CaseInsensitive)) {
+            out += 'e';
+            i += m_exponential.size();
+        } else if (c == u'e' || c == u'E') {
+            out += 'e';
+            ++i;
+        } else {
+            return {};
+        }
+    }
+    return out;
+}
+
+QString LocaleNumbers::formatTenths(float value) const
 {
     // Callers refuse a sum beyond the single range before they show it.
     if (!std::isfinite(value))
-        return locale.toString(value);
+        return m_locale.toString(value);
+    QString text(maxTenthsSize(), Qt::Uninitialized);
+    text.truncate(write(value, text.data(), nullptr));
+    return text;
+}
 
-    // The single's exact value is mantissa * 2^exponent.
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    const bool negative = (bits >> 31) != 0;
-    const int field = int((bits >> 23) & 0xff);
-    std::uint64_t mantissa = bits & 0x7fffff;
-    int exponent = -149;
-    if (field != 0) {
-        mantissa |= 0x800000;
-        exponent = field - 150;
+QString LocaleNumbers::formatTenths(float value, std::optional<float> &shown) const
+{
+    if (!std::isfinite(value)) {
+        QString text = m_locale.toString(value);
+        shown = textToSingle(text);
+        return text;
     }
+    QString text(maxTenthsSize(), Qt::Uninitialized);
+    text.truncate(write(value, text.data(), &shown));
+    return text;
+}
 
-    char whole[64]; // the integer part's digits, none when it is zero
-    char *wholeEnd = whole;
+qsizetype LocaleNumbers::writeTenths(float value, QChar *out, std::optional<float> &shown) const
+{
+    if (!std::isfinite(value)) {
+        const QString text = formatTenths(value, shown).left(maxTenthsSize());
+        std::copy(text.begin(), text.end(), out);
+        return text.size();
+    }
+    return write(value, out, &shown);
+}
+
+qsizetype LocaleNumbers::write(float value, QChar *out, std::optional<float> *shown) const
+{
+    Tenths t = tenthsOf(value);
     int tenth = 0;
-    if (exponent >= 0) {
-        // A whole number, so its tenth is 0. Beyond 2^63 its digits come from a printout of
-        // the exact value (double holds every single exactly).
-        if (exponent <= 39)
-            wholeEnd = std::to_chars(whole, whole + sizeof whole, mantissa << exponent).ptr;
-        else
-            wholeEnd = std::to_chars(whole, whole + sizeof whole, std::fabs(double(value)), std::chars_format::fixed, 0).ptr;
-    } else {
-        const int shift = -exponent;
-        std::uint64_t tenths = 0;
-        // A shift of 64 or more leaves a value below 2^-40, far below half a tenth.
-        if (shift < 64) {
-            const std::uint64_t scaled = mantissa * 10; // below 2^28
-            tenths = scaled >> shift;
-            const std::uint64_t rest = scaled - (tenths << shift);
-            // An exact half goes away from zero.
-            if (rest >= (std::uint64_t(1) << (shift - 1)))
-                ++tenths;
-        }
-        if (tenths >= 10)
-            wholeEnd = std::to_chars(whole, whole + sizeof whole, tenths / 10).ptr;
-        tenth = int(tenths % 10);
+    if (t.small) {
+        if (t.tenths >= 10)
+            t.wholeDigits = int(std::to_chars(t.whole, t.whole + sizeof t.whole, t.tenths / 10).ptr - t.whole);
+        tenth = int(t.tenths % 10);
     }
 
-    // Composed in place and copied into the string once: a volume table formats every row.
-    const LocaleSymbols &symbols = symbolsOf(locale);
-    QVarLengthArray<QChar, 80> text;
     // A negative value that rounds to zero shows ".0", not "-.0". The minus is the plain one:
     // every locale reads it, while some cannot read their own two-character sign back.
-    if (negative && (wholeEnd != whole || tenth != 0))
-        text.append(u'-');
-    for (const char *digit = whole; digit != wholeEnd; ++digit)
-        text.append(symbols.digit(*digit - '0'));
-    text.append(symbols.decimalPoint.constData(), symbols.decimalPoint.size());
-    text.append(symbols.digit(tenth));
-    return QString(text.constData(), text.size());
+    const bool minus = t.negative && (t.wholeDigits != 0 || tenth != 0);
+    QChar *const begin = out;
+    if (minus)
+        *out++ = u'-';
+    for (int d = 0; d < t.wholeDigits; ++d)
+        *out++ = digit(t.whole[d] - '0');
+    for (QChar c : m_decimalPoint)
+        *out++ = c;
+    *out++ = digit(tenth);
+    const qsizetype size = out - begin;
+
+    // What reading the text gives: the digits are those of the tenths, one of them after the
+    // separator, so the reading is the tenths divided by ten, as readPlain divides them.
+    if (!shown)
+        return size;
+    if (t.small && !m_plainPoint.isNull() && t.tenths <= (std::uint64_t(1) << 24)) {
+        const float magnitude = float(t.tenths) / 10.0f;
+        *shown = minus ? -magnitude : magnitude;
+    } else {
+        *shown = textToSingle(QStringView(begin, size));
+    }
+    return size;
 }

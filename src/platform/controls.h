@@ -51,6 +51,16 @@ public:
     // one character of the font as laid out (for fixed-pitch fonts).
     int textOriginX() const;
     double characterWidth() const;
+
+private:
+    QString textOfDocument() const;
+    void keepText(const QString &text) const;
+    void forgetText();
+
+    // The text as text() gives it, kept until the document changes: Fill Grid reads a whole
+    // report back, and a loaded report is already in that form.
+    mutable QString m_text;
+    mutable const QTextDocument *m_textOf = nullptr; // the document m_text was taken from
 };
 
 // A borderless bar filled with one colour, used as a column marker.

@@ -11,6 +11,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace {
+constexpr qsizetype ManyRows = 256;
+}
+
 FlexGridModel::FlexGridModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -21,11 +25,15 @@ void FlexGridModel::setRows(int rows)
     rows = qMax(rows, 0);
     if (rows == m_rows)
         return;
+    // Rows read from a source are dropped unstored when all of them go.
+    if (rows > m_sourceFirst)
+        storeSource();
     // Rows below the header are the model's rows; the header row is always there once set.
     const int oldData = rowCount();
     const int newData = qMax(rows - 1, 0);
     if (newData < oldData) {
         beginRemoveRows({}, newData, oldData - 1);
+        m_source = {};
         m_rows = rows;
         m_cells.resize(qsizetype(m_rows) * m_cols);
         endRemoveRows();
@@ -46,6 +54,7 @@ void FlexGridModel::setCols(int cols)
     cols = qMax(cols, 0);
     if (cols == m_cols)
         return;
+    storeSource();
     beginResetModel();
     QList<QString> cells(qsizetype(m_rows) * cols);
     for (int r = 0; r < m_rows; ++r)
@@ -60,6 +69,8 @@ QString FlexGridModel::textMatrix(int row, int col) const
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return {};
+    if (inSource(row))
+        return m_source(row - m_sourceFirst, col);
     return m_cells[qsizetype(row) * m_cols + col];
 }
 
@@ -67,6 +78,8 @@ void FlexGridModel::setTextMatrix(int row, int col, const QString &text)
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return;
+    if (inSource(row))
+        storeSource();
     m_cells[qsizetype(row) * m_cols + col] = text;
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col, col);
@@ -85,6 +98,12 @@ void FlexGridModel::addRows(const QList<QStringList> &rows)
 {
     if (rows.isEmpty())
         return;
+    // Many rows are read from a shared copy of the list rather than copied cell by cell.
+    if (m_rows > 0 && rows.size() >= ManyRows) {
+        addSourceRows(int(rows.size()), [rows](int row, int col) { return rows[row].value(col); });
+        return;
+    }
+    storeSource();
     // The first added row of a grid without rows becomes its header row.
     const bool headerFirst = m_rows == 0;
     const int dataRows = int(rows.size()) - (headerFirst ? 1 : 0);
@@ -106,33 +125,47 @@ void FlexGridModel::addRows(const QList<QStringList> &rows)
         emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
 }
 
-void FlexGridModel::addRowCells(QList<QString> cells)
+void FlexGridModel::addSourceRows(int count, CellSource cell)
 {
-    if (cells.isEmpty() || m_cols == 0)
+    if (count <= 0 || !cell)
         return;
-    const qsizetype added = (cells.size() + m_cols - 1) / m_cols;
-    cells.resize(added * m_cols);
-    // The first added row of a grid without rows becomes its header row.
-    const bool headerFirst = m_rows == 0;
-    const int dataRows = int(added) - (headerFirst ? 1 : 0);
-    const int first = rowCount();
-    if (dataRows > 0)
-        beginInsertRows({}, first, first + dataRows - 1);
-    if (m_cells.isEmpty())
-        m_cells = std::move(cells);
-    else
-        m_cells.append(std::move(cells));
-    m_rows += int(added);
-    if (dataRows > 0)
-        endInsertRows();
-    if (headerFirst)
-        emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
+    storeSource();
+    if (m_rows == 0) {
+        // The first row becomes the header row, which is always stored.
+        QList<QStringList> rows(count);
+        for (int r = 0; r < count; ++r)
+            for (int c = 0; c < m_cols; ++c)
+                rows[r].append(cell(r, c));
+        addRows(rows);
+        return;
+    }
+    beginInsertRows({}, rowCount(), rowCount() + count - 1);
+    m_sourceFirst = m_rows;
+    m_source = std::move(cell);
+    m_rows += count;
+    endInsertRows();
+}
+
+void FlexGridModel::storeSource()
+{
+    if (!m_source)
+        return;
+    const CellSource source = std::move(m_source);
+    m_source = {};
+    m_cells.resize(qsizetype(m_rows) * m_cols);
+    for (int r = m_sourceFirst; r < m_rows; ++r)
+        for (int c = 0; c < m_cols; ++c)
+            m_cells[qsizetype(r) * m_cols + c] = source(r - m_sourceFirst, c);
 }
 
 void FlexGridModel::clear()
 {
     for (QString &cell : m_cells)
         cell.clear();
+    if (m_source) {
+        m_source = {};
+        m_cells.resize(qsizetype(m_rows) * m_cols);
+    }
     emit headerDataChanged(Qt::Horizontal, 0, qMax(m_cols - 1, 0));
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1), {Qt::DisplayRole});
@@ -152,7 +185,7 @@ QVariant FlexGridModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_cells[qsizetype(index.row() + 1) * m_cols + index.column()];
+    return textMatrix(index.row() + 1, index.column());
 }
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const

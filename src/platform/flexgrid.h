@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <functional>
+
 class QMenu;
 class Services;
 
@@ -26,10 +28,12 @@ public:
     void addItem(const QString &item);
     // Appends many rows, each given as its cells, in one update of the views.
     void addRows(const QList<QStringList> &rows);
-    // Appends rows given as one list of cells, row after row, cols() cells a row (a short last
-    // row gets empty cells), in one update of the views. The texts are taken over, not copied,
-    // which matters for tables of tens of thousands of rows.
-    void addRowCells(QList<QString> cells);
+    // Appends `count` rows whose cells are not stored but read from `cell(row, col)`, row counted
+    // from 0 among these rows, whenever they are shown or read: a table of tens of thousands of
+    // rows that is only looked at costs nothing to fill. `cell` keeps alive what it reads (a
+    // shared copy of a list, say). Changing such a row, or adding rows after them, stores them.
+    using CellSource = std::function<QString(int row, int col)>;
+    void addSourceRows(int count, CellSource cell);
     // Empties every cell, the header row included; keeps the rows and columns.
     void clear();
 
@@ -40,9 +44,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    bool inSource(int row) const { return m_source && row >= m_sourceFirst; }
+    void storeSource();
+
     int m_rows = 0;
     int m_cols = 0;
-    QList<QString> m_cells; // m_rows * m_cols, row-major
+    QList<QString> m_cells; // m_rows * m_cols, row-major; only the rows before m_sourceFirst while
+                            // there is a source
+    CellSource m_source;    // the rows from m_sourceFirst to the last
+    int m_sourceFirst = 0;
 };
 
 // A table of text cells with one fixed header row (drawn as the view's column header, so screen
@@ -69,7 +79,7 @@ public:
     void setTextMatrix(int row, int col, const QString &text) { m_model.setTextMatrix(row, col, text); }
     void addItem(const QString &item) { m_model.addItem(item); }
     void addRows(const QList<QStringList> &rows) { m_model.addRows(rows); }
-    void addRowCells(QList<QString> cells) { m_model.addRowCells(std::move(cells)); }
+    void addSourceRows(int count, FlexGridModel::CellSource cell) { m_model.addSourceRows(count, std::move(cell)); }
     void clear() { m_model.clear(); }
 
     // The control's width in twips, as its place was given.

@@ -1,5 +1,7 @@
 #include "report/intervals.h"
 
+#include "common/textblocks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,18 +10,17 @@ namespace {
 // Reports pad their columns with long runs of blanks, so they are skipped four at a time.
 constexpr quint64 FourBlanks = 0x0020002000200020;
 
-bool fourBlanksAt(const QChar *at)
+bool fourBlanksAt(const char16_t *at)
 {
     quint64 chars;
     std::memcpy(&chars, at, sizeof chars);
     return chars == FourBlanks;
 }
 
-// Only the space character counts as a blank; a tab is part of a value.
-QStringView trimBlanks(QStringView text)
+// Narrows [from, to) to its text without the blanks at either end. Only the space character
+// counts as a blank; a tab is part of a value.
+void trimBlanks(const char16_t *&from, const char16_t *&to)
 {
-    const QChar *from = text.data();
-    const QChar *to = from + text.size();
     while (to - from >= 4 && fourBlanksAt(from))
         from += 4;
     while (from < to && *from == u' ')
@@ -28,58 +29,63 @@ QStringView trimBlanks(QStringView text)
         to -= 4;
     while (to > from && to[-1] == u' ')
         --to;
-    return QStringView(from, to);
 }
 
-// Characters from..to-1 of the line (0-based), clipped to what the line holds.
-QStringView columnOf(QStringView line, qsizetype from, qsizetype to)
+// An interval usually starts where the one before it ended; that text is shared, not copied.
+QString sharedText(TextBlocks &texts, const char16_t *from, const char16_t *to, const QString &previous)
 {
-    from = std::clamp<qsizetype>(from, 0, line.size());
-    to = std::clamp<qsizetype>(to, from, line.size());
-    return line.sliced(from, to - from);
+    const qsizetype size = to - from;
+    if (size == previous.size()
+        && (size == 0 || std::memcmp(from, previous.constData(), size_t(size) * sizeof(char16_t)) == 0))
+        return previous;
+    return texts.text(QStringView(from, to));
 }
 
-// An interval usually starts where the one before it ended; sharing that text saves one of the
-// few allocations per line, which are most of the cost of a large report.
-QString sharedText(QStringView text, const QString &previous)
+bool onlyBlanks(const char16_t *from, const char16_t *to)
 {
-    return text.size() == previous.size() && text == previous ? previous : text.toString();
+    return std::all_of(from, to, [](char16_t c) { return c == u' '; });
 }
 
-bool onlyBlanks(QStringView line)
+// Fills the record from the line [begin, end) divided after character colEnd1 and colEnd2.
+void fillInterval(TextBlocks &texts, IntervalRecord &record, const char16_t *begin, const char16_t *end,
+                  qsizetype colEnd1, qsizetype colEnd2, const QString &previousEnd)
 {
-    return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
-}
+    const qsizetype length = end - begin;
 
-void fillInterval(IntervalRecord &record, QStringView line, qsizetype colEnd1, qsizetype colEnd2,
-                  const QString &previousEnd)
-{
     // Column 1 is short: plain loops find its blanks faster than the general searches.
-    const QStringView c1 = trimBlanks(columnOf(line, 0, colEnd1));
-    const QChar *const begin = c1.data();
-    const QChar *const end = begin + c1.size();
-    const QChar *firstBlank = begin;
-    while (firstBlank != end && *firstBlank != u' ')
+    const char16_t *c1 = begin;
+    const char16_t *c1End = begin + std::min(length, colEnd1);
+    trimBlanks(c1, c1End);
+    const char16_t *firstBlank = c1;
+    while (firstBlank != c1End && *firstBlank != u' ')
         ++firstBlank;
-    if (firstBlank == end) {
+    if (firstBlank == c1End) {
         // A single word is both ends of the interval.
-        record.InitialDepth = sharedText(c1, previousEnd);
+        record.InitialDepth = sharedText(texts, c1, c1End, previousEnd);
         record.EndDepth = record.InitialDepth;
     } else {
         // The words between the first and the last, such as the ">" of "from > to", drop out.
-        const QChar *afterLastBlank = end;
+        const char16_t *afterLastBlank = c1End;
         while (afterLastBlank[-1] != u' ')
             --afterLastBlank;
-        record.InitialDepth = sharedText(QStringView(begin, firstBlank), previousEnd);
-        record.EndDepth = QStringView(afterLastBlank, end).toString();
+        record.InitialDepth = sharedText(texts, c1, firstBlank, previousEnd);
+        record.EndDepth = texts.text(QStringView(afterLastBlank, c1End));
     }
 
-    const QStringView c2 = trimBlanks(columnOf(line, colEnd1, colEnd2));
-    if (!c2.isEmpty())
-        record.CutVolume = c2.toString();
+    if (length > colEnd1) {
+        const char16_t *c2 = begin + colEnd1;
+        const char16_t *c2End = begin + std::min(length, colEnd2);
+        trimBlanks(c2, c2End);
+        if (c2 != c2End)
+            record.CutVolume = texts.text(QStringView(c2, c2End));
+    }
 
-    if (line.size() > colEnd2)
-        record.FillVolume = trimBlanks(line.sliced(colEnd2)).toString();
+    if (length > colEnd2) {
+        const char16_t *c3 = begin + colEnd2;
+        const char16_t *c3End = end;
+        trimBlanks(c3, c3End);
+        record.FillVolume = texts.text(QStringView(c3, c3End));
+    }
 }
 
 } // namespace
@@ -111,6 +117,8 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
 
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
+    const char16_t *const text = reportText.utf16();
+    TextBlocks texts;
     qsizetype lineStart = 0;
     qsizetype searchFrom = 0;
     while (true) {
@@ -119,17 +127,18 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
             break;
         searchFrom = lf + 1;
         // A LF without a CR just before it, inside this line, is an ordinary character.
-        if (lf == lineStart || reportText[lf - 1] != u'\r')
+        if (lf == lineStart || text[lf - 1] != u'\r')
             continue;
 
-        const QStringView line = reportText.sliced(lineStart, lf - 1 - lineStart);
+        const char16_t *const begin = text + lineStart;
+        const char16_t *const end = text + lf - 1;
         lineStart = lf + 1;
-        if (onlyBlanks(line))
+        if (onlyBlanks(begin, end))
             continue;
         if (intervals.size() - 1 == MaxProcessedLines)
             return FillGridRefusal::TooManyLines;
         IntervalRecord &record = intervals.emplaceBack();
-        fillInterval(record, line, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
+        fillInterval(texts, record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
     }
 
     IntervalRecord closing;

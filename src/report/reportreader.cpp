@@ -43,6 +43,24 @@ const char *takeLine(QString &text, const char *lineStart, const char *end)
     return lineStart + reader.position();
 }
 
+// Appends the report text of whole lines of bytes.
+void appendReportText(QString &text, QByteArrayView bytes)
+{
+    // No item spans a line end, so a line without ">" gives nothing to keep: the scan jumps from
+    // one ">" to the next and runs the item reader only over the lines that hold one.
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p != end) {
+        const void *found = std::memchr(p, '>', size_t(end - p));
+        if (!found)
+            break;
+        const char *lineStart = static_cast<const char *>(found);
+        while (lineStart != p && !isLineEnd(lineStart[-1]))
+            --lineStart;
+        p = takeLine(text, lineStart, end);
+    }
+}
+
 // After a failed read: the items whose end was read, that is those of the complete lines and
 // those ended by a comma on the cut-off line after them.
 QString textOfReadPart(QByteArrayView bytes)
@@ -50,7 +68,8 @@ QString textOfReadPart(QByteArrayView bytes)
     qsizetype tailStart = bytes.size();
     while (tailStart > 0 && !isLineEnd(bytes[tailStart - 1]))
         --tailStart;
-    QString text = reportTextFromBytes(bytes.first(tailStart));
+    QString text;
+    appendReportText(text, bytes.first(tailStart));
 
     const QByteArrayView tail = bytes.sliced(tailStart);
     ItemReader reader(tail);
@@ -71,20 +90,8 @@ QString textOfReadPart(QByteArrayView bytes)
 
 QString reportTextFromBytes(QByteArrayView bytes)
 {
-    // No item spans a line end, so a line without ">" gives nothing to keep: the scan jumps from
-    // one ">" to the next and runs the item reader only over the lines that hold one.
     QString text;
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
-    while (p != end) {
-        const void *found = std::memchr(p, '>', size_t(end - p));
-        if (!found)
-            break;
-        const char *lineStart = static_cast<const char *>(found);
-        while (lineStart != p && !isLineEnd(lineStart[-1]))
-            --lineStart;
-        p = takeLine(text, lineStart, end);
-    }
+    appendReportText(text, bytes);
     return text;
 }
 
@@ -96,29 +103,37 @@ ReportRead readReport(QIODevice &device)
     if (!device.isReadable())
         return result;
 
-    // One buffer that holds the whole report, sized from the device where it knows its size so
-    // that the bytes are never moved; the one byte more sees the end without growing it.
-    QByteArray bytes;
-    const qint64 known = device.isSequential() ? 0 : std::max<qint64>(device.size() - device.pos(), 0);
-    constexpr qint64 MinimumGrowth = 1 << 20;
-    bytes.reserve(known + 1);
-    qint64 have = 0;
+    // The report is read and scanned a chunk at a time through one buffer that stays in the
+    // processor's cache: a report of many megabytes is never held whole. No item spans a line
+    // end, so the complete lines of a chunk are scanned at once, and only the line cut off at
+    // its end waits for the next chunk.
+    constexpr qsizetype Chunk = 1 << 18;
+    QByteArray buffer(Chunk, Qt::Uninitialized);
+    qsizetype have = 0; // bytes of a line not yet complete, at the start of the buffer
     while (true) {
-        qint64 room = bytes.capacity() - have;
-        if (room <= 0)
-            room = std::max(have, MinimumGrowth);
-        bytes.resize(have + room);
-        const qint64 got = device.read(bytes.data() + have, room);
+        if (buffer.size() - have < Chunk / 2) // a long line: room to read on
+            buffer.resize(std::max(2 * buffer.size(), have + Chunk));
+        const qint64 got = device.read(buffer.data() + have, buffer.size() - have);
         if (got < 0) {
-            result.text = textOfReadPart(QByteArrayView(bytes.constData(), have));
+            result.text += textOfReadPart(QByteArrayView(buffer.constData(), have));
             return result;
         }
         if (got == 0)
             break;
+        // The bytes before these hold no line end, so only these are searched for the last one.
+        const qsizetype before = have;
         have += got;
+        const char *const bytes = buffer.constData();
+        qsizetype complete = have;
+        while (complete > before && !isLineEnd(bytes[complete - 1]))
+            --complete;
+        if (complete > before) {
+            appendReportText(result.text, QByteArrayView(bytes, complete));
+            std::memmove(buffer.data(), buffer.constData() + complete, size_t(have - complete));
+            have -= complete;
+        }
     }
-    bytes.truncate(have);
-    result.text = reportTextFromBytes(bytes);
+    appendReportText(result.text, QByteArrayView(buffer.constData(), have));
     result.ok = true;
     return result;
 }
@@ -128,7 +143,7 @@ ReportRead readReportFile(const QString &path)
     if (QFileInfo(path).isDir())
         return {};
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
 
     // Read, not mapped: a mapped file that another program cuts short while it is scanned

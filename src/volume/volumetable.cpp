@@ -1,6 +1,7 @@
 #include "volume/volumetable.h"
 
 #include "common/numbers.h"
+#include "common/textblocks.h"
 
 #include <cmath>
 
@@ -13,25 +14,31 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     if (upper > MaxVolumeRows)
         return std::nullopt;
 
+    // The locale's symbols are looked up once for the whole table, and the volume texts share a
+    // few blocks of memory instead of one allocation each.
+    const LocaleNumbers numbers(locale);
+    TextBlocks texts;
     QList<VolumeRow> rows;
     rows.reserve(upper);
     rows.append({intervals[1].InitialDepth, QStringLiteral("0.0")});
+    // Each row starts from the previous row's displayed text, never from a running total, so
+    // the one-decimal form of every row carries into the next. The formatting tells what that
+    // text reads as, which spares reading it again.
+    std::optional<float> previous = numbers.textToSingle(rows.constLast().volume);
 
     for (qsizetype i = 2; i <= upper; ++i) {
         const IntervalRecord &above = intervals[i - 1];
         const QString &volumeText = !above.CutVolume.isEmpty() ? above.CutVolume : above.FillVolume;
-        // Each row starts from the previous row's displayed text, never from a running total,
-        // so the one-decimal form of every row carries into the next.
-        const std::optional<float> previous = textToSingle(rows.constLast().volume, locale);
         if (!previous)
             return std::nullopt;
-        const std::optional<float> volume = textToSingle(volumeText, locale);
+        const std::optional<float> volume = numbers.textToSingle(volumeText);
         if (!volume)
             return std::nullopt;
         const float sum = *previous + *volume;
         if (!std::isfinite(sum))
             return std::nullopt;
-        rows.append({intervals[i].InitialDepth, formatTenths(sum, locale)});
+        QChar *const text = texts.room(numbers.maxTenthsSize());
+        rows.append({intervals[i].InitialDepth, texts.take(numbers.writeTenths(sum, text, previous))});
     }
     return rows;
 }

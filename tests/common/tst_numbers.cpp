@@ -3,7 +3,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -38,6 +41,8 @@ private slots:
     void textToSingle();
     void formatTenths_data();
     void formatTenths();
+    void shownValueIsTheTextRead_data();
+    void shownValueIsTheTextRead();
 };
 
 void TestNumbers::leadingNumber_data()
@@ -280,6 +285,49 @@ void TestNumbers::formatTenths()
     const std::optional<float> read = ::textToSingle(text, l);
     QVERIFY(read);
     QCOMPARE(exact(*read), exact(readBack));
+}
+
+void TestNumbers::shownValueIsTheTextRead_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("C") << "C";
+    QTest::newRow("Arabic digits") << "ar_EG";
+}
+
+void TestNumbers::shownValueIsTheTextRead()
+{
+    // Each volume row starts from the text of the row above. The table takes that value from
+    // the formatting instead of reading the text again: both must give the same single, and the
+    // converter the same texts as the plain functions.
+    QFETCH(QString, locale);
+    const QLocale l(locale);
+    const LocaleNumbers numbers(l);
+
+    QList<float> values{0.0f, -0.0f, 0.04f, -0.04f, 0.05f, -0.25f, 0.35f, 9.96f, 1677721.5f, 1677721.6f,
+                        16777216.0f, 16777218.0f, 1e30f, maxSingle, -maxSingle,
+                        std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min()};
+    std::mt19937 draw(20240314);
+    for (int k = 0; k < 3000; ++k) {
+        // Sums as a table makes them, and singles of every magnitude.
+        values.append(float(draw() % 40'000'000) / 100.0f - 100'000.0f);
+        const std::uint32_t bits = draw();
+        float any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.append(any);
+    }
+    for (const float value : std::as_const(values)) {
+        std::optional<float> shown;
+        const QString text = numbers.formatTenths(value, shown);
+        QCOMPARE(text, ::formatTenths(value, l));
+        const std::optional<float> read = ::textToSingle(text, l);
+        QCOMPARE(shown.has_value(), read.has_value());
+        if (read)
+            QCOMPARE(exact(*shown), exact(*read));
+        QCOMPARE(numbers.textToSingle(text).has_value(), read.has_value());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

@@ -17,11 +17,15 @@ private slots:
     void gridAddItemSplitsAtTabs_data();
     void gridAddItemSplitsAtTabs();
     void gridClearKeepsTheShape();
+    void gridSourceRows();
+    void gridSourceRowsStoredOnChange_data();
+    void gridSourceRowsStoredOnChange();
     void scrollBarRefusesOutOfRange();
     void scrollBarChangeOnlyOnRelease();
     void textBoxChangeOnlyOnRealChange();
     void textAreaJoinsLinesWithCrLf_data();
     void textAreaJoinsLinesWithCrLf();
+    void textAreaTextFollowsEdits();
     void windowListInCreationOrder();
 };
 
@@ -99,6 +103,90 @@ void TestControls::gridClearKeepsTheShape()
     QCOMPARE(grid.model()->rowCount(), 1);
 }
 
+void TestControls::gridSourceRows()
+{
+    // Rows read from a source when shown read back like rows that are stored.
+    FlexGrid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setCols(2);
+    grid.setRows(1);
+    grid.setTextMatrix(0, 0, "Depth");
+    grid.addRows({{"1", "2"}, {"3"}});
+    QCOMPARE(grid.rows(), 3);
+    QCOMPARE(grid.textMatrix(2, 0), QStringLiteral("3"));
+    QCOMPARE(grid.textMatrix(2, 1), QString());
+
+    const QList<QStringList> table{{"a", "b"}, {"c", "d"}, {"e", "f"}};
+    grid.addSourceRows(3, [table](int row, int col) { return table[row][col]; });
+    QCOMPARE(grid.rows(), 6);
+    QCOMPARE(grid.textMatrix(0, 0), QStringLiteral("Depth"));
+    QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("2"));
+    QCOMPARE(grid.textMatrix(3, 0), QStringLiteral("a"));
+    QCOMPARE(grid.textMatrix(5, 1), QStringLiteral("f"));
+    QCOMPARE(grid.model()->index(4, 1).data().toString(), QStringLiteral("f"));
+    QCOMPARE(grid.textMatrix(6, 0), QString()); // beyond the last row
+
+    // Cutting the grid back before the source rows drops them; the next rows come after.
+    grid.setRows(2);
+    QCOMPARE(grid.rows(), 2);
+    grid.addSourceRows(1, [table](int row, int col) { return table[row + 2][col]; });
+    QCOMPARE(grid.textMatrix(2, 0), QStringLiteral("e"));
+    grid.clear();
+    QCOMPARE(grid.rows(), 3);
+    QCOMPARE(grid.textMatrix(2, 0), QString());
+    QCOMPARE(grid.textMatrix(1, 0), QString());
+
+    // Many rows at once are read from the list given, a short row with empty cells.
+    QList<QStringList> many(300, {"m", "n"});
+    many.last() = {"last"};
+    grid.addRows(many);
+    QCOMPARE(grid.rows(), 303);
+    QCOMPARE(grid.textMatrix(3, 1), QStringLiteral("n"));
+    QCOMPARE(grid.textMatrix(302, 0), QStringLiteral("last"));
+    QCOMPARE(grid.textMatrix(302, 1), QString());
+    many.first() = {"changed"};
+    QCOMPARE(grid.textMatrix(3, 0), QStringLiteral("m"));
+}
+
+void TestControls::gridSourceRowsStoredOnChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QList<QStringList>>("rows"); // the data rows afterwards
+    QTest::newRow("cell set") << 0 << QList<QStringList>{{"a", "b"}, {"c", "X"}, {"e", "f"}};
+    QTest::newRow("row added") << 1 << QList<QStringList>{{"a", "b"}, {"c", "d"}, {"e", "f"}, {"g", "h"}};
+    QTest::newRow("rows cut inside") << 2 << QList<QStringList>{{"a", "b"}};
+    QTest::newRow("rows grown") << 3 << QList<QStringList>{{"a", "b"}, {"c", "d"}, {"e", "f"}, {"", ""}};
+    QTest::newRow("column added") << 4 << QList<QStringList>{{"a", "b", ""}, {"c", "d", ""}, {"e", "f", ""}};
+}
+
+void TestControls::gridSourceRowsStoredOnChange()
+{
+    // A change to a grid with rows read from a source keeps every other cell as it read.
+    QFETCH(int, change);
+    QFETCH(QList<QStringList>, rows);
+    FlexGrid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setCols(2);
+    grid.setRows(1);
+    grid.setTextMatrix(0, 1, "Volume");
+    {
+        const QList<QStringList> table{{"a", "b"}, {"c", "d"}, {"e", "f"}};
+        grid.addSourceRows(3, [table](int row, int col) { return table[row][col]; });
+    }
+    switch (change) {
+    case 0: grid.setTextMatrix(2, 1, "X"); break;
+    case 1: grid.addItem("g\th"); break;
+    case 2: grid.setRows(2); break;
+    case 3: grid.setRows(5); break;
+    case 4: grid.setCols(3); break;
+    }
+    QCOMPARE(grid.rows(), rows.size() + 1);
+    QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("Volume"));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            QCOMPARE(grid.textMatrix(r + 1, c), rows[r][c]);
+}
+
 void TestControls::scrollBarRefusesOutOfRange()
 {
     HScrollBar bar;
@@ -161,6 +249,9 @@ void TestControls::textAreaJoinsLinesWithCrLf_data()
     QTest::newRow("LF becomes CR LF") << "a\nb" << "a\r\nb";
     QTest::newRow("lone CR becomes CR LF") << "a\rb\r" << "a\r\nb\r\n";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("line separator becomes CR LF") << QStringLiteral(u"a\u2028b\r\n") << "a\r\nb\r\n";
+    QTest::newRow("paragraph separator becomes CR LF") << QStringLiteral(u"a\u2029b") << "a\r\nb";
+    QTest::newRow("no-break space reads as a blank") << QStringLiteral(u"a\u00a0b\r\n") << "a b\r\n";
 }
 
 void TestControls::textAreaJoinsLinesWithCrLf()
@@ -170,6 +261,26 @@ void TestControls::textAreaJoinsLinesWithCrLf()
     TextArea area;
     area.setText(set);
     QCOMPARE(area.text(), text);
+}
+
+void TestControls::textAreaTextFollowsEdits()
+{
+    // The text is read back after every kind of change, not only after setText.
+    TextArea area;
+    area.setText(QStringLiteral("a\r\nb\r\n"));
+    QCOMPARE(area.text(), QStringLiteral("a\r\nb\r\n"));
+    area.moveCursor(QTextCursor::End);
+    area.insertPlainText(QStringLiteral("c"));
+    QCOMPARE(area.text(), QStringLiteral("a\r\nb\r\nc"));
+    area.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&area, Qt::Key_Delete);
+    QCOMPARE(area.text(), QStringLiteral("\r\nb\r\nc"));
+    area.document()->setPlainText(QStringLiteral("x\ny"));
+    QCOMPARE(area.text(), QStringLiteral("x\r\ny"));
+    area.setText(QStringLiteral("d\r\n"));
+    QCOMPARE(area.text(), QStringLiteral("d\r\n"));
+    area.clear();
+    QCOMPARE(area.text(), QString());
 }
 
 void TestControls::windowListInCreationOrder()

@@ -17,6 +17,7 @@ private slots:
     void lineLimit();
     void refusalMessages();
     void tableRowOrder();
+    void fieldsAreStringsOfTheirOwn();
 };
 
 // Makes a failed comparison of records readable.
@@ -228,6 +229,45 @@ void TestIntervals::tableRowOrder()
     const IntervalRecord record{QStringLiteral("i"), QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("c")};
     QCOMPARE(intervalTableRow(record), (QStringList{"i", "e", "c", "f"}));
     QCOMPARE(intervalTableRow(IntervalRecord{}), (QStringList{"", "", "", ""}));
+}
+
+void TestIntervals::fieldsAreStringsOfTheirOwn()
+{
+    // The fields of a large report share their memory. Each must still behave as a string of its
+    // own: complete and NUL-terminated, untouched by changes to the others, alive after the list.
+    const int lines = 5000; // far more text than one block of the division holds
+    QString report;
+    for (int k = 0; k < lines; ++k) {
+        report += line20x15(QStringLiteral("%1 > %2").arg(k).arg(k + 1), QString::number(k % 97),
+                            QString::number(k % 89 + 1000))
+            + QStringLiteral("\r\n");
+    }
+    Intervals list = divided(report, 20, 35);
+    QCOMPARE(list.size(), lines + 2);
+    for (int k = 0; k < lines; ++k) {
+        const IntervalRecord &r = list[k + 1];
+        QCOMPARE(r, (IntervalRecord{QString::number(k), QString::number(k + 1), QString::number(k % 89 + 1000),
+                                    QString::number(k % 97)}));
+        for (const QString *field : {&r.InitialDepth, &r.EndDepth, &r.FillVolume, &r.CutVolume})
+            QCOMPARE(field->utf16()[field->size()], u'\0');
+    }
+
+    // Interval 21 (line 20) ends where interval 22 starts: the two fields are one string.
+    QString cut = list[21].CutVolume;
+    cut.append(QStringLiteral("x"));
+    list[21].EndDepth[0] = u'Z';
+    QCOMPARE(cut, QStringLiteral("20x"));
+    QCOMPARE(list[21].CutVolume, QStringLiteral("20"));
+    QCOMPARE(list[21].EndDepth, QStringLiteral("Z1"));
+    QCOMPARE(list[22].InitialDepth, QStringLiteral("21"));
+    QCOMPARE(list[22].CutVolume, QStringLiteral("21"));
+
+    QString last = list[lines].FillVolume;
+    list.clear();
+    QCOMPARE(last, QString::number((lines - 1) % 89 + 1000));
+    last.prepend(QStringLiteral("p"));
+    last.append(QString(100, u'y'));
+    QCOMPARE(last, QStringLiteral("p") + QString::number((lines - 1) % 89 + 1000) + QString(100, u'y'));
 }
 
 QTEST_GUILESS_MAIN(TestIntervals)

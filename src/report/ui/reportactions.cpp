@@ -20,16 +20,13 @@ void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &int
     }
     intervals = std::get<Intervals>(std::move(result));
 
-    // All the cells in one list, handed over whole: no list per row and no second copy of the
-    // texts, which counts at tens of thousands of rows. The columns are intervalTableRow's.
-    QList<QString> cells;
-    cells.reserve((intervals.size() - 1) * 4);
-    for (qsizetype k = 1; k < intervals.size(); ++k) {
-        const IntervalRecord &record = intervals[k];
-        cells << record.InitialDepth << record.EndDepth << record.CutVolume << record.FillVolume;
-    }
+    // The table reads its rows from the list when it shows them: tens of thousands of rows then
+    // cost no copy of their texts. It keeps the list as it is now, a shared copy, so it mirrors
+    // this Fill Grid until the next one replaces its rows.
     grid.setRows(1);
-    grid.addRowCells(std::move(cells));
+    grid.addSourceRows(int(intervals.size() - 1), [shown = intervals](int row, int col) {
+        return intervalTableRow(shown[row + 1]).value(col);
+    });
 }
 
 void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)

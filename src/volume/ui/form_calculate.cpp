@@ -82,11 +82,11 @@ void Form_Calculate::Form_Activate()
     }
     GridCalc->setTextMatrix(1, 0, rows->constFirst().depth);
     GridCalc->setTextMatrix(1, 1, rows->constFirst().volume);
-    QList<QStringList> more;
-    more.reserve(rows->size() - 1);
-    for (qsizetype k = 1; k < rows->size(); ++k)
-        more.append({rows->at(k).depth, rows->at(k).volume});
-    GridCalc->addRows(more);
+    // The grid reads the further rows from the table when it shows them, with no copy per row.
+    GridCalc->addSourceRows(int(rows->size() - 1), [table = *rows](int row, int col) {
+        const VolumeRow &r = table[row + 1];
+        return col == 0 ? r.depth : r.volume;
+    });
 }
 
 void Form_Calculate::ComGraph_Click()

@@ -1,0 +1,591 @@
+// tarvel-bench: times every operation of the program on generated reports, through the real
+// windows under the offscreen platform, and checks the figures against the performance targets.
+//
+//   tarvel-bench [--runs N]          the whole benchmark
+//   tarvel-bench --peak-memory FILE  (child mode) load, fill, calculate and graph FILE, then
+//                                    print the process's peak resident memory
+//   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
+//                                    on the largest report, for a profiler to watch
+#include "benchservices.h"
+#include "reports.h"
+#include "stats.h"
+
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "columns/columnsettings.h"
+#include "columns/ui/columnends.h"
+#include "platform/controls.h"
+#include "platform/flexgrid.h"
+#include "report/intervals.h"
+#include "report/reportreader.h"
+#include "report/ui/reportactions.h"
+#include "volume/charttable.h"
+#include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
+#include "volume/volumetable.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int LargestReport = 32765;
+constexpr qint64 PagedReportBytes = 70'000'000;
+constexpr quint32 Seed = 20240314;
+
+// What the chart draws its series in; a frame without it drew no line.
+const QRgb SeriesColour = qRgb(0x20, 0x9f, 0xdf);
+
+[[noreturn]] void fail(const QString &what)
+{
+    std::fprintf(stderr, "tarvel-bench: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        fail(QStringLiteral("cannot write %1").arg(path));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot read %1").arg(path));
+    return file.readAll();
+}
+
+// One turn of the event loop: the layout and painting that the operation left pending.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QString withThousands(qint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char(','));
+    return digits;
+}
+
+qint64 peakResidentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+int seriesPixels(const QImage &image)
+{
+    int count = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += (line[x] & 0xffffff) == (SeriesColour & 0xffffff);
+    }
+    return count;
+}
+
+// The program as main() starts it, on the benchmark's own services: the column ends come
+// from a settings file that holds 20 and 35.
+struct Started
+{
+    explicit Started(const QString &folder)
+        : services(folder)
+        , program(services)
+        , window(std::make_unique<Form_Tarvel>(program))
+    {
+        window->show();
+        if (!waitFor([&] { return window->isVisible(); }))
+            fail(QStringLiteral("the main window was not shown"));
+        settle();
+        if (window->columns().ColEnd(1) != BenchReports::ColEnd1 || window->columns().ColEnd(2) != BenchReports::ColEnd2)
+            fail(QStringLiteral("the column ends were not loaded from settings.ini"));
+        baseTitle = window->windowTitle();
+    }
+
+    ~Started()
+    {
+        delete program.graph.window();
+        delete window->calculateWindow();
+        window.reset();
+    }
+
+    Form_Calculate *calculate() const { return window->calculateWindow(); }
+
+    void checkNoMessage(const char *operation) const
+    {
+        if (!services.messages.isEmpty())
+            fail(QStringLiteral("%1 showed \"%2\"").arg(QLatin1String(operation), services.messages.constFirst()));
+    }
+
+    BenchServices services;
+    Program program;
+    std::unique_ptr<Form_Tarvel> window;
+    QString baseTitle;
+};
+
+struct SizeFigures
+{
+    QString name;
+    int lines = 0;
+    qint64 bytes = 0;
+    bool paged = false;
+    Timings readerFile;
+    Timings readerMemory;
+    Timings load;
+    Timings fill;
+    Timings calculate;
+    Timings graph;
+    std::optional<double> calculateFirst;
+};
+
+double megabytesPerSecond(qint64 bytes, double ms)
+{
+    return ms > 0 ? double(bytes) / 1e6 / (ms / 1e3) : 0;
+}
+
+void printTimes(const char *what, const Timings &t)
+{
+    std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)\n", what, t.median(), t.min(), t.max());
+}
+
+void printRate(const char *what, qint64 bytes, const Timings &t)
+{
+    std::printf("  %-44s %9.0f MB/s (%.0f .. %.0f)\n", what, megabytesPerSecond(bytes, t.median()),
+                megabytesPerSecond(bytes, t.max()), megabytesPerSecond(bytes, t.min()));
+}
+
+void measureReport(SizeFigures &f, const QString &path, const QString &folder, int runs)
+{
+    const QByteArray bytes = readFile(path);
+    const int expectedBlocks = f.lines + 1; // the empty line after the last CR LF
+
+    f.readerFile = measure(runs, {}, [&] {
+        if (readReportFile(path).text.isEmpty())
+            fail(QStringLiteral("the report reader kept nothing"));
+    });
+    f.readerMemory = measure(runs, {}, [&] {
+        if (reportTextFromBytes(bytes).isEmpty())
+            fail(QStringLiteral("the report reader kept nothing"));
+    });
+
+    Started s(folder);
+    f.load = measure(
+        runs, [&] { s.window->setWindowTitle(s.baseTitle); },
+        [&] {
+            ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+            settle();
+        });
+    s.checkNoMessage("report loading");
+    if (s.window->TextEdit->blockCount() != expectedBlocks)
+        fail(QStringLiteral("the text area holds %1 lines, not %2").arg(s.window->TextEdit->blockCount()).arg(f.lines));
+    if (f.paged)
+        return; // the same text as the largest interval report: the rest would measure the same
+
+    f.fill = measure(runs, {}, [&] {
+        s.window->ComFillGrid->click();
+        settle();
+    });
+    s.checkNoMessage("Fill Grid");
+    if (s.program.intervals.size() != f.lines + 2 || s.window->GridTarvel->rows() != f.lines + 2)
+        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program.intervals.size() - 2).arg(f.lines));
+
+    // The first Calculate opens the volume window, whose activation builds the table.
+    const int volumeRows = f.lines + 2;
+    QElapsedTimer first;
+    first.start();
+    s.window->Com_Calculate->click();
+    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == volumeRows; }))
+        fail(QStringLiteral("the volume window did not build its table"));
+    f.calculateFirst = double(first.nsecsElapsed()) / 1e6;
+    s.checkNoMessage("Calculate");
+
+    Form_Calculate *calculate = s.calculate();
+    f.calculate = measure(runs, {}, [&] {
+        calculate->Form_Activate();
+        settle();
+    });
+    s.checkNoMessage("Calculate");
+    if (calculate->GridCalc->rows() != volumeRows || calculate->GridCalc->textMatrix(volumeRows - 1, 1).isEmpty())
+        fail(QStringLiteral("the volume table is not complete"));
+
+    // Graph: the chart table copied from the volume table, the chart window built and shown,
+    // and its first frame drawn into an image. A closed chart window is built afresh.
+    int drawn = 0;
+    f.graph = measure(
+        runs,
+        [&] {
+            delete s.program.graph.window();
+            settle();
+        },
+        [&] {
+            // The chart lays itself out on the first turn of the event loop and draws there; the
+            // grab then draws that frame once more, into an image.
+            calculate->ComGraph->click();
+            settle();
+            Form_Graph *graph = s.program.graph.window();
+            const QImage image = graph->grab().toImage();
+            drawn = seriesPixels(image);
+        });
+    s.checkNoMessage("Graph");
+    if (s.program.chartTable.rows() != volumeRows)
+        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program.chartTable.rows()).arg(volumeRows));
+    if (drawn < 100)
+        fail(QStringLiteral("the chart's first frame shows no line"));
+}
+
+// Where the time of the largest report's operations goes: the computing steps alone.
+void printParts(const QString &path, const QString &folder, int runs)
+{
+    Started s(folder);
+    ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+    settle();
+    const QString text = s.window->TextEdit->text();
+    const Timings textRead = measure(runs, {}, [&] {
+        if (s.window->TextEdit->text().size() != text.size())
+            fail(QStringLiteral("the report text changed"));
+    });
+    const Timings divide = measure(runs, {}, [&] {
+        if (!std::holds_alternative<Intervals>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
+            fail(QStringLiteral("the division was refused"));
+    });
+    s.window->ComFillGrid->click();
+    settle();
+    const QLocale locale;
+    const Timings volumes = measure(runs, {}, [&] {
+        if (!buildVolumeTable(s.program.intervals, locale))
+            fail(QStringLiteral("the volume table could not be built"));
+    });
+    s.window->Com_Calculate->click();
+    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
+        fail(QStringLiteral("the volume window did not build its table"));
+    const FlexGrid *grid = s.calculate()->GridCalc;
+    const Timings chartTable = measure(runs, {}, [&] {
+        chartTableFromGrid(grid->rows(), [grid](int row, int col) { return grid->textMatrix(row, col); });
+    });
+    s.program.chartTable = chartTableFromGrid(grid->rows(), [grid](int row, int col) { return grid->textMatrix(row, col); });
+    const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(s.program.chartTable, s.services); });
+
+    std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
+    printTimes("text area to report text (TextArea::text)", textRead);
+    printTimes("division (divideReport)", divide);
+    printTimes("volume table (buildVolumeTable)", volumes);
+    printTimes("chart table (chartTableFromGrid)", chartTable);
+    printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
+}
+
+// Start-up: the program in a process of its own, until its main window is shown.
+Timings measureStartUp(const QString &binary, int runs)
+{
+    const QString settings = QFileInfo(binary).absolutePath() + QLatin1Char('/') + QLatin1String(ColumnSettings::FileName);
+    if (!QFileInfo::exists(settings))
+        writeFile(settings, ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TARVEL_EXIT_AFTER_SHOW"), QStringLiteral("1"));
+    return measure(runs, {}, [&] {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(binary, {});
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            process.waitForFinished();
+            fail(QStringLiteral("%1 did not quit after showing its window (a message box?)").arg(binary));
+        }
+        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            std::fprintf(stderr, "%s", process.readAllStandardError().constData());
+            fail(QStringLiteral("%1 ended with code %2").arg(binary).arg(process.exitCode()));
+        }
+    });
+}
+
+// The peak memory of a child that runs the whole chain on `file` (none: the program alone).
+qint64 measurePeakMemory(const QString &file)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("--peak-memory")};
+    if (!file.isEmpty())
+        args.append(file);
+    process.start(QCoreApplication::applicationFilePath(), args);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        fail(QStringLiteral("the peak-memory run failed"));
+    bool ok = false;
+    const qint64 kb = process.readAllStandardOutput().trimmed().toLongLong(&ok);
+    if (!ok)
+        fail(QStringLiteral("the peak-memory run printed no figure"));
+    return kb;
+}
+
+int peakMemoryChild(const QString &file)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
+              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
+    {
+        Started s(dir.path());
+        if (!file.isEmpty()) {
+            ReportActions::loadReport(file, *s.window->TextEdit, s.services, s.window.get());
+            settle();
+            s.window->ComFillGrid->click();
+            settle();
+            const qsizetype rows = s.program.intervals.size();
+            s.window->Com_Calculate->click();
+            if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == rows; }))
+                fail(QStringLiteral("the volume window did not build its table"));
+            s.calculate()->ComGraph->click();
+            settle();
+            if (seriesPixels(s.program.graph.window()->grab().toImage()) < 100)
+                fail(QStringLiteral("the chart shows no line"));
+            s.checkNoMessage("the chain");
+        }
+        std::printf("%lld\n", peakResidentKb());
+    }
+    return 0;
+}
+
+int profile(const QString &op, int times)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
+              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
+    const QString path = dir.filePath(QStringLiteral("intervals.txt"));
+    writeFile(path, BenchReports::intervalReport(LargestReport, Seed));
+    Started s(dir.path());
+    const auto load = [&] {
+        ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+        settle();
+    };
+    const auto fill = [&] {
+        s.window->ComFillGrid->click();
+        settle();
+    };
+    load();
+    fill();
+    s.window->Com_Calculate->click();
+    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
+        fail(QStringLiteral("the volume window did not build its table"));
+    Form_Calculate *calculate = s.calculate();
+    for (int k = 0; k < times; ++k) {
+        if (op == QLatin1String("load")) {
+            load();
+        } else if (op == QLatin1String("fill")) {
+            fill();
+        } else if (op == QLatin1String("calculate")) {
+            calculate->Form_Activate();
+            settle();
+        } else if (op == QLatin1String("graph")) {
+            delete s.program.graph.window();
+            calculate->ComGraph->click();
+            settle();
+            s.program.graph.window()->grab();
+        } else {
+            fail(QStringLiteral("no operation %1").arg(op));
+        }
+    }
+    s.checkNoMessage(qPrintable(op));
+    return 0;
+}
+
+QString cpuName()
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    if (cpuinfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+            if (line.startsWith("model name"))
+                return QString::fromLatin1(line.mid(line.indexOf(':') + 1).trimmed());
+        }
+    }
+    return QStringLiteral("unknown processor");
+}
+
+QtMessageHandler standardHandler = nullptr;
+
+// The offscreen platform's notes on what it cannot do would bury the figures.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("does not support raise()")) || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    if (standardHandler)
+        standardHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+struct Target
+{
+    QString what;
+    QString figure;
+    QString target;
+    bool met;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(quietHandler);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tarvel-bench"));
+
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 2 && args[1] == QLatin1String("--peak-memory"))
+        return peakMemoryChild(args.value(2));
+    if (args.size() >= 3 && args[1] == QLatin1String("--profile"))
+        return profile(args[2], args.size() >= 4 ? args[3].toInt() : 50);
+    int runs = 7;
+    if (args.size() >= 3 && args[1] == QLatin1String("--runs"))
+        runs = qMax(5, args[2].toInt());
+
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        fail(QStringLiteral("no temporary folder"));
+    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
+              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
+
+    QList<SizeFigures> sizes;
+    for (const int lines : {1000, 8000, LargestReport}) {
+        SizeFigures f;
+        f.name = QStringLiteral("%1 interval lines").arg(withThousands(lines));
+        f.lines = lines;
+        sizes.append(f);
+    }
+    SizeFigures paged;
+    paged.name = QStringLiteral("paged report with %1 interval lines").arg(withThousands(LargestReport));
+    paged.lines = LargestReport;
+    paged.paged = true;
+    sizes.append(paged);
+
+    std::printf("tarvel-bench: %s, %d cores, Qt %s, platform %s; median of %d runs after a warm-up, (min .. max)\n",
+                qPrintable(cpuName()), QThread::idealThreadCount(), qVersion(),
+                qPrintable(QGuiApplication::platformName()), runs);
+
+    QString largestPath;
+    for (SizeFigures &f : sizes) {
+        const QByteArray bytes = f.paged ? BenchReports::pagedReport(f.lines, PagedReportBytes, Seed)
+                                         : BenchReports::intervalReport(f.lines, Seed);
+        const QString path = dir.filePath(f.paged ? QStringLiteral("paged-report.txt")
+                                                  : QStringLiteral("intervals-%1.txt").arg(f.lines));
+        writeFile(path, bytes);
+        f.bytes = bytes.size();
+        if (!f.paged && f.lines == LargestReport)
+            largestPath = path;
+
+        measureReport(f, path, dir.path(), runs);
+
+        std::printf("\n%s, %.1f MB\n", qPrintable(f.name), double(f.bytes) / 1e6);
+        printRate("report loading: item reader, from the file", f.bytes, f.readerFile);
+        printRate("report loading: item reader, from memory", f.bytes, f.readerMemory);
+        printTimes("report loading: file to text area", f.load);
+        if (!f.paged) {
+            std::printf("  %-44s %9.2f ms   (one run)\n", "Fill Grid, first after loading", f.fill.warmUp);
+            printTimes("Fill Grid", f.fill);
+            if (f.calculateFirst)
+                std::printf("  %-44s %9.2f ms   (one run)\n", "Calculate, first (volume window opened)", *f.calculateFirst);
+            printTimes("Calculate (volume window activated)", f.calculate);
+            printTimes("Graph (chart window built, first frame)", f.graph);
+        }
+        std::fflush(stdout);
+    }
+
+    printParts(largestPath, dir.path(), runs);
+
+    const QString tarvel = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvel");
+    std::printf("\nStart-up and memory\n");
+    std::optional<Timings> startUp;
+    if (QFileInfo(tarvel).isExecutable()) {
+        startUp = measureStartUp(tarvel, runs);
+        printTimes("start-up to the main window shown", *startUp);
+    } else {
+        std::printf("  start-up: %s not found, not measured\n", qPrintable(tarvel));
+    }
+    const qint64 idleKb = measurePeakMemory({});
+    const qint64 peakKb = measurePeakMemory(largestPath);
+    std::printf("  %-44s %9.1f MB\n", "peak resident memory, program started", double(idleKb) / 1024);
+    std::printf("  %-44s %9.1f MB\n", "peak resident memory, 32,765 lines end to end", double(peakKb) / 1024);
+
+    // Cost per line: flat when the largest report costs no more per line than the middle one.
+    std::printf("\nCost per line (median / lines), in microseconds\n");
+    std::printf("  %-34s %10s %10s %10s  %s\n", "operation", "1,000", "8,000", "32,765", "growth 8,000 -> 32,765");
+    const auto perLine = [&](const char *what, const std::function<const Timings &(const SizeFigures &)> &of) {
+        double cost[3];
+        for (int k = 0; k < 3; ++k)
+            cost[k] = of(sizes[k]).median() * 1e3 / sizes[k].lines;
+        const double growth = cost[2] / cost[1];
+        std::printf("  %-34s %10.3f %10.3f %10.3f  x%.2f %s\n", what, cost[0], cost[1], cost[2], growth,
+                    growth <= 1.5 ? "flat" : "grows");
+    };
+    perLine("item reader, from the file", [](const SizeFigures &f) -> const Timings & { return f.readerFile; });
+    perLine("file to text area", [](const SizeFigures &f) -> const Timings & { return f.load; });
+    perLine("Fill Grid", [](const SizeFigures &f) -> const Timings & { return f.fill; });
+    perLine("Calculate", [](const SizeFigures &f) -> const Timings & { return f.calculate; });
+    perLine("Graph", [](const SizeFigures &f) -> const Timings & { return f.graph; });
+
+    const SizeFigures &largest = sizes[2];
+    QList<Target> targets;
+    const auto msTarget = [&](const QString &what, const Timings &t, double limit) {
+        targets.append({what, QStringLiteral("%1 ms").arg(t.median(), 0, 'f', 1),
+                        QStringLiteral("at most %1 ms").arg(limit), t.median() <= limit});
+    };
+    msTarget(QStringLiteral("Fill Grid, 32,765 lines"), largest.fill, 10);
+    msTarget(QStringLiteral("Calculate, 32,765 lines"), largest.calculate, 10);
+    const double readerRate = megabytesPerSecond(sizes[3].bytes, sizes[3].readerFile.median());
+    targets.append({QStringLiteral("Item reader, 70 MB with few matching lines"),
+                    QStringLiteral("%1 MB/s").arg(readerRate, 0, 'f', 0), QStringLiteral("at least 1000 MB/s"),
+                    readerRate >= 1000});
+    msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
+    msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
+    if (startUp)
+        msTarget(QStringLiteral("Start-up to the main window shown"), *startUp, 300);
+
+    std::printf("\nTargets\n");
+    int missed = 0;
+    for (const Target &t : targets) {
+        std::printf("  %-44s %12s   %-20s %s\n", qPrintable(t.what), qPrintable(t.figure), qPrintable(t.target),
+                    t.met ? "met" : "missed");
+        missed += t.met ? 0 : 1;
+    }
+    return 0;
+}
