@@ -3,6 +3,7 @@
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
+#include "support/columnsfixture.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -13,37 +14,6 @@
 namespace {
 
 const QByteArray Bytes4060 = QByteArray::fromHex("225B2054657874436F6C5F31205D220D0A34300D0A225B2054657874436F6C5F32205D220D0A36300D0A");
-
-// The column-end controls as the main window has them, without the rest of the window.
-struct Columns
-{
-    explicit Columns(const QString &folder)
-    {
-        services.folder = folder;
-        edit = new TextArea(&window);
-        edit->setGeometry(8, 64, 685, 225);
-        for (int i = 0; i < 2; ++i) {
-            bars[i] = new HScrollBar(&window);
-            bars[i]->setRange(0, 80);
-            bars[i]->setValue(1);
-            boxes[i] = new TextBox(&window);
-            frames[i] = new ColourBar(Qt::red, &window);
-            frames[i]->setGeometry(0, 60, 2, 229);
-        }
-        ends = new ColumnEnds(services, &window, edit, {bars[0], boxes[0], frames[0]}, {bars[1], boxes[1], frames[1]});
-    }
-
-    HScrollBar *bar(int i) const { return bars[i - 1]; }
-    TextBox *box(int i) const { return boxes[i - 1]; }
-
-    ScriptedServices services;
-    QWidget window;
-    TextArea *edit = nullptr;
-    std::array<HScrollBar *, 2> bars{};
-    std::array<TextBox *, 2> boxes{};
-    std::array<ColourBar *, 2> frames{};
-    ColumnEnds *ends = nullptr;
-};
 
 // Left of the marker of column end c: the text area's Left 120, 45, and 120 per column.
 float markerLeft(int c)
@@ -337,31 +307,6 @@ void TestColumnEnds::saveIntoAFolderThatCannotBeWritten()
     QCOMPARE(TestFiles::read(notAFolder), QByteArray("x"));
 }
 
-namespace {
-// A save file whose writes fail after a number of bytes, as a full disk would.
-class FailingSaveFile : public QSaveFile
-{
-public:
-    FailingSaveFile(const QString &name, qint64 failAfter)
-        : QSaveFile(name)
-        , m_left(failAfter)
-    {
-    }
-
-protected:
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_left <= 0)
-            return -1;
-        const qint64 n = qMin(size, m_left);
-        m_left -= n;
-        return QSaveFile::writeData(data, n);
-    }
-
-private:
-    qint64 m_left;
-};
-} // namespace
 
 void TestColumnEnds::failedWriteKeepsThePreviousFile()
 {

@@ -5,6 +5,7 @@
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
+#include "support/columnsfixture.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -39,56 +40,6 @@ bool runningAsRoot()
 const QString LoadError = QString::fromLatin1(ColumnSettings::LoadErrorMessage);
 const QString NoFile = QString::fromLatin1(ColumnSettings::NoFileMessage);
 const QString SaveError = QString::fromLatin1(ColumnSettings::SaveErrorMessage);
-
-// A save file whose writes fail after a number of bytes, as a full disk would.
-class FailingSaveFile : public QSaveFile
-{
-public:
-    FailingSaveFile(const QString &name, qint64 failAfter)
-        : QSaveFile(name)
-        , m_left(failAfter)
-    {
-    }
-
-protected:
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_left <= 0)
-            return -1;
-        const qint64 n = qMin(size, m_left);
-        m_left -= n;
-        return QSaveFile::writeData(data, n);
-    }
-
-private:
-    qint64 m_left;
-};
-
-// The column-end controls as the main window has them, without the rest of the window.
-struct Columns
-{
-    explicit Columns(const QString &folder)
-    {
-        services.folder = folder;
-        edit = new TextArea(&window);
-        std::array<ColumnControls, 2> controls;
-        for (int i = 0; i < 2; ++i) {
-            bars[i] = new HScrollBar(&window);
-            bars[i]->setRange(0, 80);
-            bars[i]->setValue(1);
-            boxes[i] = new TextBox(&window);
-            controls[i] = {bars[i], boxes[i], new ColourBar(Qt::red, &window)};
-        }
-        ends = new ColumnEnds(services, &window, edit, controls[0], controls[1]);
-    }
-
-    ScriptedServices services;
-    QWidget window;
-    TextArea *edit = nullptr;
-    std::array<HScrollBar *, 2> bars{};
-    std::array<TextBox *, 2> boxes{};
-    ColumnEnds *ends = nullptr;
-};
 
 QStringList folderEntries(const QString &folder)
 {
