@@ -208,6 +208,21 @@ FlexGrid::FlexGrid(QWidget *parent)
     setSelectionMode(ContiguousSelection);
     setWordWrap(false);
     setHorizontalScrollMode(ScrollPerPixel);
+    fitRowHeight();
+}
+
+void FlexGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+}
+
+void FlexGrid::fitRowHeight()
+{
+    // Rows as high as one line of the grid's font, so that a table of intervals shows many at once.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
 }
 
 void FlexGrid::setCols(int cols)

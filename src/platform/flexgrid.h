@@ -104,8 +104,11 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void fitRowHeight();
+
     FlexGridModel m_model;
     double m_widthTwips = 0;
     QList<int> m_colWidths;
