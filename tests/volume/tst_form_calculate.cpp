@@ -5,6 +5,7 @@
 #include "platform/flexgrid.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
+#include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
 #include "volume/charttable.h"
 #include "volume/ui/form_calculate.h"
@@ -21,23 +22,8 @@
 
 namespace {
 
-IntervalRecord interval(const QString &depth, const QString &cut, const QString &fill)
-{
-    IntervalRecord record;
-    record.InitialDepth = depth;
-    record.CutVolume = cut;
-    record.FillVolume = fill;
-    return record;
-}
-
-// The list of a Fill Grid: the empty placeholder, the intervals, and the closing record.
-Intervals intervalList(const QList<IntervalRecord> &intervals, const QString &lastDepth)
-{
-    Intervals list{IntervalRecord{}};
-    list.append(intervals);
-    list.append(interval(lastDepth, QString(), QString()));
-    return list;
-}
+using IntervalsFixture::interval;
+using IntervalsFixture::intervalList;
 
 const Intervals workedExample = intervalList(
     {interval("100.0", "12.2", ""), interval("101.5", "", "4.5"), interval("103.0", "0.04", "7")}, "104.0");

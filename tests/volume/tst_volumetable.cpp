@@ -1,5 +1,7 @@
 #include "volume/volumetable.h"
 
+#include "support/intervalsfixture.h"
+
 #include <QLocale>
 #include <QTest>
 
@@ -7,26 +9,8 @@ Q_DECLARE_METATYPE(VolumeRow)
 
 namespace {
 
-// An interval of the list as Fill Grid leaves it: depth, cut volume, fill volume.
-IntervalRecord interval(const QString &depth, const QString &cut, const QString &fill)
-{
-    IntervalRecord record;
-    record.InitialDepth = depth;
-    record.CutVolume = cut;
-    record.FillVolume = fill;
-    return record;
-}
-
-// The list of a Fill Grid: the empty placeholder, the intervals, and the closing record.
-Intervals intervalList(const QList<IntervalRecord> &intervals, const QString &lastDepth)
-{
-    Intervals list{IntervalRecord{}};
-    list.append(intervals);
-    IntervalRecord closing;
-    closing.InitialDepth = lastDepth;
-    list.append(closing);
-    return list;
-}
+using IntervalsFixture::interval;
+using IntervalsFixture::intervalList;
 
 // Intervals with the given volumes as cut volumes, at the depths 1, 2, ...
 Intervals cutVolumes(const QStringList &volumes)
