@@ -1,4 +1,4 @@
-#include "form_tarvel.h"
+#include "app/form_tarvel.h"
 
 #include "app/pictures.h"
 #include "app/program.h"

@@ -1,4 +1,4 @@
-#include "columnsettings.h"
+#include "columns/columnsettings.h"
 
 #include "common/itemreader.h"
 #include "common/itemwriter.h"

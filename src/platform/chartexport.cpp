@@ -1,6 +1,6 @@
-#include "chartexport.h"
+#include "platform/chartexport.h"
 
-#include "services.h"
+#include "platform/services.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,6 +1,6 @@
-#include "commondialog.h"
+#include "platform/commondialog.h"
 
-#include "services.h"
+#include "platform/services.h"
 
 bool CommonDialog::ShowOpen(Services &services, QWidget *parent)
 {

@@ -1,4 +1,4 @@
-#include "filedrop.h"
+#include "platform/filedrop.h"
 
 #include <QAbstractScrollArea>
 #include <QDir>

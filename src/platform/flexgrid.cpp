@@ -1,8 +1,8 @@
-#include "flexgrid.h"
+#include "platform/flexgrid.h"
 
-#include "services.h"
-#include "tableexport.h"
-#include "twips.h"
+#include "platform/services.h"
+#include "platform/tableexport.h"
+#include "platform/twips.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

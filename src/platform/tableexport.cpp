@@ -1,6 +1,6 @@
-#include "tableexport.h"
+#include "platform/tableexport.h"
 
-#include "flexgrid.h"
+#include "platform/flexgrid.h"
 
 #include <QSaveFile>
 

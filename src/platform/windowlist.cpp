@@ -1,4 +1,4 @@
-#include "windowlist.h"
+#include "platform/windowlist.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "scriptedservices.h"
+#include "support/scriptedservices.h"
 
 #include <QHash>
 

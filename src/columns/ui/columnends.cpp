@@ -1,4 +1,4 @@
-#include "columnends.h"
+#include "columns/ui/columnends.h"
 
 #include "columns/columnsettings.h"
 #include "common/numbers.h"

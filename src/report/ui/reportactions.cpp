@@ -1,4 +1,4 @@
-#include "reportactions.h"
+#include "report/ui/reportactions.h"
 
 #include "platform/commondialog.h"
 #include "platform/controls.h"

@@ -1,4 +1,4 @@
-#include "form_calculate.h"
+#include "volume/ui/form_calculate.h"
 
 #include "common/appinfo.h"
 #include "common/numbers.h"

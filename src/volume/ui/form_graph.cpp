@@ -1,4 +1,4 @@
-#include "form_graph.h"
+#include "volume/ui/form_graph.h"
 
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"

@@ -1,4 +1,4 @@
-#include "graphwindow.h"
+#include "volume/ui/graphwindow.h"
 
 #include "platform/windowlist.h"
 #include "volume/ui/form_graph.h"
