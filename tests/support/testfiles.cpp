@@ -1,13 +1,8 @@
-#include "testfiles.h"
+#include "support/testfiles.h"
 
 #include <QFile>
 
 namespace TestFiles {
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TARVEL_FIXTURES "/") + name;
-}
 
 QString example(const QString &name)
 {
