@@ -10,7 +10,7 @@ if(UNIX AND NOT APPLE)
   set(tarvel_packaging ${PROJECT_SOURCE_DIR}/packaging)
   install(FILES ${tarvel_packaging}/${tarvel_app_id}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${tarvel_packaging}/${tarvel_app_id}.metainfo.xml
+  install(FILES ${TARVEL_METAINFO}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   # The PNG sizes were drawn once from resources/tarvel.svg; the SVG itself is the scalable icon.
   foreach(size 16 24 32 48)

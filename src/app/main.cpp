@@ -12,8 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QLatin1String(AppInfo::Title));
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvel.Tarvel"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(AppInfo::Major).arg(AppInfo::Minor).arg(AppInfo::Revision));
+    QApplication::setApplicationVersion(AppInfo::version());
 
     DesktopServices services;
     Program program(services);
