@@ -7,6 +7,7 @@
 // TARVEL_RANDOM_SEED and TARVEL_RANDOM_ACTIONS run one other seed, e.g. to explore more.
 #include "app/form_tarvel.h"
 #include "app/program.h"
+#include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "common/itemreader.h"
@@ -693,7 +694,7 @@ QString Session::checkColumns()
                 .arg(i)
                 .arg(end)
                 .arg(window->TextCol[slot]->text().left(40), QString::number(model.end[slot]), model.text[slot].left(40));
-        const float left = float(ColumnEnds::TextEditLeft + ColumnEnds::MarkerOffset + end * ColumnEnds::CharacterTwips);
+        const float left = ColumnLayout::markerLeft(end);
         if (columns()->FrameLeft(i) != left)
             return QStringLiteral("FrameCol(%1) at %2 twips, expected %3").arg(i).arg(columns()->FrameLeft(i)).arg(left);
     }
