@@ -110,7 +110,7 @@ void TestBadInputs::settingsFile()
     QFETCH(bool, loadError);
 
     Started s(bytes);
-    QCOMPARE(s.services.texts(), loadError ? QStringList{QString::fromLatin1(ColumnSettings::LoadErrorMessage)}
+    QCOMPARE(s.services.texts(), loadError ? QStringList{"There is an error in the ...\\settings.ini file "}
                                            : QStringList{});
     for (int i : {1, 2}) {
         QCOMPARE(s.window->columns().ColEnd(i), colEnds[i - 1]);

@@ -4,6 +4,7 @@
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "support/columnsfixture.h"
+#include "support/failingsavefile.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -242,7 +243,7 @@ void TestColumnEnds::loadHugeValue()
     QVERIFY(TestFiles::write(dir.filePath("settings.ini"), bytes));
     Columns c(dir.path());
     c.ends->LoadColumnSettings();
-    QCOMPARE(c.services.texts(), QStringList{QString::fromLatin1(ColumnSettings::LoadErrorMessage)});
+    QCOMPARE(c.services.texts(), QStringList{"There is an error in the ...\\settings.ini file "});
     QCOMPARE(c.ends->ColEnd(1), 0);
 }
 
