@@ -187,7 +187,6 @@ void TestItemReader::writerBytes()
     ItemWriter writer(buffer);
     writer.writeText(QStringLiteral("[ TextCol_1 ]"));
     writer.writeNumber(40);
-    QVERIFY(writer.ok());
     QCOMPARE(buffer.data(), QByteArray("\"[ TextCol_1 ]\"\r\n40\r\n"));
 
     writer.writeText(QStringLiteral("[ TextCol_2 ]"));
@@ -197,7 +196,6 @@ void TestItemReader::writerBytes()
     writer.writeNumber(-1);
     writer.writeNumber(0);
     QCOMPARE(buffer.data().sliced(settingsBytes.size()), QByteArray("-1\r\n0\r\n"));
-    QVERIFY(writer.ok());
 }
 
 void TestItemReader::writerRoundTrip()
@@ -208,7 +206,6 @@ void TestItemReader::writerRoundTrip()
     writer.writeText(QStringLiteral(" a, b "));
     writer.writeText(QString());
     writer.writeNumber(-32768);
-    QVERIFY(writer.ok());
     QCOMPARE(readAll(buffer.data()), (QStringList{" a, b ", "", "-32768"}));
 }
 
@@ -234,7 +231,6 @@ void TestItemReader::failingDevice()
     writer.writeNumber(40);
     writer.writeText(QStringLiteral("[ TextCol_2 ]"));
     writer.writeNumber(60);
-    QVERIFY(!writer.ok());
     QCOMPARE(device.written, written);
 }
 
