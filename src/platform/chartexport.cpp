@@ -85,9 +85,8 @@ struct Format
 void saveAs(QWidget *control, QChart *chart, Services &services, const Format &format)
 {
     const QString title = QStringLiteral("Save as %1").arg(QLatin1String(format.name));
-    ImageSizeDialog sizeDialog(chart->size().toSize(), control);
-    sizeDialog.setWindowTitle(title);
-    if (sizeDialog.exec() != QDialog::Accepted)
+    const std::optional<QSize> size = services.imageSize(control, title, chart->size().toSize());
+    if (!size)
         return;
 
     const QString suffix = QLatin1String(format.suffix);
@@ -96,7 +95,7 @@ void saveAs(QWidget *control, QChart *chart, Services &services, const Format &f
                   QStringLiteral("chart.") + suffix, suffix});
     if (!path)
         return;
-    if (!ChartExport::saveChartImage(chart, *path, sizeDialog.imageSize(), format.format))
+    if (!ChartExport::saveChartImage(chart, *path, *size, format.format))
         services.message(control, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
 }
 
