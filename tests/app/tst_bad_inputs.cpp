@@ -1,23 +1,11 @@
 // Bad input through the real main window: texts typed into a column box, report files that are
 // huge, unreadable or odd, and volume texts that are not numbers or overflow. Each gives the
 // one message its situation calls for (or none) and leaves the rest as it was.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "columns/ui/columnends.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -25,28 +13,6 @@ const QString TooBig = QStringLiteral("Value to big: max.= 80");
 const QString TooSmall = QStringLiteral("Value too small: min.= 0");
 const QString OpenError = QStringLiteral("There is an error opening the file");
 const QString NoData = QStringLiteral("No valid data in Grid !");
-
-// The main window started on a settings file, by default one for 40 and 60.
-struct Started
-{
-    explicit Started(const QByteArray &settings = ColumnSettings::format(40, 60))
-    {
-        services.folder = dir.path();
-        TestFiles::write(dir.filePath("settings.ini"), settings);
-        program = std::make_unique<Program>(services);
-        window = std::make_unique<Form_Tarvel>(*program);
-    }
-
-    ~Started()
-    {
-        delete window->calculateWindow();
-    }
-
-    QTemporaryDir dir;
-    ScriptedServices services;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<Form_Tarvel> window;
-};
 
 // One report line for the column ends 40 and 60.
 QString line(const QString &depths, const QString &cut, const QString &fill)
@@ -109,14 +75,14 @@ void TestBadInputs::settingsFile()
     QFETCH(QStringList, boxes);
     QFETCH(bool, loadError);
 
-    Started s(bytes);
+    StartedProgram s(bytes);
     QCOMPARE(s.services.texts(), loadError ? QStringList{"There is an error in the ...\\settings.ini file "}
                                            : QStringList{});
     for (int i : {1, 2}) {
-        QCOMPARE(s.window->columns().ColEnd(i), colEnds[i - 1]);
-        QCOMPARE(s.window->TextCol[i - 1]->text(), boxes[i - 1]);
+        QCOMPARE(s.columns().ColEnd(i), colEnds[i - 1]);
+        QCOMPARE(s.TextCol(i)->text(), boxes[i - 1]);
     }
-    QCOMPARE(s.window->columns().SettingsChanged(), false);
+    QCOMPARE(s.columns().SettingsChanged(), false);
 }
 
 void TestBadInputs::columnBoxText_data()
@@ -151,16 +117,16 @@ void TestBadInputs::columnBoxText()
     QFETCH(QString, shown);
     QFETCH(QStringList, messages);
 
-    Started s;
-    TextBox *box = s.window->TextCol[0];
+    StartedProgram s;
+    TextBox *box = s.TextCol(1);
     box->selectAll();
     box->insert(text);
     QCOMPARE(s.services.texts(), messages);
-    QCOMPARE(s.window->columns().ColEnd(1), colEnd);
-    QCOMPARE(s.window->HScrollCol[0]->value(), colEnd);
+    QCOMPARE(s.columns().ColEnd(1), colEnd);
+    QCOMPARE(s.HScrollCol(1)->value(), colEnd);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(s.window->columns().SettingsChanged(), messages.isEmpty());
-    QCOMPARE(s.window->columns().ColEnd(2), 60);
+    QCOMPARE(s.columns().SettingsChanged(), messages.isEmpty());
+    QCOMPARE(s.columns().ColEnd(2), 60);
 }
 
 void TestBadInputs::reportFile_data()
@@ -200,7 +166,7 @@ void TestBadInputs::reportFile()
     QFETCH(qsizetype, textSize);
     QFETCH(QString, textStart);
 
-    Started s;
+    StartedProgram s;
     QString path = name;
     if (QFileInfo(name).isRelative()) {
         path = s.dir.filePath(name);
@@ -208,11 +174,11 @@ void TestBadInputs::reportFile()
     } else if (!QFileInfo::exists(name)) {
         QSKIP("no such file here");
     }
-    s.window->TextEdit->setText(QStringLiteral("before\r\n"));
+    s.TextEdit()->setText(QStringLiteral("before\r\n"));
     s.services.chooseFile(path);
-    QTest::mouseClick(s.window->ComOpen, Qt::LeftButton);
+    QTest::mouseClick(s.ComOpen(), Qt::LeftButton);
 
-    const QString text = s.window->TextEdit->text();
+    const QString text = s.TextEdit()->text();
     if (textSize < 0) {
         QCOMPARE(s.services.texts(), QStringList{OpenError});
         QVERIFY(text.isEmpty());
@@ -252,13 +218,13 @@ void TestBadInputs::volumeText()
     QFETCH(QString, fill);
     QFETCH(QString, total);
 
-    Started s;
-    s.window->TextEdit->setText(line("1.0 > 2.0", cut, fill));
-    QTest::mouseClick(s.window->ComFillGrid, Qt::LeftButton);
+    StartedProgram s;
+    s.TextEdit()->setText(line("1.0 > 2.0", cut, fill));
+    QTest::mouseClick(s.ComFillGrid(), Qt::LeftButton);
     QVERIFY(s.services.messages.isEmpty());
     s.window->show();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    QTest::mouseClick(s.window->Com_Calculate, Qt::LeftButton);
+    QTest::mouseClick(s.Com_Calculate(), Qt::LeftButton);
     const QPointer<Form_Calculate> calc = s.window->calculateWindow();
     QVERIFY(calc);
     if (total.isEmpty()) {
