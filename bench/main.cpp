@@ -220,7 +220,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
             fail(QStringLiteral("the report reader kept nothing"));
     });
     f.readerMemory = measure(runs, {}, [&] {
-        if (reportTextFromBytes(bytes).isEmpty())
+        if (readReportBytes(bytes).text.isEmpty())
             fail(QStringLiteral("the report reader kept nothing"));
     });
 

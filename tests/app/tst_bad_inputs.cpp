@@ -133,36 +133,42 @@ void TestBadInputs::reportFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qsizetype>("textSize"); // -1: the open fails
+    QTest::addColumn<bool>("opens"); // false: the open error, and the title stays
+    QTest::addColumn<qsizetype>("textSize");
     QTest::addColumn<QString>("textStart");
 
     const QByteArray huge(50 * 1024 * 1024, 'x');
-    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << qsizetype(0) << QString();
-    // Kept whole as one line of the text area; at 50 MB laying it out takes many seconds.
-    const QByteArray long5(5 * 1024 * 1024, 'x');
-    QTest::newRow("one 5 MB line with > at its end")
-        << "long.txt" << long5 + ">\r\n" << qsizetype(long5.size() + 3) << QStringLiteral("xxxx");
+    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << true << qsizetype(0) << QString();
+    // Laying out a line of many megabytes would freeze the window for many seconds: a kept item
+    // beyond 1 MiB fails the load like a read error, keeping the items before it.
+    QTest::newRow("one 50 MB line with >, after a good line")
+        << "long.txt" << "1 > 2\r\n" + huge + ">\r\n3 > 4\r\n" << false << qsizetype(7) << QStringLiteral("1 > 2\r\n");
+    const QByteArray mebibyte((1 << 20) - 1, 'x');
+    QTest::newRow("one 1 MiB line with > at its end, kept whole")
+        << "mebibyte.txt" << mebibyte + ">\r\n" << true << qsizetype(mebibyte.size() + 3) << QStringLiteral("xxxx");
     QTest::newRow("unclosed quote ends at its line end")
-        << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << qsizetype(17) << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
-    QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << qsizetype(6)
+        << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << true << qsizetype(17)
+        << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
+    QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << true << qsizetype(6)
                                     << QString::fromLatin1("1\0>2\r\n", 6);
-    QTest::newRow("invalid bytes become U+FFFD") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << qsizetype(8)
-                                                 << QStringLiteral(u"1 > \uFFFD\uFFFD\r\n");
+    QTest::newRow("invalid bytes become U+FFFD") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << true
+                                                 << qsizetype(8) << QStringLiteral(u"1 > \uFFFD\uFFFD\r\n");
     // Read as bytes: the byte order mark is no text, a NUL follows every character, and the NUL
     // between CR and LF makes an item of its own.
     QByteArray utf16("\xff\xfe");
     for (const char c : QByteArray("1 > 2\r\n"))
         utf16 += QByteArray(1, c) + '\0';
-    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << qsizetype(14)
+    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << true << qsizetype(14)
                                    << QStringLiteral(u"\uFFFD\uFFFD") + QString::fromLatin1("1\0 \0>\0 \0" "2\0\r\n", 12);
     // Listed as a file and opened, but its first read fails.
-    QTest::newRow("reads fail") << "/proc/self/mem" << QByteArray() << qsizetype(-1) << QString();
+    QTest::newRow("reads fail") << "/proc/self/mem" << QByteArray() << false << qsizetype(0) << QString();
 }
 
 void TestBadInputs::reportFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
     QFETCH(qsizetype, textSize);
     QFETCH(QString, textStart);
 
@@ -179,15 +185,15 @@ void TestBadInputs::reportFile()
     QTest::mouseClick(s.ComOpen(), Qt::LeftButton);
 
     const QString text = s.TextEdit()->text();
-    if (textSize < 0) {
+    QCOMPARE(text.size(), textSize);
+    QVERIFY(text.startsWith(textStart));
+    QCOMPARE(s.window->cursor().shape(), Qt::ArrowCursor);
+    if (!opens) {
         QCOMPARE(s.services.texts(), QStringList{OpenError});
-        QVERIFY(text.isEmpty());
         QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvel v:1.1.0"));
         return;
     }
     QVERIFY(s.services.messages.isEmpty());
-    QCOMPARE(text.size(), textSize);
-    QVERIFY(text.startsWith(textStart));
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvel v:1.1.0 => ") + path);
 }
 
