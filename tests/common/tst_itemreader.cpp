@@ -106,6 +106,8 @@ void TestItemReader::items_data()
         << QByteArray("\"a\",\r\nb") << QStringList{"a", "", "b"};
     QTest::newRow("unclosed quote ends at its line end")
         << QByteArray("\"abc, d \r\nx") << QStringList{"abc, d ", "x"};
+    QTest::newRow("unclosed quote ends at a lone LF") << QByteArray("\"abc, d\nx") << QStringList{"abc, d", "x"};
+    QTest::newRow("unclosed quote ends at a lone CR") << QByteArray("\"abc, d\rx") << QStringList{"abc, d", "x"};
     QTest::newRow("unclosed quote at the end of the file") << QByteArray("\"abc") << QStringList{"abc"};
     QTest::newRow("empty quoted item") << QByteArray("\"\",a") << QStringList{"", "a"};
     QTest::newRow("quote inside an unquoted item is ordinary")
