@@ -98,6 +98,41 @@ QString itemsWithGreaterThan(const QByteArray &bytes)
     return text;
 }
 
+// The text without the blanks at either end; a tab is no blank.
+QString withoutBlanks(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text.toString();
+}
+
+// Fill Grid by the plain rule, slicing and trimming every line followed by CR LF: the list it
+// leaves when the column ends are in order and the lines within the limit.
+Intervals plainDivision(const QString &text, int e1, int e2)
+{
+    Intervals list{IntervalRecord{}};
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+        const QString &line = lines[k];
+        if (withoutBlanks(line).isEmpty())
+            continue; // a line of blanks makes no interval
+        IntervalRecord record;
+        const QString c1 = withoutBlanks(line.left(e1));
+        const qsizetype firstBlank = c1.indexOf(u' ');
+        record.InitialDepth = firstBlank < 0 ? c1 : c1.left(firstBlank);
+        record.EndDepth = c1.mid(c1.lastIndexOf(u' ') + 1);
+        record.CutVolume = withoutBlanks(line.mid(e1, e2 - e1));
+        record.FillVolume = withoutBlanks(line.mid(e2));
+        list.append(record);
+    }
+    IntervalRecord closing;
+    closing.InitialDepth = list.constLast().EndDepth;
+    list.append(closing);
+    return list;
+}
+
 QList<ReportFile> makeReportFiles(const QString &folder)
 {
     QList<ReportFile> files;
@@ -468,14 +503,14 @@ void Session::fillGrid()
     for (qsizetype k = 0; k + 1 < lines.size(); ++k)
         processed += std::all_of(lines[k].begin(), lines[k].end(), [](QChar c) { return c == u' '; }) ? 0 : 1;
 
+    const bool refused = e1 >= e2 || processed > 32765;
     if (e1 >= e2)
         expect(ColumnsOutOfOrder);
-    else if (processed > MaxProcessedLines)
+    else if (refused)
         expect(TooManyLines);
     QTest::mouseClick(ComFillGrid(), Qt::LeftButton);
 
-    const auto divided = divideReport(text, e1, e2);
-    const Intervals expected = std::holds_alternative<Intervals>(divided) ? std::get<Intervals>(divided) : before;
+    const Intervals expected = refused ? before : plainDivision(text, e1, e2);
     if (program->intervals != expected)
         fault(QStringLiteral("Intervals is not the division of the text at the click at %1 and %2").arg(e1).arg(e2));
 }
@@ -718,7 +753,8 @@ QString Session::checkIntervals()
             return QStringLiteral("GridTarvel header %1 is \"%2\"").arg(c).arg(grid.textMatrix(0, c));
     }
     for (int r = 1; r < rows; ++r) {
-        const QStringList cells = intervalTableRow(intervals[r]);
+        const IntervalRecord &record = intervals[r];
+        const QStringList cells{record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume};
         for (int c = 0; c < 4; ++c) {
             if (grid.textMatrix(r, c) != cells[c])
                 return QStringLiteral("GridTarvel(%1, %2) is \"%3\", the list holds \"%4\"")
