@@ -32,9 +32,9 @@ struct FileSaveRequest
 // Shown when an exported table or chart cannot be written.
 inline constexpr auto SaveErrorMessage = "There is an error saving the file";
 
-// The services that block or reach outside the program: message boxes, the File Open, Save As and
-// picture size dialogs, the environment and the program's folder. Windows get them passed in, so a test can script
-// the answers and read which messages were shown.
+// The services that block or reach outside the program: message boxes, the File Open, Save As
+// and picture size dialogs, the environment and the program's folder. Windows get them passed
+// in, so a test can script the answers and read which messages were shown.
 class Services
 {
 public:
