@@ -39,5 +39,9 @@ FUZZ_SECONDS ?= 300
 fuzz: deps
 	@scripts/fuzz $(FUZZ_SECONDS)
 
+# Deletes the build folders but keeps the saved column ends, $(BUILD)/bin/settings.ini.
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(TEST_BUILD) $(BENCH_BUILD)
+	@if [ -d $(BUILD) ]; then \
+		find $(BUILD) -mindepth 1 ! -path '$(BUILD)/bin' ! -path '$(BUILD)/bin/settings.ini' -delete; \
+	fi

@@ -16,6 +16,11 @@ std::optional<QString> BenchServices::saveFile(QWidget *, const FileSaveRequest 
     return std::nullopt;
 }
 
+std::optional<QSize> BenchServices::imageSize(QWidget *, const QString &, QSize)
+{
+    return std::nullopt;
+}
+
 QString BenchServices::environment(const QString &name) const
 {
     return qEnvironmentVariable(name.toLocal8Bit().constData());

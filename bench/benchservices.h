@@ -17,6 +17,7 @@ public:
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
     std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
+    std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override { return m_folder; }
 

@@ -130,6 +130,10 @@ struct Started
         : services(folder)
         , program(services)
         , window(std::make_unique<Form_Tarvel>(program))
+        , TextEdit(control<TextArea>("TextEdit"))
+        , ComFillGrid(control<QPushButton>("ComFillGrid"))
+        , Com_Calculate(control<QPushButton>("Com_Calculate"))
+        , GridTarvel(control<FlexGrid>("GridTarvel"))
     {
         window->show();
         if (!waitFor([&] { return window->isVisible(); }))
@@ -149,6 +153,16 @@ struct Started
 
     Form_Calculate *calculate() const { return window->calculateWindow(); }
 
+    // The main window's control of that name, the system's own.
+    template<typename W>
+    W *control(const char *name) const
+    {
+        W *found = window->findChild<W *>(QLatin1String(name));
+        if (!found)
+            fail(QStringLiteral("the main window has no %1").arg(QLatin1String(name)));
+        return found;
+    }
+
     void checkNoMessage(const char *operation) const
     {
         if (!services.messages.isEmpty())
@@ -158,6 +172,10 @@ struct Started
     BenchServices services;
     Program program;
     std::unique_ptr<Form_Tarvel> window;
+    TextArea *TextEdit;
+    QPushButton *ComFillGrid;
+    QPushButton *Com_Calculate;
+    FlexGrid *GridTarvel;
     QString baseTitle;
 };
 
@@ -202,7 +220,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
             fail(QStringLiteral("the report reader kept nothing"));
     });
     f.readerMemory = measure(runs, {}, [&] {
-        if (reportTextFromBytes(bytes).isEmpty())
+        if (readReportBytes(bytes).text.isEmpty())
             fail(QStringLiteral("the report reader kept nothing"));
     });
 
@@ -210,28 +228,28 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
     f.load = measure(
         runs, [&] { s.window->setWindowTitle(s.baseTitle); },
         [&] {
-            ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+            ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
             settle();
         });
     s.checkNoMessage("report loading");
-    if (s.window->TextEdit->blockCount() != expectedBlocks)
-        fail(QStringLiteral("the text area holds %1 lines, not %2").arg(s.window->TextEdit->blockCount()).arg(f.lines));
+    if (s.TextEdit->blockCount() != expectedBlocks)
+        fail(QStringLiteral("the text area holds %1 lines, not %2").arg(s.TextEdit->blockCount()).arg(f.lines));
     if (f.paged)
         return; // the same text as the largest interval report: the rest would measure the same
 
     f.fill = measure(runs, {}, [&] {
-        s.window->ComFillGrid->click();
+        s.ComFillGrid->click();
         settle();
     });
     s.checkNoMessage("Fill Grid");
-    if (s.program.intervals.size() != f.lines + 2 || s.window->GridTarvel->rows() != f.lines + 2)
+    if (s.program.intervals.size() != f.lines + 2 || s.GridTarvel->rows() != f.lines + 2)
         fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program.intervals.size() - 2).arg(f.lines));
 
     // The first Calculate opens the volume window, whose activation builds the table.
     const int volumeRows = f.lines + 2;
     QElapsedTimer first;
     first.start();
-    s.window->Com_Calculate->click();
+    s.Com_Calculate->click();
     if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == volumeRows; }))
         fail(QStringLiteral("the volume window did not build its table"));
     f.calculateFirst = double(first.nsecsElapsed()) / 1e6;
@@ -275,25 +293,25 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
 void printParts(const QString &path, const QString &folder, int runs)
 {
     Started s(folder);
-    ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+    ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
     settle();
-    const QString text = s.window->TextEdit->text();
+    const QString text = s.TextEdit->text();
     const Timings textRead = measure(runs, {}, [&] {
-        if (s.window->TextEdit->text().size() != text.size())
+        if (s.TextEdit->text().size() != text.size())
             fail(QStringLiteral("the report text changed"));
     });
     const Timings divide = measure(runs, {}, [&] {
         if (!std::holds_alternative<Intervals>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
             fail(QStringLiteral("the division was refused"));
     });
-    s.window->ComFillGrid->click();
+    s.ComFillGrid->click();
     settle();
     const QLocale locale;
     const Timings volumes = measure(runs, {}, [&] {
         if (!buildVolumeTable(s.program.intervals, locale))
             fail(QStringLiteral("the volume table could not be built"));
     });
-    s.window->Com_Calculate->click();
+    s.Com_Calculate->click();
     if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     const FlexGrid *grid = s.calculate()->GridCalc;
@@ -365,12 +383,12 @@ int peakMemoryChild(const QString &file)
     {
         Started s(dir.path());
         if (!file.isEmpty()) {
-            ReportActions::loadReport(file, *s.window->TextEdit, s.services, s.window.get());
+            ReportActions::loadReport(file, *s.TextEdit, s.services, s.window.get());
             settle();
-            s.window->ComFillGrid->click();
+            s.ComFillGrid->click();
             settle();
             const qsizetype rows = s.program.intervals.size();
-            s.window->Com_Calculate->click();
+            s.Com_Calculate->click();
             if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == rows; }))
                 fail(QStringLiteral("the volume window did not build its table"));
             s.calculate()->ComGraph->click();
@@ -393,16 +411,16 @@ int profile(const QString &op, int times)
     writeFile(path, BenchReports::intervalReport(LargestReport, Seed));
     Started s(dir.path());
     const auto load = [&] {
-        ReportActions::loadReport(path, *s.window->TextEdit, s.services, s.window.get());
+        ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
         settle();
     };
     const auto fill = [&] {
-        s.window->ComFillGrid->click();
+        s.ComFillGrid->click();
         settle();
     };
     load();
     fill();
-    s.window->Com_Calculate->click();
+    s.Com_Calculate->click();
     if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.calculate();

@@ -1,9 +1,11 @@
 // Report loading on any bytes: the fast scan gives what reading every item of the file and
-// keeping those with ">" gives; reading through a device gives the same; and a read that fails
-// part-way keeps a prefix of that text, item by item.
+// keeping those with ">" gives (up to a kept item beyond the length limit, which fails the
+// read); reading through a device gives the same; and a read that fails part-way keeps a prefix
+// of that text, item by item.
 #include "common/itemreader.h"
 #include "fuzzcheck.h"
 #include "report/reportreader.h"
+#include "support/failingreaddevice.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,48 +16,30 @@
 
 namespace {
 
-QStringList plainItems(const QByteArray &bytes)
+// The items kept, each with CR LF, up to a kept item beyond the limit, which ends the read
+// unsuccessfully.
+struct Kept
 {
-    QStringList kept;
+    QStringList items;
+    bool complete = true;
+};
+
+Kept plainItems(const QByteArray &bytes)
+{
+    Kept kept;
     ItemReader reader(bytes);
     while (!reader.atEnd()) {
         const QByteArrayView item = *reader.readRawItem();
-        if (item.contains('>'))
-            kept.append(decodeItem(item) + QStringLiteral("\r\n"));
+        if (!item.contains('>'))
+            continue;
+        if (item.size() > MaxKeptItemBytes) {
+            kept.complete = false;
+            break;
+        }
+        kept.items.append(decodeItem(item) + QStringLiteral("\r\n"));
     }
     return kept;
 }
-
-// A device that hands out its bytes and then fails, as a file on a failing disk would.
-class FailingDevice : public QIODevice
-{
-public:
-    FailingDevice(const QByteArray &bytes, qint64 failAt)
-        : m_bytes(bytes)
-        , m_failAt(failAt)
-    {
-    }
-
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char *data, qint64 maxSize) override
-    {
-        if (m_pos >= m_failAt)
-            return -1;
-        // Small pieces, so that the reader sees its input in several reads.
-        const qint64 n = std::min({maxSize, m_failAt - m_pos, qint64(7)});
-        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    qint64 m_pos = 0;
-};
 
 } // namespace
 
@@ -63,24 +47,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    const QStringList items = plainItems(bytes);
-    const QString expected = items.join(QString());
-    FUZZ_CHECK_EQUAL(reportTextFromBytes(bytes), expected);
+    const Kept kept = plainItems(bytes);
+    const QString expected = kept.items.join(QString());
+    const ReportRead scanned = readReportBytes(bytes);
+    FUZZ_CHECK(scanned.ok == kept.complete);
+    FUZZ_CHECK_EQUAL(scanned.text, expected);
 
     QBuffer buffer;
     buffer.setData(bytes);
     const ReportRead whole = readReport(buffer);
-    FUZZ_CHECK(whole.ok);
+    FUZZ_CHECK(whole.ok == kept.complete);
     FUZZ_CHECK_EQUAL(whole.text, expected);
 
     // The first byte says where the read fails.
     if (size > 0) {
-        FailingDevice failing(bytes, qint64(data[0]) * qint64(size) / 256);
-        FUZZ_CHECK(failing.open(QIODevice::ReadOnly));
+        FailingReadDevice failing(bytes, qint64(data[0]) * qint64(size) / 256, 7);
         const ReportRead part = readReport(failing);
         FUZZ_CHECK(!part.ok);
         QString prefix;
-        for (const QString &item : items) {
+        for (const QString &item : kept.items) {
             if (prefix.size() >= part.text.size())
                 break;
             prefix += item;

@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "app/program.h"
+#include "columns/columnlayout.h"
 #include "columns/ui/columnends.h"
 #include "common/appinfo.h"
 #include "common/numbers.h"
@@ -124,7 +125,7 @@ void Form_Tarvel::createControls()
     setColour(TextRuler, QPalette::Base, palette().color(QPalette::Button));
     describe(TextRuler, QStringLiteral("Column ruler"));
 
-    TextEdit = place(new TextArea(this), "TextEdit", 120, 960, 10275, 3375);
+    TextEdit = place(new TextArea(this), "TextEdit", ColumnLayout::TextEditLeft, 960, 10275, 3375);
     TextEdit->setFont(fixed);
     TextEdit->setTabChangesFocus(true);
     describe(TextEdit, QStringLiteral("Report text"));
@@ -151,7 +152,7 @@ void Form_Tarvel::createControls()
 
         HScrollCol[i] = place(new HScrollBar(this), i == 0 ? "HScrollCol(1)" : "HScrollCol(2)", barLefts[i], 4500,
                               495, 255);
-        HScrollCol[i]->setRange(0, 80);
+        HScrollCol[i]->setRange(ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
         HScrollCol[i]->setSingleStep(1);
         HScrollCol[i]->setPageStep(1);
         HScrollCol[i]->setValue(1);
@@ -223,7 +224,7 @@ void Form_Tarvel::Form_Load()
 
 void Form_Tarvel::ResetIntervalTable()
 {
-    GridTarvel->setFixedCols(0);
+    // No FixedCols to set: the grid has no fixed columns.
     GridTarvel->setCols(4);
     GridTarvel->setFixedRows(1);
     GridTarvel->setRows(1);

@@ -28,21 +28,8 @@ public:
     explicit Form_Tarvel(Program &program, QWidget *parent = nullptr);
     ~Form_Tarvel() override;
 
+    // The column ends with their controls and markers.
     ColumnEnds &columns() { return *m_columns; }
-
-    QPushButton *ComOpen = nullptr;
-    QPushButton *ComSaveSettings = nullptr;
-    TextArea *TextRuler = nullptr;
-    TextArea *TextEdit = nullptr;
-    std::array<ColourBar *, 2> FrameCol{};
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    std::array<TextBox *, 2> TextCol{};
-    std::array<HScrollBar *, 2> HScrollCol{};
-    QPushButton *ComFillGrid = nullptr;
-    FlexGrid *GridTarvel = nullptr;
-    QPushButton *Com_Calculate = nullptr;
-    CommonDialog commonDialog;
 
     // The volume window while it is open.
     Form_Calculate *calculateWindow() const;
@@ -62,6 +49,21 @@ private:
     void ComOpen_Click();
     void ComFillGrid_Click();
     void Com_Calculate_Click();
+
+    // The controls, each also named so by its objectName; the arrays' index 0 is the system's 1.
+    QPushButton *ComOpen = nullptr;
+    QPushButton *ComSaveSettings = nullptr;
+    TextArea *TextRuler = nullptr;
+    TextArea *TextEdit = nullptr;
+    std::array<ColourBar *, 2> FrameCol{};
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    std::array<TextBox *, 2> TextCol{};
+    std::array<HScrollBar *, 2> HScrollCol{};
+    QPushButton *ComFillGrid = nullptr;
+    FlexGrid *GridTarvel = nullptr;
+    QPushButton *Com_Calculate = nullptr;
+    CommonDialog commonDialog;
 
     Program &m_program;
     ColumnEnds *m_columns = nullptr;

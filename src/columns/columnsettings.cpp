@@ -3,10 +3,10 @@
 #include "common/itemreader.h"
 #include "common/itemwriter.h"
 #include "common/numbers.h"
+#include "common/savefile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QSaveFile>
 
 namespace ColumnSettings {
 
@@ -65,15 +65,7 @@ QByteArray format(qint16 colEnd1, qint16 colEnd2)
 
 bool write(QSaveFile &file, qint16 colEnd1, qint16 colEnd2)
 {
-    if (!file.open(QIODevice::WriteOnly)) // also when the folder cannot be written
-        return false;
-    const QByteArray bytes = format(colEnd1, colEnd2);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
+    return SaveFile::write(file, format(colEnd1, colEnd2));
 }
 
 } // namespace ColumnSettings

@@ -14,9 +14,6 @@ public:
     void writeText(const QString &text);
     void writeNumber(qint64 number);
 
-    // False once any write has failed.
-    bool ok() const { return m_ok; }
-
 private:
     void writeLine(const QByteArray &line);
 

@@ -1,5 +1,6 @@
 #include "platform/chartexport.h"
 
+#include "common/savefile.h"
 #include "platform/services.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QSvgGenerator>
 
@@ -36,15 +36,6 @@ void renderAt(QChart *chart, QPainter &painter, QSize size)
         chart->layout()->activate();
 }
 
-// Written through QSaveFile, so that a failed save leaves any earlier file whole.
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
 bool savePng(QChart *chart, const QString &path, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -56,7 +47,7 @@ bool savePng(QChart *chart, const QString &path, QSize size)
 
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    return image.save(&png, "PNG") && writeFile(path, png.data());
+    return image.save(&png, "PNG") && SaveFile::write(path, png.data());
 }
 
 bool saveSvg(QChart *chart, const QString &path, QSize size)
@@ -81,7 +72,7 @@ bool saveSvg(QChart *chart, const QString &path, QSize size)
     if (match.hasMatch())
         bytes.replace(match.capturedStart(), match.capturedLength(),
                       QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
-    return writeFile(path, bytes);
+    return SaveFile::write(path, bytes);
 }
 
 struct Format
@@ -94,9 +85,8 @@ struct Format
 void saveAs(QWidget *control, QChart *chart, Services &services, const Format &format)
 {
     const QString title = QStringLiteral("Save as %1").arg(QLatin1String(format.name));
-    ImageSizeDialog sizeDialog(chart->size().toSize(), control);
-    sizeDialog.setWindowTitle(title);
-    if (sizeDialog.exec() != QDialog::Accepted)
+    const std::optional<QSize> size = services.imageSize(control, title, chart->size().toSize());
+    if (!size)
         return;
 
     const QString suffix = QLatin1String(format.suffix);
@@ -105,7 +95,7 @@ void saveAs(QWidget *control, QChart *chart, Services &services, const Format &f
                   QStringLiteral("chart.") + suffix, suffix});
     if (!path)
         return;
-    if (!ChartExport::saveChartImage(chart, *path, sizeDialog.imageSize(), format.format))
+    if (!ChartExport::saveChartImage(chart, *path, *size, format.format))
         services.message(control, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
 }
 

@@ -34,7 +34,7 @@ void installChartExportMenu(QWidget *chartControl, QChart *chart, Services &serv
 
 } // namespace ChartExport
 
-// The small dialog that asks for a picture's width and height in pixels.
+// The small dialog that asks for a picture's width and height in pixels (Services::imageSize).
 class ImageSizeDialog : public QDialog
 {
     Q_OBJECT

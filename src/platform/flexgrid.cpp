@@ -234,12 +234,6 @@ void FlexGrid::setCols(int cols)
             setColumnWidth(c, Twips::toPixels(m_colWidths[c]));
 }
 
-void FlexGrid::setFixedCols(int fixedCols)
-{
-    Q_ASSERT(fixedCols == 0);
-    Q_UNUSED(fixedCols);
-}
-
 void FlexGrid::setFixedRows(int fixedRows)
 {
     Q_ASSERT(fixedRows == 0 || fixedRows == 1);

@@ -65,15 +65,11 @@ class FlexGrid : public QTableView
 public:
     explicit FlexGrid(QWidget *parent = nullptr);
 
-    FlexGridModel &grid() { return m_model; }
-    const FlexGridModel &grid() const { return m_model; }
-
     int rows() const { return m_model.rows(); }
     void setRows(int rows) { m_model.setRows(rows); }
     int cols() const { return m_model.cols(); }
     void setCols(int cols);
-    // Only 0 fixed columns and 0 or 1 fixed rows are used.
-    void setFixedCols(int fixedCols);
+    // There are no fixed columns; 0 or 1 fixed rows.
     void setFixedRows(int fixedRows);
     QString textMatrix(int row, int col) const { return m_model.textMatrix(row, col); }
     void setTextMatrix(int row, int col, const QString &text) { m_model.setTextMatrix(row, col, text); }

@@ -1,6 +1,7 @@
 #include "platform/services.h"
 
 #include "common/appinfo.h"
+#include "platform/chartexport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,6 +72,15 @@ std::optional<QString> DesktopServices::saveFile(QWidget *parent, const FileSave
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+std::optional<QSize> DesktopServices::imageSize(QWidget *parent, const QString &title, QSize initial)
+{
+    ImageSizeDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.imageSize();
 }
 
 QString DesktopServices::environment(const QString &name) const

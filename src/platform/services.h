@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 #include <optional>
@@ -31,9 +32,9 @@ struct FileSaveRequest
 // Shown when an exported table or chart cannot be written.
 inline constexpr auto SaveErrorMessage = "There is an error saving the file";
 
-// The services that block or reach outside the program: message boxes, the File Open and Save As
-// dialogs, the environment and the program's folder. Windows get them passed in, so a test can script
-// the answers and read which messages were shown.
+// The services that block or reach outside the program: message boxes, the File Open, Save As
+// and picture size dialogs, the environment and the program's folder. Windows get them passed
+// in, so a test can script the answers and read which messages were shown.
 class Services
 {
 public:
@@ -49,6 +50,10 @@ public:
     // on cancel.
     virtual std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) = 0;
 
+    // The modal dialog that asks for a picture's width and height in pixels, offering
+    // `initial`; the size chosen, or nullopt on cancel.
+    virtual std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) = 0;
+
     // An environment variable's value; empty when it is unset.
     virtual QString environment(const QString &name) const = 0;
 
@@ -56,13 +61,14 @@ public:
     virtual QString programFolder() const = 0;
 };
 
-// The real services: Qt's message boxes and file dialog.
+// The real services: Qt's message boxes and file dialogs, and the chart export's size dialog.
 class DesktopServices : public Services
 {
 public:
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
     std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
+    std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override;
 };

@@ -1,8 +1,7 @@
 #include "platform/tableexport.h"
 
+#include "common/savefile.h"
 #include "platform/flexgrid.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -90,15 +89,7 @@ QByteArray csv(const QList<QStringList> &rows)
 
 bool saveCsv(const FlexGridModel &grid, const QString &path)
 {
-    const QByteArray bytes = csv(cells(grid));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return SaveFile::write(path, csv(cells(grid)));
 }
 
 } // namespace TableExport

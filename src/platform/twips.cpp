@@ -19,11 +19,6 @@ int toPixels(double twips)
     return int(std::lround(twips * pixelsPerTwip()));
 }
 
-double fromPixels(int pixels)
-{
-    return pixels / pixelsPerTwip();
-}
-
 QRect toPixels(int left, int top, int width, int height)
 {
     const int x = toPixels(left);

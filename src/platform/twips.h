@@ -7,6 +7,5 @@
 namespace Twips {
 double pixelsPerTwip();
 int toPixels(double twips);
-double fromPixels(int pixels);
 QRect toPixels(int left, int top, int width, int height);
 } // namespace Twips

@@ -1,7 +1,5 @@
 #include "report/intervals.h"
 
-#include "common/textblocks.h"
-
 #include <algorithm>
 #include <cstring>
 
@@ -31,14 +29,19 @@ void trimBlanks(const char16_t *&from, const char16_t *&to)
         --to;
 }
 
+QString textOf(const char16_t *from, const char16_t *to)
+{
+    return QString(reinterpret_cast<const QChar *>(from), to - from);
+}
+
 // An interval usually starts where the one before it ended; that text is shared, not copied.
-QString sharedText(TextBlocks &texts, const char16_t *from, const char16_t *to, const QString &previous)
+QString sharedText(const char16_t *from, const char16_t *to, const QString &previous)
 {
     const qsizetype size = to - from;
     if (size == previous.size()
         && (size == 0 || std::memcmp(from, previous.constData(), size_t(size) * sizeof(char16_t)) == 0))
         return previous;
-    return texts.text(QStringView(from, to));
+    return textOf(from, to);
 }
 
 bool onlyBlanks(const char16_t *from, const char16_t *to)
@@ -47,7 +50,7 @@ bool onlyBlanks(const char16_t *from, const char16_t *to)
 }
 
 // Fills the record from the line [begin, end) divided after character colEnd1 and colEnd2.
-void fillInterval(TextBlocks &texts, IntervalRecord &record, const char16_t *begin, const char16_t *end,
+void fillInterval(IntervalRecord &record, const char16_t *begin, const char16_t *end,
                   qsizetype colEnd1, qsizetype colEnd2, const QString &previousEnd)
 {
     const qsizetype length = end - begin;
@@ -61,15 +64,15 @@ void fillInterval(TextBlocks &texts, IntervalRecord &record, const char16_t *beg
         ++firstBlank;
     if (firstBlank == c1End) {
         // A single word is both ends of the interval.
-        record.InitialDepth = sharedText(texts, c1, c1End, previousEnd);
+        record.InitialDepth = sharedText(c1, c1End, previousEnd);
         record.EndDepth = record.InitialDepth;
     } else {
         // The words between the first and the last, such as the ">" of "from > to", drop out.
         const char16_t *afterLastBlank = c1End;
         while (afterLastBlank[-1] != u' ')
             --afterLastBlank;
-        record.InitialDepth = sharedText(texts, c1, firstBlank, previousEnd);
-        record.EndDepth = texts.text(QStringView(afterLastBlank, c1End));
+        record.InitialDepth = sharedText(c1, firstBlank, previousEnd);
+        record.EndDepth = textOf(afterLastBlank, c1End);
     }
 
     if (length > colEnd1) {
@@ -77,14 +80,14 @@ void fillInterval(TextBlocks &texts, IntervalRecord &record, const char16_t *beg
         const char16_t *c2End = begin + std::min(length, colEnd2);
         trimBlanks(c2, c2End);
         if (c2 != c2End)
-            record.CutVolume = texts.text(QStringView(c2, c2End));
+            record.CutVolume = textOf(c2, c2End);
     }
 
     if (length > colEnd2) {
         const char16_t *c3 = begin + colEnd2;
         const char16_t *c3End = end;
         trimBlanks(c3, c3End);
-        record.FillVolume = texts.text(QStringView(c3, c3End));
+        record.FillVolume = textOf(c3, c3End);
     }
 }
 
@@ -118,7 +121,6 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
     const char16_t *const text = reportText.utf16();
-    TextBlocks texts;
     qsizetype lineStart = 0;
     qsizetype searchFrom = 0;
     while (true) {
@@ -138,7 +140,7 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
         if (intervals.size() - 1 == MaxProcessedLines)
             return FillGridRefusal::TooManyLines;
         IntervalRecord &record = intervals.emplaceBack();
-        fillInterval(texts, record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
+        fillInterval(record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
     }
 
     IntervalRecord closing;

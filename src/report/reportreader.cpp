@@ -16,17 +16,22 @@ bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-void appendKept(QString &text, QByteArrayView item)
+// Appends the item with its CR LF when it holds ">". False, appending nothing, for a kept item
+// beyond the limit.
+bool appendKept(QString &text, QByteArrayView item)
 {
-    if (item.contains('>')) {
-        text += decodeItem(item);
-        text += u"\r\n";
-    }
+    if (!item.contains('>'))
+        return true;
+    if (item.size() > MaxKeptItemBytes)
+        return false;
+    text += decodeItem(item);
+    text += u"\r\n";
+    return true;
 }
 
-// The items of the line that starts at `lineStart`; returns where the next line starts. The
-// reader is run over the rest of the bytes and stopped after the line end it consumes, so the
-// line ends are the reader's own.
+// The items of the line that starts at `lineStart`; returns where the next line starts, or
+// nullptr at a kept item beyond the limit. The reader is run over the rest of the bytes and
+// stopped after the line end it consumes, so the line ends are the reader's own.
 const char *takeLine(QString &text, const char *lineStart, const char *end)
 {
     const QByteArrayView rest(lineStart, end - lineStart);
@@ -35,7 +40,8 @@ const char *takeLine(QString &text, const char *lineStart, const char *end)
         const std::optional<QByteArrayView> item = reader.readRawItem();
         if (!item)
             break;
-        appendKept(text, *item);
+        if (!appendKept(text, *item))
+            return nullptr;
         // No item holds a CR or LF, so one just before the position is the consumed line end.
         if (isLineEnd(rest[reader.position() - 1]))
             break;
@@ -43,8 +49,8 @@ const char *takeLine(QString &text, const char *lineStart, const char *end)
     return lineStart + reader.position();
 }
 
-// Appends the report text of whole lines of bytes.
-void appendReportText(QString &text, QByteArrayView bytes)
+// Appends the report text of whole lines of bytes; false at a kept item beyond the limit.
+bool appendReportText(QString &text, QByteArrayView bytes)
 {
     // No item spans a line end, so a line without ">" gives nothing to keep: the scan jumps from
     // one ">" to the next and runs the item reader only over the lines that hold one.
@@ -58,18 +64,21 @@ void appendReportText(QString &text, QByteArrayView bytes)
         while (lineStart != p && !isLineEnd(lineStart[-1]))
             --lineStart;
         p = takeLine(text, lineStart, end);
+        if (!p)
+            return false;
     }
+    return true;
 }
 
 // After a failed read: the items whose end was read, that is those of the complete lines and
-// those ended by a comma on the cut-off line after them.
-QString textOfReadPart(QByteArrayView bytes)
+// those ended by a comma on the cut-off line after them, up to a kept item beyond the limit.
+void appendReadPart(QString &text, QByteArrayView bytes)
 {
     qsizetype tailStart = bytes.size();
     while (tailStart > 0 && !isLineEnd(bytes[tailStart - 1]))
         --tailStart;
-    QString text;
-    appendReportText(text, bytes.first(tailStart));
+    if (!appendReportText(text, bytes.first(tailStart)))
+        return;
 
     const QByteArrayView tail = bytes.sliced(tailStart);
     ItemReader reader(tail);
@@ -80,19 +89,19 @@ QString textOfReadPart(QByteArrayView bytes)
         const qsizetype separator = reader.position() - 1;
         const qsizetype itemEnd = item->data() + item->size() - tail.data();
         if (tail[separator] != ',' || separator < itemEnd) // cut off inside the item or before its comma
-            break;
-        appendKept(text, *item);
+            return;
+        if (!appendKept(text, *item))
+            return;
     }
-    return text;
 }
 
 } // namespace
 
-QString reportTextFromBytes(QByteArrayView bytes)
+ReportRead readReportBytes(QByteArrayView bytes)
 {
-    QString text;
-    appendReportText(text, bytes);
-    return text;
+    ReportRead result;
+    result.ok = appendReportText(result.text, bytes);
+    return result;
 }
 
 ReportRead readReport(QIODevice &device)
@@ -115,7 +124,7 @@ ReportRead readReport(QIODevice &device)
             buffer.resize(std::max(2 * buffer.size(), have + Chunk));
         const qint64 got = device.read(buffer.data() + have, buffer.size() - have);
         if (got < 0) {
-            result.text += textOfReadPart(QByteArrayView(buffer.constData(), have));
+            appendReadPart(result.text, QByteArrayView(buffer.constData(), have));
             return result;
         }
         if (got == 0)
@@ -128,13 +137,13 @@ ReportRead readReport(QIODevice &device)
         while (complete > before && !isLineEnd(bytes[complete - 1]))
             --complete;
         if (complete > before) {
-            appendReportText(result.text, QByteArrayView(bytes, complete));
+            if (!appendReportText(result.text, QByteArrayView(bytes, complete)))
+                return result;
             std::memmove(buffer.data(), buffer.constData() + complete, size_t(have - complete));
             have -= complete;
         }
     }
-    appendReportText(result.text, QByteArrayView(buffer.constData(), have));
-    result.ok = true;
+    result.ok = appendReportText(result.text, QByteArrayView(buffer.constData(), have));
     return result;
 }
 

@@ -5,16 +5,21 @@
 
 class QIODevice;
 
-// The report text of a report file's bytes: every item that contains ">", in file order, each
-// followed by CR LF. Scans the bytes and decodes only the items it keeps.
-QString reportTextFromBytes(QByteArrayView bytes);
-
-// Reading a report from a device or a file. On failure `text` holds the items kept before it.
+// The report text of a report: every item that contains ">", in file order, each followed by
+// CR LF. On failure `text` holds the items kept before it.
 struct ReportRead
 {
     QString text;
     bool ok = false;
 };
 
+// A kept item longer than this (1 MiB) fails the read as a read error does. No real report
+// holds such a line, and the text area would stop responding for many seconds while it lays
+// out one of tens of megabytes.
+inline constexpr qsizetype MaxKeptItemBytes = 1 << 20;
+
+// Reading a report from its bytes, a device or a file. The bytes are scanned and only the
+// items kept are decoded.
+ReportRead readReportBytes(QByteArrayView bytes);
 ReportRead readReport(QIODevice &device);
 ReportRead readReportFile(const QString &path);

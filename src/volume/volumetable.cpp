@@ -1,7 +1,6 @@
 #include "volume/volumetable.h"
 
 #include "common/numbers.h"
-#include "common/textblocks.h"
 
 #include <cmath>
 
@@ -14,10 +13,10 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     if (upper > MaxVolumeRows)
         return std::nullopt;
 
-    // The locale's symbols are looked up once for the whole table, and the volume texts share a
-    // few blocks of memory instead of one allocation each.
+    // The locale's symbols are looked up once for the whole table; each volume text is written
+    // into one buffer and copied out at its own length.
     const LocaleNumbers numbers(locale);
-    TextBlocks texts;
+    QString buffer(numbers.maxTenthsSize(), Qt::Uninitialized);
     QList<VolumeRow> rows;
     rows.reserve(upper);
     rows.append({intervals[1].InitialDepth, QStringLiteral("0.0")});
@@ -37,8 +36,8 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
         const float sum = *previous + *volume;
         if (!std::isfinite(sum))
             return std::nullopt;
-        QChar *const text = texts.room(numbers.maxTenthsSize());
-        rows.append({intervals[i].InitialDepth, texts.take(numbers.writeTenths(sum, text, previous))});
+        const qsizetype size = numbers.writeTenths(sum, buffer.data(), previous);
+        rows.append({intervals[i].InitialDepth, QString(buffer.constData(), size)});
     }
     return rows;
 }

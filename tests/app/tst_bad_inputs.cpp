@@ -1,23 +1,11 @@
 // Bad input through the real main window: texts typed into a column box, report files that are
 // huge, unreadable or odd, and volume texts that are not numbers or overflow. Each gives the
 // one message its situation calls for (or none) and leaves the rest as it was.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "columns/ui/columnends.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -25,28 +13,6 @@ const QString TooBig = QStringLiteral("Value to big: max.= 80");
 const QString TooSmall = QStringLiteral("Value too small: min.= 0");
 const QString OpenError = QStringLiteral("There is an error opening the file");
 const QString NoData = QStringLiteral("No valid data in Grid !");
-
-// The main window started on a settings file, by default one for 40 and 60.
-struct Started
-{
-    explicit Started(const QByteArray &settings = ColumnSettings::format(40, 60))
-    {
-        services.folder = dir.path();
-        TestFiles::write(dir.filePath("settings.ini"), settings);
-        program = std::make_unique<Program>(services);
-        window = std::make_unique<Form_Tarvel>(*program);
-    }
-
-    ~Started()
-    {
-        delete window->calculateWindow();
-    }
-
-    QTemporaryDir dir;
-    ScriptedServices services;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<Form_Tarvel> window;
-};
 
 // One report line for the column ends 40 and 60.
 QString line(const QString &depths, const QString &cut, const QString &fill)
@@ -109,14 +75,14 @@ void TestBadInputs::settingsFile()
     QFETCH(QStringList, boxes);
     QFETCH(bool, loadError);
 
-    Started s(bytes);
-    QCOMPARE(s.services.texts(), loadError ? QStringList{QString::fromLatin1(ColumnSettings::LoadErrorMessage)}
+    StartedProgram s(bytes);
+    QCOMPARE(s.services.texts(), loadError ? QStringList{"There is an error in the ...\\settings.ini file "}
                                            : QStringList{});
     for (int i : {1, 2}) {
-        QCOMPARE(s.window->columns().ColEnd(i), colEnds[i - 1]);
-        QCOMPARE(s.window->TextCol[i - 1]->text(), boxes[i - 1]);
+        QCOMPARE(s.columns().ColEnd(i), colEnds[i - 1]);
+        QCOMPARE(s.TextCol(i)->text(), boxes[i - 1]);
     }
-    QCOMPARE(s.window->columns().SettingsChanged(), false);
+    QCOMPARE(s.columns().SettingsChanged(), false);
 }
 
 void TestBadInputs::columnBoxText_data()
@@ -151,56 +117,62 @@ void TestBadInputs::columnBoxText()
     QFETCH(QString, shown);
     QFETCH(QStringList, messages);
 
-    Started s;
-    TextBox *box = s.window->TextCol[0];
+    StartedProgram s;
+    TextBox *box = s.TextCol(1);
     box->selectAll();
     box->insert(text);
     QCOMPARE(s.services.texts(), messages);
-    QCOMPARE(s.window->columns().ColEnd(1), colEnd);
-    QCOMPARE(s.window->HScrollCol[0]->value(), colEnd);
+    QCOMPARE(s.columns().ColEnd(1), colEnd);
+    QCOMPARE(s.HScrollCol(1)->value(), colEnd);
     QCOMPARE(box->text(), shown);
-    QCOMPARE(s.window->columns().SettingsChanged(), messages.isEmpty());
-    QCOMPARE(s.window->columns().ColEnd(2), 60);
+    QCOMPARE(s.columns().SettingsChanged(), messages.isEmpty());
+    QCOMPARE(s.columns().ColEnd(2), 60);
 }
 
 void TestBadInputs::reportFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<qsizetype>("textSize"); // -1: the open fails
+    QTest::addColumn<bool>("opens"); // false: the open error, and the title stays
+    QTest::addColumn<qsizetype>("textSize");
     QTest::addColumn<QString>("textStart");
 
     const QByteArray huge(50 * 1024 * 1024, 'x');
-    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << qsizetype(0) << QString();
-    // Kept whole as one line of the text area; at 50 MB laying it out takes many seconds.
-    const QByteArray long5(5 * 1024 * 1024, 'x');
-    QTest::newRow("one 5 MB line with > at its end")
-        << "long.txt" << long5 + ">\r\n" << qsizetype(long5.size() + 3) << QStringLiteral("xxxx");
+    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << true << qsizetype(0) << QString();
+    // Laying out a line of many megabytes would freeze the window for many seconds: a kept item
+    // beyond 1 MiB fails the load like a read error, keeping the items before it.
+    QTest::newRow("one 50 MB line with >, after a good line")
+        << "long.txt" << "1 > 2\r\n" + huge + ">\r\n3 > 4\r\n" << false << qsizetype(7) << QStringLiteral("1 > 2\r\n");
+    const QByteArray mebibyte((1 << 20) - 1, 'x');
+    QTest::newRow("one 1 MiB line with > at its end, kept whole")
+        << "mebibyte.txt" << mebibyte + ">\r\n" << true << qsizetype(mebibyte.size() + 3) << QStringLiteral("xxxx");
     QTest::newRow("unclosed quote ends at its line end")
-        << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << qsizetype(17) << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
-    QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << qsizetype(6)
+        << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << true << qsizetype(17)
+        << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
+    QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << true << qsizetype(6)
                                     << QString::fromLatin1("1\0>2\r\n", 6);
-    QTest::newRow("invalid bytes become U+FFFD") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << qsizetype(8)
-                                                 << QStringLiteral(u"1 > \uFFFD\uFFFD\r\n");
+    QTest::newRow("invalid bytes become U+FFFD") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << true
+                                                 << qsizetype(8) << QStringLiteral(u"1 > \uFFFD\uFFFD\r\n");
     // Read as bytes: the byte order mark is no text, a NUL follows every character, and the NUL
     // between CR and LF makes an item of its own.
     QByteArray utf16("\xff\xfe");
     for (const char c : QByteArray("1 > 2\r\n"))
         utf16 += QByteArray(1, c) + '\0';
-    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << qsizetype(14)
+    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << true << qsizetype(14)
                                    << QStringLiteral(u"\uFFFD\uFFFD") + QString::fromLatin1("1\0 \0>\0 \0" "2\0\r\n", 12);
     // Listed as a file and opened, but its first read fails.
-    QTest::newRow("reads fail") << "/proc/self/mem" << QByteArray() << qsizetype(-1) << QString();
+    QTest::newRow("reads fail") << "/proc/self/mem" << QByteArray() << false << qsizetype(0) << QString();
 }
 
 void TestBadInputs::reportFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(bool, opens);
     QFETCH(qsizetype, textSize);
     QFETCH(QString, textStart);
 
-    Started s;
+    StartedProgram s;
     QString path = name;
     if (QFileInfo(name).isRelative()) {
         path = s.dir.filePath(name);
@@ -208,20 +180,20 @@ void TestBadInputs::reportFile()
     } else if (!QFileInfo::exists(name)) {
         QSKIP("no such file here");
     }
-    s.window->TextEdit->setText(QStringLiteral("before\r\n"));
+    s.TextEdit()->setText(QStringLiteral("before\r\n"));
     s.services.chooseFile(path);
-    QTest::mouseClick(s.window->ComOpen, Qt::LeftButton);
+    QTest::mouseClick(s.ComOpen(), Qt::LeftButton);
 
-    const QString text = s.window->TextEdit->text();
-    if (textSize < 0) {
+    const QString text = s.TextEdit()->text();
+    QCOMPARE(text.size(), textSize);
+    QVERIFY(text.startsWith(textStart));
+    QCOMPARE(s.window->cursor().shape(), Qt::ArrowCursor);
+    if (!opens) {
         QCOMPARE(s.services.texts(), QStringList{OpenError});
-        QVERIFY(text.isEmpty());
         QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvel v:1.1.0"));
         return;
     }
     QVERIFY(s.services.messages.isEmpty());
-    QCOMPARE(text.size(), textSize);
-    QVERIFY(text.startsWith(textStart));
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Tarvel v:1.1.0 => ") + path);
 }
 
@@ -252,13 +224,13 @@ void TestBadInputs::volumeText()
     QFETCH(QString, fill);
     QFETCH(QString, total);
 
-    Started s;
-    s.window->TextEdit->setText(line("1.0 > 2.0", cut, fill));
-    QTest::mouseClick(s.window->ComFillGrid, Qt::LeftButton);
+    StartedProgram s;
+    s.TextEdit()->setText(line("1.0 > 2.0", cut, fill));
+    QTest::mouseClick(s.ComFillGrid(), Qt::LeftButton);
     QVERIFY(s.services.messages.isEmpty());
     s.window->show();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
-    QTest::mouseClick(s.window->Com_Calculate, Qt::LeftButton);
+    QTest::mouseClick(s.Com_Calculate(), Qt::LeftButton);
     const QPointer<Form_Calculate> calc = s.window->calculateWindow();
     QVERIFY(calc);
     if (total.isEmpty()) {

@@ -1,14 +1,7 @@
 // The main window's desktop ways in: a report file dropped on it, the keys of its buttons, and
 // the tables' copy to the clipboard and save as CSV.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "columns/ui/columnends.h"
-#include "platform/controls.h"
 #include "platform/chartcontrol.h"
-#include "platform/flexgrid.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 
@@ -17,12 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QUrl>
-
-#include <memory>
 
 namespace {
 
@@ -40,36 +28,23 @@ const QString IntervalTable = QStringLiteral("Initial Depth\tEnd Depth\tCut Volu
                                              "2.50\t5.00\t\t6.20\n"
                                              "5.00\t\t\t\n");
 
-struct Started
+// The program started on the column ends 20 and 35, with the report in its folder.
+struct Started : StartedProgram
 {
     Started()
+        : StartedProgram(ColumnSettings::format(20, 35))
+        , reportPath(dir.filePath("report.txt"))
     {
-        services.folder = dir.path();
-        TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(20, 35));
-        reportPath = dir.filePath("report.txt");
         TestFiles::write(reportPath, Report);
-        program = std::make_unique<Program>(services);
-        window = std::make_unique<Form_Tarvel>(*program);
-    }
-
-    bool shown()
-    {
-        window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
     }
 
     void fillGrid()
     {
-        window->TextEdit->setText(ReportText);
-        window->ComFillGrid->click();
+        TextEdit()->setText(ReportText);
+        ComFillGrid()->click();
     }
 
-    QTemporaryDir dir;
     QString reportPath;
-    ScriptedServices services;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<Form_Tarvel> window;
 };
 
 std::unique_ptr<QMimeData> files(const QList<QUrl> &urls)
@@ -95,18 +70,18 @@ bool dragAndDrop(QWidget *target, const QMimeData *mime)
     return drop.isAccepted();
 }
 
-QWidget *dropTarget(Form_Tarvel &w, const QString &name)
+QWidget *dropTarget(const Started &s, const QString &name)
 {
     if (name == "window")
-        return &w;
+        return s.window.get();
     if (name == "text area")
-        return w.TextEdit->viewport();
+        return s.TextEdit()->viewport();
     if (name == "ruler")
-        return w.TextRuler->viewport();
+        return s.TextRuler()->viewport();
     if (name == "End Column 1 box")
-        return w.TextCol[0];
+        return s.TextCol(1);
     if (name == "interval table")
-        return w.GridTarvel->viewport();
+        return s.GridTarvel()->viewport();
     return nullptr;
 }
 
@@ -153,18 +128,22 @@ void TestDesktop::dropLoadsTheReport()
 {
     QFETCH(QString, target);
     Started s;
-    s.window->TextEdit->setText(QStringLiteral("earlier text\r\n"));
+    s.TextEdit()->setText(QStringLiteral("earlier text\r\n"));
     const auto mime = files({QUrl::fromLocalFile(s.reportPath)});
-    QVERIFY(dragAndDrop(dropTarget(*s.window, target), mime.get()));
+    QVERIFY(dragAndDrop(dropTarget(s, target), mime.get()));
 
     const QString path = QDir::toNativeSeparators(s.reportPath);
-    QCOMPARE(s.window->TextEdit->text(), ReportText);
+    QCOMPARE(s.TextEdit()->text(), ReportText);
     QCOMPARE(s.window->windowTitle(), Title + " => " + path);
-    QCOMPARE(s.window->commonDialog.FileName, path);
     QVERIFY(s.services.messages.isEmpty());
     QVERIFY(s.services.dialogs.isEmpty());
     // Only Fill Grid fills the table.
-    QCOMPARE(s.window->GridTarvel->rows(), 1);
+    QCOMPARE(s.GridTarvel()->rows(), 1);
+    // The File Open dialog starts from the dropped file.
+    s.services.cancelDialog();
+    s.ComOpen()->click();
+    QCOMPARE(s.services.dialogs.size(), 1);
+    QCOMPARE(s.services.dialogs[0].fileName, path);
 }
 
 void TestDesktop::dropOfSeveralFilesTakesTheFirst()
@@ -175,7 +154,7 @@ void TestDesktop::dropOfSeveralFilesTakesTheFirst()
     const auto mime = files({QUrl(QStringLiteral("https://example.org/remote.txt")), QUrl::fromLocalFile(s.reportPath),
                              QUrl::fromLocalFile(second)});
     QVERIFY(dragAndDrop(s.window.get(), mime.get()));
-    QCOMPARE(s.window->TextEdit->text(), ReportText);
+    QCOMPARE(s.TextEdit()->text(), ReportText);
     QCOMPARE(s.window->windowTitle(), Title + " => " + QDir::toNativeSeparators(s.reportPath));
 
     // A drag with no local file at all is not taken.
@@ -186,14 +165,14 @@ void TestDesktop::dropOfSeveralFilesTakesTheFirst()
 void TestDesktop::dropOfAFileThatCannotBeOpened()
 {
     Started s;
-    s.window->TextEdit->setText(QStringLiteral("earlier text\r\n"));
+    s.TextEdit()->setText(QStringLiteral("earlier text\r\n"));
     const QString missing = s.dir.filePath("missing.txt");
     const auto mime = files({QUrl::fromLocalFile(missing)});
     QVERIFY(dragAndDrop(s.window.get(), mime.get()));
 
     QCOMPARE(s.services.messages,
              (QList<ScriptedServices::Shown>{{"There is an error opening the file", MessageButtons::Ok}}));
-    QVERIFY(s.window->TextEdit->text().isEmpty());
+    QVERIFY(s.TextEdit()->text().isEmpty());
     QCOMPARE(s.window->windowTitle(), Title);
     QCOMPARE(s.window->cursor().shape(), Qt::ArrowCursor);
 }
@@ -204,8 +183,8 @@ void TestDesktop::dropOfTextStillGoesToTheTextArea()
     QVERIFY(s.shown());
     QMimeData text;
     text.setText(QStringLiteral("typed > 1.00"));
-    QVERIFY(dragAndDrop(s.window->TextEdit->viewport(), &text));
-    QVERIFY(s.window->TextEdit->text().contains(QStringLiteral("typed > 1.00")));
+    QVERIFY(dragAndDrop(s.TextEdit()->viewport(), &text));
+    QVERIFY(s.TextEdit()->text().contains(QStringLiteral("typed > 1.00")));
     QCOMPARE(s.window->windowTitle(), Title);
 }
 
@@ -248,16 +227,16 @@ void TestDesktop::shortcuts()
     Started s;
     QVERIFY(s.shown());
     Form_Tarvel &w = *s.window;
-    QCOMPARE(w.findChild<QPushButton *>(button)->toolTip(), toolTip);
+    QCOMPARE(findControl<QPushButton>(w, button)->toolTip(), toolTip);
 
-    w.TextEdit->setText(ReportText);
-    w.TextCol[0]->setText(QStringLiteral("21"));
-    w.TextCol[0]->setText(QStringLiteral("20"));
+    s.TextEdit()->setText(ReportText);
+    s.TextCol(1)->setText(QStringLiteral("21"));
+    s.TextCol(1)->setText(QStringLiteral("20"));
     const QString settings = s.dir.filePath("settings.ini");
     QFile::remove(settings);
     s.services.chooseFile(s.reportPath);
 
-    QWidget *focused = w.findChild<QWidget *>(focus);
+    QWidget *focused = findControl<QWidget>(w, focus);
     focused->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), focused);
     QTest::keyClick(focused, key.key(), key.keyboardModifiers());
@@ -265,7 +244,7 @@ void TestDesktop::shortcuts()
     // Only the button's own effect happened.
     QCOMPARE(s.services.dialogs.size(), button == "ComOpen" ? 1 : 0);
     QCOMPARE(QFile::exists(settings), button == "ComSaveSettings");
-    QCOMPARE(w.GridTarvel->rows(), button == "ComFillGrid" ? 4 : 1);
+    QCOMPARE(s.GridTarvel()->rows(), button == "ComFillGrid" ? 4 : 1);
     QCOMPARE(w.calculateWindow() != nullptr, button == "Com_Calculate");
     if (button == "ComOpen")
         QCOMPARE(w.windowTitle(), Title + " => " + s.reportPath);
@@ -274,7 +253,7 @@ void TestDesktop::shortcuts()
     if (button == "Com_Calculate")
         QVERIFY(w.calculateWindow()->isVisible());
     // The keys typed nothing into the text area.
-    QCOMPARE(w.TextEdit->text(), ReportText);
+    QCOMPARE(s.TextEdit()->text(), ReportText);
     if (w.calculateWindow())
         w.calculateWindow()->close();
 }
@@ -286,7 +265,7 @@ void TestDesktop::copyIntervalTable()
     Started s;
     QVERIFY(s.shown());
     s.fillGrid();
-    FlexGrid *grid = s.window->GridTarvel;
+    FlexGrid *grid = s.GridTarvel();
     grid->setFocus();
     QApplication::clipboard()->clear();
 
@@ -326,7 +305,7 @@ void TestDesktop::copyVolumeTable()
     Started s;
     QVERIFY(s.shown());
     s.fillGrid();
-    s.window->Com_Calculate->click();
+    s.Com_Calculate()->click();
     Form_Calculate *volumes = s.window->calculateWindow();
     QVERIFY(volumes);
     QVERIFY(QTest::qWaitForWindowExposed(volumes));
@@ -345,7 +324,7 @@ void TestDesktop::saveIntervalTableAsCsv()
 {
     Started s;
     s.fillGrid();
-    std::unique_ptr<QMenu> menu(s.window->GridTarvel->createContextMenu());
+    std::unique_ptr<QMenu> menu(s.GridTarvel()->createContextMenu());
     QAction *save = menuAction(menu.get(), "Save as CSV...");
     QVERIFY(save);
 
@@ -376,7 +355,7 @@ void TestDesktop::volumeAndChartKeys()
     Started s;
     QVERIFY(s.shown());
     s.fillGrid();
-    s.window->Com_Calculate->click();
+    s.Com_Calculate()->click();
     QPointer<Form_Calculate> volumes = s.window->calculateWindow();
     QVERIFY(volumes);
     QVERIFY(QTest::qWaitForWindowActive(volumes));

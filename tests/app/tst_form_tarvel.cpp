@@ -1,21 +1,7 @@
 // The main window: its controls as laid out, its start-up, and its shut-down with the save
 // question and the closing of the other windows.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "columns/ui/columnends.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
 #include "platform/twips.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
-
-#include <QLabel>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <memory>
+#include "support/startedprogram.h"
 
 namespace {
 
@@ -38,23 +24,6 @@ protected:
 
 private:
     QStringList &m_closed;
-};
-
-struct Started
-{
-    explicit Started(const QByteArray &settings = ColumnSettings::format(40, 60))
-    {
-        services.folder = dir.path();
-        if (!settings.isNull())
-            TestFiles::write(dir.filePath("settings.ini"), settings);
-        program = std::make_unique<Program>(services);
-        window = std::make_unique<Form_Tarvel>(*program);
-    }
-
-    QTemporaryDir dir;
-    ScriptedServices services;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<Form_Tarvel> window;
 };
 
 } // namespace
@@ -99,7 +68,7 @@ void TestFormTarvel::layout()
     QFETCH(QRect, twips);
     QFETCH(QString, accessibleName);
 
-    Started s;
+    StartedProgram s;
     auto *control = s.window->findChild<QWidget *>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(), Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
@@ -109,74 +78,74 @@ void TestFormTarvel::layout()
 
 void TestFormTarvel::startUp()
 {
-    Started s;
+    StartedProgram s;
     Form_Tarvel &w = *s.window;
     QCOMPARE(w.windowTitle(), QStringLiteral("Tarvel v:1.1.0"));
     QVERIFY(s.services.messages.isEmpty());
-    QVERIFY(!w.columns().SettingsChanged());
+    QVERIFY(!s.columns().SettingsChanged());
 
-    QCOMPARE(w.TextRuler->text(),
+    QCOMPARE(s.TextRuler()->text(),
              QStringLiteral("         1         2         3         4         5         6         7         8\r\n"
                             "12345678901234567890123456789012345678901234567890123456789012345678901234567890"));
-    QCOMPARE(w.TextRuler->accessibleName(), QStringLiteral("Column ruler"));
-    QVERIFY(w.TextEdit->text().isEmpty());
+    QCOMPARE(s.TextRuler()->accessibleName(), QStringLiteral("Column ruler"));
+    QVERIFY(s.TextEdit()->text().isEmpty());
 
-    QCOMPARE(w.GridTarvel->rows(), 1);
-    QCOMPARE(w.GridTarvel->cols(), 4);
+    QCOMPARE(s.GridTarvel()->rows(), 1);
+    QCOMPARE(s.GridTarvel()->cols(), 4);
     const QStringList headers{"Initial Depth", "End Depth", "Cut Volume", "Fill Volume"};
     for (int c = 0; c < 4; ++c) {
-        QCOMPARE(w.GridTarvel->textMatrix(0, c), headers[c]);
-        QCOMPARE(w.GridTarvel->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
-        QCOMPARE(w.GridTarvel->colWidth(c), 2104);
+        QCOMPARE(s.GridTarvel()->textMatrix(0, c), headers[c]);
+        QCOMPARE(s.GridTarvel()->model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
+        QCOMPARE(s.GridTarvel()->colWidth(c), 2104);
     }
-    QCOMPARE(w.GridTarvel->model()->rowCount(), 0);
+    QCOMPARE(s.GridTarvel()->model()->rowCount(), 0);
 
     // The tooltips name the buttons' keys.
     const auto keyText = [](QKeySequence::StandardKey key) { return QKeySequence(key).toString(QKeySequence::NativeText); };
-    QCOMPARE(w.ComOpen->toolTip(), QStringLiteral("Open report (%1)").arg(keyText(QKeySequence::Open)));
-    QCOMPARE(w.ComSaveSettings->toolTip(), QStringLiteral("Save column ends (%1)").arg(keyText(QKeySequence::Save)));
-    QVERIFY(!w.ComOpen->icon().isNull());
-    QVERIFY(!w.ComSaveSettings->icon().isNull());
+    QCOMPARE(s.ComOpen()->toolTip(), QStringLiteral("Open report (%1)").arg(keyText(QKeySequence::Open)));
+    QCOMPARE(s.ComSaveSettings()->toolTip(), QStringLiteral("Save column ends (%1)").arg(keyText(QKeySequence::Save)));
+    QVERIFY(!s.ComOpen()->icon().isNull());
+    QVERIFY(!s.ComSaveSettings()->icon().isNull());
     QVERIFY(!w.windowIcon().isNull());
-    QVERIFY(w.ComOpen->text().isEmpty());
+    QVERIFY(s.ComOpen()->text().isEmpty());
 
-    QCOMPARE(w.Label1->text(), QStringLiteral("End Column 1"));
-    QCOMPARE(w.Label2->text(), QStringLiteral("End Column 2"));
-    QCOMPARE(w.TextCol[0]->palette().color(QPalette::Base), QColor(255, 192, 192));
-    QCOMPARE(w.TextCol[1]->palette().color(QPalette::Base), QColor(192, 255, 255));
-    QCOMPARE(w.FrameCol[0]->palette().color(QPalette::Window), QColor(255, 0, 0));
-    QCOMPARE(w.FrameCol[1]->palette().color(QPalette::Window), QColor(0, 0, 255));
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(w.HScrollCol[i]->minimum(), 0);
-        QCOMPARE(w.HScrollCol[i]->maximum(), 80);
-        QCOMPARE(w.HScrollCol[i]->singleStep(), 1);
-        QCOMPARE(w.HScrollCol[i]->pageStep(), 1);
+    QCOMPARE(s.Label(1)->text(), QStringLiteral("End Column 1"));
+    QCOMPARE(s.Label(2)->text(), QStringLiteral("End Column 2"));
+    QCOMPARE(s.TextCol(1)->palette().color(QPalette::Base), QColor(255, 192, 192));
+    QCOMPARE(s.TextCol(2)->palette().color(QPalette::Base), QColor(192, 255, 255));
+    QCOMPARE(s.FrameCol(1)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(s.FrameCol(2)->palette().color(QPalette::Window), QColor(0, 0, 255));
+    for (int i : {1, 2}) {
+        QCOMPARE(s.HScrollCol(i)->minimum(), 0);
+        QCOMPARE(s.HScrollCol(i)->maximum(), 80);
+        QCOMPARE(s.HScrollCol(i)->singleStep(), 1);
+        QCOMPARE(s.HScrollCol(i)->pageStep(), 1);
     }
     // The column ends of the file moved the markers from their first place.
-    QCOMPARE(w.columns().ColEnd(1), 40);
-    QCOMPARE(w.columns().ColEnd(2), 60);
-    QCOMPARE(w.columns().FrameLeft(1), 4965.0f);
-    QCOMPARE(w.columns().FrameLeft(2), 7365.0f);
+    QCOMPARE(s.columns().ColEnd(1), 40);
+    QCOMPARE(s.columns().ColEnd(2), 60);
+    QCOMPARE(s.columns().FrameLeft(1), 4965.0f);
+    QCOMPARE(s.columns().FrameLeft(2), 7365.0f);
 }
 
 void TestFormTarvel::startUpWithoutSettings()
 {
-    Started s{QByteArray()};
+    StartedProgram s{QByteArray()};
     QCOMPARE(s.services.texts(), QStringList{"No settings file !"});
-    QCOMPARE(s.window->TextCol[0]->text(), QStringLiteral("40"));
-    QCOMPARE(s.window->TextCol[1]->text(), QStringLiteral("60"));
-    QVERIFY(s.window->columns().SettingsChanged());
+    QCOMPARE(s.TextCol(1)->text(), QStringLiteral("40"));
+    QCOMPARE(s.TextCol(2)->text(), QStringLiteral("60"));
+    QVERIFY(s.columns().SettingsChanged());
 }
 
 void TestFormTarvel::focusOrder()
 {
-    Started s;
+    StartedProgram s;
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     Form_Tarvel &w = *s.window;
-    const QList<QWidget *> expected{w.GridTarvel,    w.TextEdit,   w.TextCol[0], w.HScrollCol[0],
-                                    w.HScrollCol[1], w.TextCol[1], w.TextRuler,  w.ComFillGrid,
-                                    w.ComOpen,       w.ComSaveSettings,          w.Com_Calculate};
+    const QList<QWidget *> expected{s.GridTarvel(),    s.TextEdit(),   s.TextCol(1), s.HScrollCol(1),
+                                    s.HScrollCol(2), s.TextCol(2), s.TextRuler(),  s.ComFillGrid(),
+                                    s.ComOpen(),       s.ComSaveSettings(),          s.Com_Calculate()};
     QWidget *at = expected.first();
     for (qsizetype k = 1; k < expected.size(); ++k) {
         do
@@ -184,7 +153,7 @@ void TestFormTarvel::focusOrder()
         while (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(&w) || at->focusProxy());
         QCOMPARE(at->objectName(), expected[k]->objectName());
     }
-    QCOMPARE(QApplication::focusWidget(), w.GridTarvel);
+    QCOMPARE(QApplication::focusWidget(), s.GridTarvel());
 }
 
 void TestFormTarvel::shutDown_data()
@@ -206,7 +175,7 @@ void TestFormTarvel::shutDown()
     QFETCH(bool, asked);
     QFETCH(bool, written);
 
-    Started s;
+    StartedProgram s;
     s.window->show();
     QStringList closed;
     for (const char *name : {"first", "second", "third"}) {
@@ -217,7 +186,7 @@ void TestFormTarvel::shutDown()
     }
     QCOMPARE(s.program->windows.count(), 4);
     if (change)
-        s.window->HScrollCol[0]->setValue(12);
+        s.HScrollCol(1)->setValue(12);
 
     const QString path = s.dir.filePath("settings.ini");
     const QByteArray before = TestFiles::read(path);

@@ -1,15 +1,8 @@
 // In a real X window, with real glyphs: the red and blue markers stand on the boundary after
 // the characters of their column ends, and the ruler's digits stand above the text's columns.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "platform/controls.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 
 #include <QScreen>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTextBlock>
 
 namespace {
@@ -64,15 +57,11 @@ private slots:
 
 void TestMarkers::markersAndRulerLineUpWithTheText()
 {
-    QTemporaryDir dir;
-    ScriptedServices services;
-    services.folder = dir.path();
-    QVERIFY(TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(40, 60)));
-    Program program(services);
-    Form_Tarvel window(program);
+    StartedProgram s; // the column ends 40 and 60
+    Form_Tarvel &window = *s.window;
     // Full blocks fill their whole character cell, so the ink ends on the cell boundary.
     const QChar block(0x2588);
-    window.TextEdit->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n");
+    s.TextEdit()->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n");
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(300);
@@ -83,15 +72,15 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
     const qreal ratio = image.devicePixelRatio();
     QCOMPARE(ratio, 1.0);
 
-    const QRect edit = window.TextEdit->geometry();
+    const QRect edit = s.TextEdit()->geometry();
     auto lineMiddle = [&](TextArea *area, int block) {
         const QTextCursor cursor(area->document()->findBlockByNumber(block));
         const QRect r = area->cursorRect(cursor);
         return area->viewport()->mapTo(&window, r.center()).y();
     };
 
-    const auto line40 = span(image, lineMiddle(window.TextEdit, 0), edit.left(), edit.right(), isInk);
-    const auto line60 = span(image, lineMiddle(window.TextEdit, 1), edit.left(), edit.right(), isInk);
+    const auto line40 = span(image, lineMiddle(s.TextEdit(), 0), edit.left(), edit.right(), isInk);
+    const auto line60 = span(image, lineMiddle(s.TextEdit(), 1), edit.left(), edit.right(), isInk);
     QVERIFY2(line40.first >= 0 && line60.first >= 0, "the text is drawn");
     const double charWidth = (line60.second - line40.second) / 20.0;
     QVERIFY(charWidth >= 4);
@@ -109,8 +98,8 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
              qPrintable(QStringLiteral("blue marker at %1, boundary after character 60 at %2").arg(blueMiddle).arg(line60.second)));
 
     // Ruler digit 4 stands in character 40: ink inside that cell, none in the blank cells beside it.
-    const QRect ruler = window.TextRuler->geometry();
-    const int rulerLine = lineMiddle(window.TextRuler, 0);
+    const QRect ruler = s.TextRuler()->geometry();
+    const int rulerLine = lineMiddle(s.TextRuler(), 0);
     const int top = qMax(ruler.top(), rulerLine - 5);
     const int bottom = rulerLine + 5;
     const int cell40 = int(std::lround(line40.second - charWidth));

@@ -5,18 +5,12 @@
 // situation before the action calls for. A failing seed prints every action that led to it.
 //
 // TARVEL_RANDOM_SEED and TARVEL_RANDOM_ACTIONS run one other seed, e.g. to explore more.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "columns/ui/columnends.h"
+#include "columns/columnlayout.h"
 #include "common/itemreader.h"
 #include "common/numbers.h"
 #include "platform/chartcontrol.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
 #include "report/intervals.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/volumetable.h"
@@ -104,6 +98,41 @@ QString itemsWithGreaterThan(const QByteArray &bytes)
     return text;
 }
 
+// The text without the blanks at either end; a tab is no blank.
+QString withoutBlanks(QStringView text)
+{
+    while (text.startsWith(u' '))
+        text = text.sliced(1);
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text.toString();
+}
+
+// Fill Grid by the plain rule, slicing and trimming every line followed by CR LF: the list it
+// leaves when the column ends are in order and the lines within the limit.
+Intervals plainDivision(const QString &text, int e1, int e2)
+{
+    Intervals list{IntervalRecord{}};
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+        const QString &line = lines[k];
+        if (withoutBlanks(line).isEmpty())
+            continue; // a line of blanks makes no interval
+        IntervalRecord record;
+        const QString c1 = withoutBlanks(line.left(e1));
+        const qsizetype firstBlank = c1.indexOf(u' ');
+        record.InitialDepth = firstBlank < 0 ? c1 : c1.left(firstBlank);
+        record.EndDepth = c1.mid(c1.lastIndexOf(u' ') + 1);
+        record.CutVolume = withoutBlanks(line.mid(e1, e2 - e1));
+        record.FillVolume = withoutBlanks(line.mid(e2));
+        list.append(record);
+    }
+    IntervalRecord closing;
+    closing.InitialDepth = list.constLast().EndDepth;
+    list.append(closing);
+    return list;
+}
+
 QList<ReportFile> makeReportFiles(const QString &folder)
 {
     QList<ReportFile> files;
@@ -147,7 +176,7 @@ struct ColumnModel
 
 // One run of a seed: the program with its windows, the model of what the user should see, and
 // the log of the actions so far.
-class Session : public QObject
+class Session : public QObject, MainWindowControls
 {
 public:
     explicit Session(quint32 seed)
@@ -167,6 +196,7 @@ public:
         // has run when an activation is noted here.
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &Session::noteFocus);
         window = std::make_unique<Form_Tarvel>(*program);
+        mainWindow = window.get();
         window->show();
         m_model = {{40, 60}, {40, 60}, {QStringLiteral("40"), QStringLiteral("60")}, false};
         m_title = window->windowTitle();
@@ -232,7 +262,6 @@ private:
     QList<ReportFile> m_files;
     QStringList m_log;
 
-    ColumnEnds *columns() const { return &window->columns(); }
     ColumnModel m_model;
     QStringList m_faults;
     QString m_title;
@@ -294,7 +323,7 @@ void Session::noteFocus(QWindow *focus)
 void Session::moveScrollBar()
 {
     const int slot = pick(2);
-    HScrollBar *bar = window->HScrollCol[slot];
+    HScrollBar *bar = HScrollCol(slot + 1);
     const int before = bar->value();
     switch (pick(3)) {
     case 0: {
@@ -357,7 +386,7 @@ void Session::modelTextChange(int slot, const QString &text)
 void Session::typeIntoColumnBox()
 {
     const int slot = pick(2);
-    TextBox *box = window->TextCol[slot];
+    TextBox *box = TextCol(slot + 1);
     const QString text = pick(3) == 0 ? (slot == 0 ? QStringLiteral("20") : QStringLiteral("35")) : pickFrom(BoxTexts);
     ColumnModel &model = m_model;
     const QString name = QStringLiteral("TextCol(%1)").arg(slot + 1);
@@ -406,7 +435,7 @@ void Session::typeIntoColumnBox()
 
 void Session::editReport()
 {
-    TextArea *edit = window->TextEdit;
+    TextArea *edit = TextEdit();
     QTextCursor cursor = edit->textCursor();
     const int length = int(edit->document()->characterCount()) - 1;
     switch (pick(4)) {
@@ -464,7 +493,7 @@ void Session::editReport()
 void Session::fillGrid()
 {
     m_log.append(QStringLiteral("click Fill Grid"));
-    const QString text = window->TextEdit->text();
+    const QString text = TextEdit()->text();
     const int e1 = m_model.end[0];
     const int e2 = m_model.end[1];
     const Intervals before = program->intervals;
@@ -474,14 +503,14 @@ void Session::fillGrid()
     for (qsizetype k = 0; k + 1 < lines.size(); ++k)
         processed += std::all_of(lines[k].begin(), lines[k].end(), [](QChar c) { return c == u' '; }) ? 0 : 1;
 
+    const bool refused = e1 >= e2 || processed > 32765;
     if (e1 >= e2)
         expect(ColumnsOutOfOrder);
-    else if (processed > MaxProcessedLines)
+    else if (refused)
         expect(TooManyLines);
-    QTest::mouseClick(window->ComFillGrid, Qt::LeftButton);
+    QTest::mouseClick(ComFillGrid(), Qt::LeftButton);
 
-    const auto divided = divideReport(text, e1, e2);
-    const Intervals expected = std::holds_alternative<Intervals>(divided) ? std::get<Intervals>(divided) : before;
+    const Intervals expected = refused ? before : plainDivision(text, e1, e2);
     if (program->intervals != expected)
         fault(QStringLiteral("Intervals is not the division of the text at the click at %1 and %2").arg(e1).arg(e2));
 }
@@ -497,11 +526,11 @@ void Session::openReport()
         m_log.append(QStringLiteral("open %1").arg(file.name));
         services.chooseFile(file.path);
     }
-    const QString textBefore = window->TextEdit->text();
+    const QString textBefore = TextEdit()->text();
     const qsizetype dialogs = services.dialogs.size();
     if (!cancel && !file.opens)
         expect(OpenError);
-    QTest::mouseClick(window->ComOpen, Qt::LeftButton);
+    QTest::mouseClick(ComOpen(), Qt::LeftButton);
 
     if (services.dialogs.size() != dialogs + 1) {
         fault(QStringLiteral("the File Open dialog shown once"));
@@ -513,16 +542,16 @@ void Session::openReport()
         fault(QStringLiteral("the dialog set up with the last chosen name %1").arg(m_lastChosen));
 
     if (cancel) {
-        if (window->TextEdit->text() != textBefore)
+        if (TextEdit()->text() != textBefore)
             fault(QStringLiteral("the report text kept after a cancel"));
         return;
     }
     m_lastChosen = file.path;
     if (file.opens) {
         m_title += QStringLiteral(" => ") + file.path;
-        if (window->TextEdit->text() != itemsWithGreaterThan(TestFiles::read(file.path)))
+        if (TextEdit()->text() != itemsWithGreaterThan(TestFiles::read(file.path)))
             fault(QStringLiteral("the items with > of %1 in the text area").arg(file.name));
-    } else if (!window->TextEdit->text().isEmpty()) {
+    } else if (!TextEdit()->text().isEmpty()) {
         fault(QStringLiteral("an empty text area after the failed open"));
     }
 }
@@ -530,7 +559,7 @@ void Session::openReport()
 void Session::calculate()
 {
     m_log.append(QStringLiteral("click Calculate"));
-    QTest::mouseClick(window->Com_Calculate, Qt::LeftButton);
+    QTest::mouseClick(Com_Calculate(), Qt::LeftButton);
 }
 
 void Session::graph()
@@ -605,13 +634,13 @@ void Session::saveColumnEnds()
         m_log.append(QStringLiteral("save the column ends where they cannot be written"));
         services.folder = m_notAFolder;
         expect(SaveError);
-        QTest::mouseClick(window->ComSaveSettings, Qt::LeftButton);
+        QTest::mouseClick(ComSaveSettings(), Qt::LeftButton);
         services.folder = m_folder.path();
         if (TestFiles::read(m_notAFolder) != "x")
             fault(QStringLiteral("the plain file in the way was changed"));
     } else {
         m_log.append(QStringLiteral("save the column ends"));
-        QTest::mouseClick(window->ComSaveSettings, Qt::LeftButton);
+        QTest::mouseClick(ComSaveSettings(), Qt::LeftButton);
         m_savedFile = ColumnSettings::format(qint16(m_model.end[0]), qint16(m_model.end[1]));
     }
 }
@@ -684,28 +713,28 @@ QString Session::checkColumns()
     const ColumnModel &model = m_model;
     for (int i : {1, 2}) {
         const int slot = i - 1;
-        const int end = columns()->ColEnd(i);
-        const int bar = window->HScrollCol[slot]->value();
+        const int end = columns().ColEnd(i);
+        const int bar = HScrollCol(slot + 1)->value();
         if (end < 0 || end > 80 || end != bar)
             return QStringLiteral("ColEnd(%1) = %2 with its scroll bar at %3").arg(i).arg(end).arg(bar);
-        if (end != model.end[slot] || window->TextCol[slot]->text() != model.text[slot])
+        if (end != model.end[slot] || TextCol(slot + 1)->text() != model.text[slot])
             return QStringLiteral("ColEnd(%1) = %2 showing \"%3\", expected %4 showing \"%5\"")
                 .arg(i)
                 .arg(end)
-                .arg(window->TextCol[slot]->text().left(40), QString::number(model.end[slot]), model.text[slot].left(40));
-        const float left = float(ColumnEnds::TextEditLeft + ColumnEnds::MarkerOffset + end * ColumnEnds::CharacterTwips);
-        if (columns()->FrameLeft(i) != left)
-            return QStringLiteral("FrameCol(%1) at %2 twips, expected %3").arg(i).arg(columns()->FrameLeft(i)).arg(left);
+                .arg(TextCol(slot + 1)->text().left(40), QString::number(model.end[slot]), model.text[slot].left(40));
+        const float left = ColumnLayout::markerLeft(end);
+        if (columns().FrameLeft(i) != left)
+            return QStringLiteral("FrameCol(%1) at %2 twips, expected %3").arg(i).arg(columns().FrameLeft(i)).arg(left);
     }
-    if (columns()->SettingsChanged() != model.changed)
-        return QStringLiteral("SettingsChanged is %1").arg(columns()->SettingsChanged());
+    if (columns().SettingsChanged() != model.changed)
+        return QStringLiteral("SettingsChanged is %1").arg(columns().SettingsChanged());
     return {};
 }
 
 QString Session::checkIntervals()
 {
     const Intervals &intervals = program->intervals;
-    const FlexGrid &grid = *window->GridTarvel;
+    const FlexGrid &grid = *GridTarvel();
     if (!intervals.isEmpty()) {
         if (intervals.size() < 2 || !(intervals.constFirst() == IntervalRecord{}))
             return QStringLiteral("Intervals without its empty placeholder and closing record");
@@ -724,7 +753,8 @@ QString Session::checkIntervals()
             return QStringLiteral("GridTarvel header %1 is \"%2\"").arg(c).arg(grid.textMatrix(0, c));
     }
     for (int r = 1; r < rows; ++r) {
-        const QStringList cells = intervalTableRow(intervals[r]);
+        const IntervalRecord &record = intervals[r];
+        const QStringList cells{record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume};
         for (int c = 0; c < 4; ++c) {
             if (grid.textMatrix(r, c) != cells[c])
                 return QStringLiteral("GridTarvel(%1, %2) is \"%3\", the list holds \"%4\"")

@@ -1,22 +1,10 @@
 // The volume and chart windows as the main window opens and closes them: "Calculate" before
 // and after Fill Grid, and the shut-down that closes both, the newer first.
-#include "app/form_tarvel.h"
-#include "app/program.h"
-#include "columns/columnsettings.h"
-#include "platform/chartcontrol.h"
-#include "platform/controls.h"
-#include "platform/flexgrid.h"
-#include "support/scriptedservices.h"
-#include "support/testfiles.h"
+#include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 
 #include <QPointer>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -62,29 +50,16 @@ protected:
 };
 
 // The program started with the column ends 40 and 60 and its main window shown.
-struct Started
+struct Started : StartedProgram
 {
-    Started()
-    {
-        services.folder = dir.path();
-        TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(40, 60));
-        program = std::make_unique<Program>(services);
-        window = std::make_unique<Form_Tarvel>(*program);
-        window->show();
-    }
-
-    ~Started()
-    {
-        for (int i = program->windows.count() - 1; i >= 1; --i)
-            delete program->windows.at(i);
-    }
+    Started() { window->show(); }
 
     bool fillGrid(const QString &report)
     {
         if (!activate(window.get()))
             return false;
-        window->TextEdit->setText(report);
-        window->ComFillGrid->click();
+        TextEdit()->setText(report);
+        ComFillGrid()->click();
         return true;
     }
 
@@ -93,7 +68,7 @@ struct Started
     {
         if (!activate(window.get()))
             return nullptr;
-        window->Com_Calculate->click();
+        Com_Calculate()->click();
         Form_Calculate *shown = window->calculateWindow();
         return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
@@ -107,11 +82,6 @@ struct Started
         Form_Graph *shown = program->graph.window();
         return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
-
-    QTemporaryDir dir;
-    ScriptedServices services;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<Form_Tarvel> window;
 };
 
 } // namespace
@@ -133,7 +103,7 @@ void TestVolumeWindows::calculateBeforeFillGrid()
     // Grid, "Calculate" loads a new volume window.
     Started s;
     QVERIFY(activate(s.window.get()));
-    s.window->Com_Calculate->click();
+    s.Com_Calculate()->click();
     QVERIFY(s.window->calculateWindow());
     QTRY_VERIFY(!s.window->calculateWindow());
     const QList<ScriptedServices::Shown> once{{"No valid data in Grid !", MessageButtons::Ok}};

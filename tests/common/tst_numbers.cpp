@@ -43,6 +43,11 @@ private slots:
     void formatTenths();
     void shownValueIsTheTextRead_data();
     void shownValueIsTheTextRead();
+    // Cases that shortcuts of the readers got wrong while the tables above still passed.
+    void zerosAfterThePoint_data();
+    void zerosAfterThePoint();
+    void singleBeyondExactDigits_data();
+    void singleBeyondExactDigits();
 };
 
 void TestNumbers::leadingNumber_data()
@@ -327,6 +332,46 @@ void TestNumbers::shownValueIsTheTextRead()
         if (read)
             QCOMPARE(exact(*shown), exact(*read));
         QCOMPARE(numbers.textToSingle(text).has_value(), read.has_value());
+    }
+}
+
+void TestNumbers::zerosAfterThePoint_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("0.05") << "0.05" << 0.05;
+    QTest::newRow(".06") << ".06" << 0.06;
+    QTest::newRow("0.06") << "0.06" << 0.06;
+}
+
+void TestNumbers::zerosAfterThePoint()
+{
+    // The zeros between the point and the first other digit count.
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(exact(::leadingNumber(text)), exact(expected));
+}
+
+void TestNumbers::singleBeyondExactDigits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("expected");
+
+    // 16777217 tenths: the digits as a whole number exceed 2^24, so they are no longer exact as
+    // a single, and dividing them by 10 would give 1677721.625.
+    QTest::newRow("1677721.7") << "1677721.7" << 1677721.75f;
+    QTest::newRow("-1677721.7") << "-1677721.7" << -1677721.75f;
+}
+
+void TestNumbers::singleBeyondExactDigits()
+{
+    QFETCH(QString, text);
+    QFETCH(float, expected);
+    for (const char *locale : {"en_US", "C"}) {
+        const std::optional<float> got = ::textToSingle(text, QLocale(QLatin1String(locale)));
+        QVERIFY(got);
+        QCOMPARE(exact(*got), exact(expected));
     }
 }
 

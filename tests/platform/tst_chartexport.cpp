@@ -15,9 +15,6 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 namespace {
 
@@ -53,15 +50,24 @@ struct ShownChart
     QTemporaryDir dir;
 };
 
-// Runs `answer` on the modal dialog that the next call opens.
-void whenModal(const std::function<void(QWidget *)> &answer)
+// Notes the actions of every menu shown and closes it; a context menu runs its own loop.
+class MenuReader : public QObject
 {
-    QTimer::singleShot(0, [answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        answer(modal);
-    });
-}
+public:
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *menu = qobject_cast<QMenu *>(watched);
+        if (menu && event->type() == QEvent::Show) {
+            for (const QAction *action : menu->actions())
+                texts.append(action->text());
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -80,6 +86,7 @@ private slots:
     void menuAsksSizeThenFile();
     void menuCancelled();
     void menuReportsFailedSave();
+    void sizeDialog();
 };
 
 void TestChartExport::png_data()
@@ -177,18 +184,12 @@ void TestChartExport::rightClickShowsTheMenu()
     auto *view = s.control.findChild<QGraphicsView *>();
     QVERIFY(view);
     const QPoint at = view->viewport()->rect().center();
-    // The menu runs its own loop: read it from there, then close it.
-    QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (const QAction *action : menu->actions())
-            texts.append(action->text());
-        menu->close();
-    });
+    MenuReader reader;
+    qApp->installEventFilter(&reader);
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QCoreApplication::sendEvent(view->viewport(), &click);
-    QCOMPARE(texts, (QStringList{"Save as PNG...", "Save as SVG..."}));
+    qApp->removeEventFilter(&reader);
+    QCOMPARE(reader.texts, (QStringList{"Save as PNG...", "Save as SVG..."}));
 }
 
 void TestChartExport::menuAsksSizeThenFile_data()
@@ -213,20 +214,14 @@ void TestChartExport::menuAsksSizeThenFile()
     QCOMPARE(actions[1]->text(), QStringLiteral("Save as SVG..."));
 
     const QString path = s.dir.filePath("depths." + suffix);
+    s.services.chooseImageSize(QSize(900, 700));
     s.services.chooseSaveFile(path);
-    QSize offered;
-    whenModal([&offered](QWidget *modal) {
-        auto *dialog = qobject_cast<ImageSizeDialog *>(modal);
-        QVERIFY(dialog);
-        offered = dialog->imageSize();
-        dialog->findChild<QSpinBox *>("width")->setValue(900);
-        dialog->findChild<QSpinBox *>("height")->setValue(700);
-        dialog->accept();
-    });
     actions[action]->trigger();
 
-    // The dialog offered the chart's present size.
-    QCOMPARE(offered, s.chart()->size().toSize());
+    // The size dialog offered the chart's present size.
+    QCOMPARE(s.services.imageSizeDialogs.size(), 1);
+    QCOMPARE(s.services.imageSizeDialogs[0].title, "Save as " + suffix.toUpper());
+    QCOMPARE(s.services.imageSizeDialogs[0].initial, s.chart()->size().toSize());
     QCOMPARE(s.services.saveDialogs.size(), 1);
     QCOMPARE(s.services.saveDialogs[0].defaultSuffix, suffix);
     QCOMPARE(s.services.saveDialogs[0].fileName, "chart." + suffix);
@@ -242,12 +237,13 @@ void TestChartExport::menuCancelled()
     ShownChart s;
     ChartExport::installChartExportMenu(&s.control, s.chart(), s.services);
     // Cancelling the size asks for no file.
-    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->reject(); });
+    s.services.cancelImageSize();
     s.control.actions()[0]->trigger();
+    QCOMPARE(s.services.imageSizeDialogs.size(), 1);
     QVERIFY(s.services.saveDialogs.isEmpty());
 
     // Cancelling the file writes nothing and shows nothing.
-    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
+    s.services.chooseImageSize(QSize(300, 200));
     s.services.cancelSaveDialog();
     s.control.actions()[0]->trigger();
     QCOMPARE(s.services.saveDialogs.size(), 1);
@@ -259,10 +255,22 @@ void TestChartExport::menuReportsFailedSave()
 {
     ShownChart s;
     ChartExport::installChartExportMenu(&s.control, s.chart(), s.services);
+    s.services.chooseImageSize(QSize(300, 200));
     s.services.chooseSaveFile(s.dir.filePath("missing/chart.png"));
-    whenModal([](QWidget *modal) { static_cast<QDialog *>(modal)->accept(); });
     s.control.actions()[0]->trigger();
     QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file"});
+}
+
+void TestChartExport::sizeDialog()
+{
+    // The desktop's size dialog offers the size it is given and keeps each side in range.
+    ImageSizeDialog dialog(QSize(377, 313));
+    QCOMPARE(dialog.imageSize(), QSize(377, 313));
+    dialog.findChild<QSpinBox *>("width")->setValue(900);
+    dialog.findChild<QSpinBox *>("height")->setValue(700);
+    QCOMPARE(dialog.imageSize(), QSize(900, 700));
+    dialog.setImageSize(QSize(1, 100'000));
+    QCOMPARE(dialog.imageSize(), QSize(16, 8000));
 }
 
 QTEST_MAIN(TestChartExport)

@@ -33,7 +33,6 @@ void TestControls::gridRowsAndHeader()
 {
     FlexGrid grid;
     QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    grid.setFixedCols(0);
     grid.setCols(4);
     grid.setFixedRows(1);
     grid.setRows(1);

@@ -1,9 +1,12 @@
 #include "common/itemreader.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
+#include "support/failingreaddevice.h"
 #include "support/testfiles.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,36 +28,28 @@ QString naiveReportText(const QByteArray &bytes)
     return text;
 }
 
-// A sequential device that delivers its bytes up to `failAt` and fails every read after that.
-class FailingReadDevice : public QIODevice
+// A report file that another program cuts short to `cutAt` bytes just after its first read.
+class FileCutShort : public QFile
 {
 public:
-    FailingReadDevice(const QByteArray &bytes, qint64 failAt)
-        : m_bytes(bytes)
-        , m_failAt(failAt)
+    FileCutShort(const QString &path, qint64 cutAt)
+        : QFile(path)
+        , m_cutAt(cutAt)
     {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-
-    bool isSequential() const override { return true; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        const qint64 left = m_failAt - m_pos;
-        if (left <= 0)
-            return -1;
-        const qint64 n = std::min({maxSize, left, qint64(3)});
-        std::memcpy(data, m_bytes.constData() + m_pos, size_t(n));
-        m_pos += n;
-        return n;
+        const qint64 got = QFile::readData(data, maxSize);
+        if (!m_cut)
+            m_cut = QFile::resize(fileName(), m_cutAt);
+        return got;
     }
-    qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    qint64 m_pos = 0;
+    qint64 m_cutAt;
+    bool m_cut = false;
 };
 
 } // namespace
@@ -67,11 +62,14 @@ class TestReportReader : public QObject
 private slots:
     void reportText_data();
     void reportText();
+    void itemLengthLimit_data();
+    void itemLengthLimit();
     void lineEndsOfAnyKind();
     void fastScanEqualsItemByItem_data();
     void fastScanEqualsItemByItem();
     void fastScanEqualsItemByItemOnRandomBytes();
     void device();
+    void fileCutShortWhileRead();
     void failedRead_data();
     void failedRead();
     void files_data();
@@ -111,7 +109,6 @@ void TestReportReader::reportText_data()
     QTest::newRow("UTF-8 text decoded") << QByteArray("Tiefe 1 > 2 \xc3\xa4\r\n") << QStringLiteral("Tiefe 1 > 2 \u00e4\r\n");
 
     const QByteArray longLine(1 << 20, 'x');
-    QTest::newRow("long line with > at its end") << longLine + ">\r\n" << QString::fromLatin1(longLine + ">\r\n");
     QTest::newRow("long line without >") << longLine + "\r\n1>2" << QStringLiteral("1>2\r\n");
 }
 
@@ -120,7 +117,50 @@ void TestReportReader::reportText()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
 
-    QCOMPARE(reportTextFromBytes(bytes), expected);
+    const ReportRead read = readReportBytes(bytes);
+    QVERIFY(read.ok);
+    QCOMPARE(read.text, expected);
+}
+
+// A kept item longer than 1 MiB fails the read, keeping the items before it; the limit counts
+// the item's own bytes, without its quotes or the blanks around it.
+void TestReportReader::itemLengthLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray mebibyte = QByteArray((1 << 20) - 1, 'x') + '>';
+    const QByteArray beyond = mebibyte + 'y';
+    QTest::newRow("kept item of 1,048,576 bytes") << mebibyte + "\r\n" << true << QString::fromLatin1(mebibyte + "\r\n");
+    QTest::newRow("kept item one byte longer") << beyond + "\r\n" << false << QString();
+    QTest::newRow("blanks around it and its quotes do not count")
+        << "  \t\"" + mebibyte + "\"  \r\n" << true << QString::fromLatin1(mebibyte + "\r\n");
+    QTest::newRow("items before it kept, items after it not")
+        << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n" << false << QStringLiteral("1 > 2\r\na > b\r\n");
+    QTest::newRow("at the end of a file without line end") << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("a long item without > is dropped, not refused")
+        << QByteArray(3 << 20, 'x') + "\r\n1 > 2\r\n" << true << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("a long line of short items") << QByteArray("1>2,").repeated(300'000) << true
+                                                << QStringLiteral("1>2\r\n").repeated(300'000);
+}
+
+void TestReportReader::itemLengthLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QString, expected);
+
+    const ReportRead scanned = readReportBytes(bytes);
+    QCOMPARE(scanned.ok, ok);
+    QCOMPARE(scanned.text, expected);
+
+    // Read in chunks, the long line waiting for its end across several of them.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const ReportRead read = readReport(buffer);
+    QCOMPARE(read.ok, ok);
+    QCOMPARE(read.text, expected);
 }
 
 void TestReportReader::lineEndsOfAnyKind()
@@ -130,14 +170,14 @@ void TestReportReader::lineEndsOfAnyKind()
                               "\r\n"
                               "1.50 > 3.00, 3.00 > 4.00   6.1\r\n"
                               "End\r\n";
-    const QString expected = reportTextFromBytes(report);
+    const QString expected = readReportBytes(report).text;
     QCOMPARE(expected, QStringLiteral("0.00 > 1.50     12.4\r\n1.50 > 3.00\r\n3.00 > 4.00   6.1\r\n"));
     QByteArray lf = report;
     lf.replace("\r\n", "\n");
     QByteArray cr = report;
     cr.replace("\r\n", "\r");
-    QCOMPARE(reportTextFromBytes(lf), expected);
-    QCOMPARE(reportTextFromBytes(cr), expected);
+    QCOMPARE(readReportBytes(lf).text, expected);
+    QCOMPARE(readReportBytes(cr).text, expected);
 }
 
 // The scan that jumps from ">" to ">" must keep exactly what reading every item would keep.
@@ -162,7 +202,7 @@ void TestReportReader::fastScanEqualsItemByItem()
 {
     QFETCH(QByteArray, bytes);
 
-    QCOMPARE(reportTextFromBytes(bytes), naiveReportText(bytes));
+    QCOMPARE(readReportBytes(bytes).text, naiveReportText(bytes));
 }
 
 void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
@@ -173,7 +213,7 @@ void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
         QByteArray bytes(random.bounded(0, 48), Qt::Uninitialized);
         for (char &c : bytes)
             c = alphabet[random.bounded(int(sizeof alphabet))];
-        const QString fast = reportTextFromBytes(bytes);
+        const QString fast = readReportBytes(bytes).text;
         const QString naive = naiveReportText(bytes);
         QVERIFY2(fast == naive, qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
     }
@@ -195,6 +235,22 @@ void TestReportReader::device()
     QBuffer unreadable(&report);
     unreadable.open(QIODevice::WriteOnly);
     QVERIFY(!readReport(unreadable).ok);
+}
+
+// Another program cuts the file short while it is read: the read ends where the file now ends.
+void TestReportReader::fileCutShortWhileRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.txt");
+    const QByteArray line = "1 > 2\r\n";
+    QVERIFY(TestFiles::write(path, line.repeated(100'000))); // several chunks of reading
+    FileCutShort file(path, 300'000);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    const ReportRead read = readReport(file);
+    QVERIFY(read.ok);
+    // The partial line the file now ends with, "1", holds no ">".
+    QCOMPARE(read.text, QString::fromLatin1(line).repeated(300'000 / line.size()));
+    QCOMPARE(QFileInfo(path).size(), 300'000);
 }
 
 // After a failed read the text holds the items read to their end before the failure.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "columns/columnlayout.h"
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "support/scriptedservices.h"
 
-#include <QSaveFile>
 #include <QWidget>
 
 #include <array>
@@ -19,7 +19,7 @@ struct Columns
         edit->setGeometry(8, 64, 685, 225);
         for (int i = 0; i < 2; ++i) {
             bars[i] = new HScrollBar(&window);
-            bars[i]->setRange(0, 80);
+            bars[i]->setRange(ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
             bars[i]->setValue(1);
             boxes[i] = new TextBox(&window);
             frames[i] = new ColourBar(Qt::red, &window);
@@ -38,28 +38,4 @@ struct Columns
     std::array<TextBox *, 2> boxes{};
     std::array<ColourBar *, 2> frames{};
     ColumnEnds *ends = nullptr;
-};
-
-// A save file whose writes fail after a number of bytes, as a full disk would.
-class FailingSaveFile : public QSaveFile
-{
-public:
-    FailingSaveFile(const QString &name, qint64 failAfter)
-        : QSaveFile(name)
-        , m_left(failAfter)
-    {
-    }
-
-protected:
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_left <= 0)
-            return -1;
-        const qint64 n = qMin(size, m_left);
-        m_left -= n;
-        return QSaveFile::writeData(data, n);
-    }
-
-private:
-    qint64 m_left;
 };

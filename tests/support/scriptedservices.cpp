@@ -26,6 +26,14 @@ std::optional<QString> ScriptedServices::saveFile(QWidget *, const FileSaveReque
     return m_saveFiles.takeFirst();
 }
 
+std::optional<QSize> ScriptedServices::imageSize(QWidget *, const QString &title, QSize initial)
+{
+    imageSizeDialogs.append({title, initial});
+    if (m_imageSizes.isEmpty())
+        return std::nullopt;
+    return m_imageSizes.takeFirst();
+}
+
 QString ScriptedServices::environment(const QString &name) const
 {
     return env.value(name);

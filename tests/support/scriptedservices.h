@@ -27,11 +27,15 @@ public:
     void cancelDialog() { m_files.append(std::nullopt); }
     void chooseSaveFile(const QString &path) { m_saveFiles.append(path); }
     void cancelSaveDialog() { m_saveFiles.append(std::nullopt); }
+    void chooseImageSize(QSize size) { m_imageSizes.append(size); }
+    void cancelImageSize() { m_imageSizes.append(std::nullopt); }
 
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
     // A Save As dialog with no scripted answer is cancelled.
     std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
+    // A size dialog with no scripted answer is cancelled.
+    std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override { return folder; }
 
@@ -39,6 +43,12 @@ public:
     QList<Shown> messages;
     QList<FileOpenRequest> dialogs;
     QList<FileSaveRequest> saveDialogs;
+    struct ImageSizeRequest
+    {
+        QString title;
+        QSize initial;
+    };
+    QList<ImageSizeRequest> imageSizeDialogs;
     QStringList texts() const;
 
     // What the environment and the program's folder give.
@@ -49,4 +59,5 @@ private:
     QList<MessageAnswer> m_answers;
     QList<std::optional<QString>> m_files;
     QList<std::optional<QString>> m_saveFiles;
+    QList<std::optional<QSize>> m_imageSizes;
 };

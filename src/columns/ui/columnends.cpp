@@ -1,5 +1,6 @@
 #include "columns/ui/columnends.h"
 
+#include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
 #include "common/numbers.h"
 #include "platform/controls.h"
@@ -24,7 +25,7 @@ ColumnEnds::ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, 
         connect(controls.HScrollCol, &QAbstractSlider::valueChanged, this, [this, i] { HScrollCol_Change(i); });
         connect(controls.TextCol, &TextBox::Change, this, [this, i] { TextCol_Change(i); });
         // First place of the markers: the left edge of the text.
-        setFrameLeft(i, float(TextEditLeft + FirstPlaceOffset));
+        setFrameLeft(i, ColumnLayout::FirstPlace);
     }
 }
 
@@ -36,7 +37,7 @@ void ColumnEnds::HScrollCol_Change(int i)
     // Runs the text box's Change event, nested, when the text differs.
     controls.TextCol->setText(QString::number(controls.HScrollCol->value()));
     const double number = leadingNumber(controls.TextCol->text());
-    setFrameLeft(i, float(TextEditLeft + MarkerOffset + number * CharacterTwips));
+    setFrameLeft(i, ColumnLayout::markerLeft(number));
 }
 
 void ColumnEnds::TextCol_Change(int i)
@@ -57,14 +58,14 @@ void ColumnEnds::TextCol_Change(int i)
                            MessageButtons::Ok);
         return;
     }
-    const std::optional<qint16> end = roundToInt16(number);
-    if (!end)
-        return; // unreachable: the number lies within the scroll bar's range
-    m_colEnd[slot(i)] = *end;
+    // The number lies within the scroll bar's range (the reader never gives NaN), so it rounds
+    // to a 16-bit value.
+    const qint16 end = *roundToInt16(number);
+    m_colEnd[slot(i)] = end;
     // Runs the scroll bar's Change event, nested, when the value differs.
-    [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(*end);
+    [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(end);
     Q_ASSERT(inRange);
-    setFrameLeft(i, float(TextEditLeft + MarkerOffset) + float(*end * CharacterTwips));
+    setFrameLeft(i, ColumnLayout::markerLeft(end));
     m_settingsChanged = true;
 }
 
@@ -123,7 +124,7 @@ void ColumnEnds::placeMarkers()
     const double charWidth = m_textEdit->characterWidth();
     for (int i : {1, 2}) {
         ColourBar *frame = m_controls[slot(i)].FrameCol;
-        const double columns = (double(m_frameLeft[slot(i)]) - TextEditLeft - MarkerOffset) / CharacterTwips;
+        const double columns = ColumnLayout::columnsAt(m_frameLeft[slot(i)]);
         const int width = frame->width();
         const int x = int(std::lround(origin + columns * charWidth - width / 2.0));
         frame->move(x, frame->y());

@@ -26,19 +26,13 @@ class ColumnEnds : public QObject
     Q_OBJECT
 
 public:
-    // Marker places are in twips from the text area's Left; one character is 120 twips.
-    static constexpr int TextEditLeft = 120;
-    static constexpr int CharacterTwips = 120;
-    static constexpr int MarkerOffset = 45;
-    static constexpr int FirstPlaceOffset = 30;
-
     ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, ColumnControls column1,
                ColumnControls column2);
 
     // i is 1 or 2.
     qint16 ColEnd(int i) const { return m_colEnd[slot(i)]; }
     bool SettingsChanged() const { return m_settingsChanged; }
-    // The marker's Left in twips.
+    // The marker's Left in twips (columns/columnlayout.h).
     float FrameLeft(int i) const { return m_frameLeft[slot(i)]; }
 
     void LoadColumnSettings();

@@ -60,7 +60,6 @@ void Form_Calculate::Form_Load()
 
 void Form_Calculate::InitGridCalc()
 {
-    GridCalc->setFixedCols(0);
     GridCalc->setCols(2);
     GridCalc->setRows(2);
     GridCalc->setFixedRows(1);

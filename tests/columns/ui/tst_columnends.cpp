@@ -4,6 +4,7 @@
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "support/columnsfixture.h"
+#include "support/failingsavefile.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -66,6 +67,10 @@ void TestColumnEnds::cascade_data()
     QTest::newRow("40.2 kept while the end stays 40") << 1 << "append .2" << 40 << "40.2" << true << none;
     QTest::newRow("040 kept") << 1 << "paste 040" << 40 << "040" << true << none;
     QTest::newRow("emptied box gives 0") << 1 << "empty" << 0 << "0" << true << none;
+    // The zeros right after the point count: 0.06 is no 0.6, which would round to 1.
+    QTest::newRow("typed 0.06 gives 0, the box keeps it") << 1 << "type 0.06" << 0 << "0.06" << true << none;
+    QTest::newRow(".06 gives 0") << 2 << "paste .06" << 0 << "0" << true << none;
+    QTest::newRow("0.05 gives 0") << 1 << "paste 0.05" << 0 << "0" << true << none;
     QTest::newRow("negative refused") << 1 << "paste -5" << 40 << "-5" << false
                                       << QStringList{QStringLiteral("Value too small: min.= 0")};
     QTest::newRow("below -32768.5 refused") << 2 << "paste -40000" << 60 << "-40000" << false
@@ -125,15 +130,22 @@ void TestColumnEnds::markerFollowsTheRenderedCharacters()
     QTemporaryDir dir;
     QVERIFY(TestFiles::write(dir.filePath("settings.ini"), Bytes4060));
     Columns c(dir.path());
+    // A wide marker: one that is not centred on its place misses it by far more than rounding.
+    for (ColourBar *frame : c.frames)
+        frame->resize(10, frame->height());
     c.ends->LoadColumnSettings();
     c.ends->placeMarkers();
     const double width = c.edit->characterWidth();
     QVERIFY(width > 0);
+    // The middle of the marker is the pixel nearest to the boundary.
+    const auto middle = [&](int i) { return c.frames[i - 1]->x() + 5; };
     const double boundary40 = c.edit->textOriginX() + 40 * width;
-    QVERIFY(qAbs(c.frames[0]->x() + c.frames[0]->width() / 2.0 - boundary40) <= 1.0);
+    const double boundary60 = c.edit->textOriginX() + 60 * width;
+    QVERIFY2(qAbs(middle(1) - boundary40) <= 0.5, qPrintable(QString::number(middle(1) - boundary40)));
+    QVERIFY2(qAbs(middle(2) - boundary60) <= 0.5, qPrintable(QString::number(middle(2) - boundary60)));
     c.bar(1)->setValue(7);
     const double boundary7 = c.edit->textOriginX() + 7 * width;
-    QVERIFY(qAbs(c.frames[0]->x() + c.frames[0]->width() / 2.0 - boundary7) <= 1.0);
+    QVERIFY2(qAbs(middle(1) - boundary7) <= 0.5, qPrintable(QString::number(middle(1) - boundary7)));
 }
 
 void TestColumnEnds::load_data()
@@ -242,7 +254,7 @@ void TestColumnEnds::loadHugeValue()
     QVERIFY(TestFiles::write(dir.filePath("settings.ini"), bytes));
     Columns c(dir.path());
     c.ends->LoadColumnSettings();
-    QCOMPARE(c.services.texts(), QStringList{QString::fromLatin1(ColumnSettings::LoadErrorMessage)});
+    QCOMPARE(c.services.texts(), QStringList{"There is an error in the ...\\settings.ini file "});
     QCOMPARE(c.ends->ColEnd(1), 0);
 }
 

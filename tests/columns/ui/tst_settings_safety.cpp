@@ -6,6 +6,7 @@
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "support/columnsfixture.h"
+#include "support/failingsavefile.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -37,9 +38,9 @@ bool runningAsRoot()
 #define REQUIRE_SYMLINKS() QSKIP("QFile::link makes shortcut files on this system")
 #endif
 
-const QString LoadError = QString::fromLatin1(ColumnSettings::LoadErrorMessage);
-const QString NoFile = QString::fromLatin1(ColumnSettings::NoFileMessage);
-const QString SaveError = QString::fromLatin1(ColumnSettings::SaveErrorMessage);
+const QString LoadError = QStringLiteral("There is an error in the ...\\settings.ini file ");
+const QString NoFile = QStringLiteral("No settings file !");
+const QString SaveError = QStringLiteral("There is an error saving the file !");
 
 QStringList folderEntries(const QString &folder)
 {
@@ -56,6 +57,7 @@ private slots:
     void interruptedWrite_data();
     void interruptedWrite();
     void saveStoppedBeforeCommit();
+    void failedCommit();
     void unreadable_data();
     void unreadable();
     void linkToAGoodFile();
@@ -118,6 +120,18 @@ void TestSettingsSafety::saveStoppedBeforeCommit()
         QCOMPARE(TestFiles::read(path), previous);
         QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
     }
+}
+
+void TestSettingsSafety::failedCommit()
+{
+    // Every byte is written, but the file cannot be put in its place (a full disk or a failed
+    // rename shows up only there): the save fails, so the user is told.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    CommitFailingSaveFile file(path);
+    QVERIFY(!ColumnSettings::write(file, 7, 80));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
 }
 
 void TestSettingsSafety::unreadable_data()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+class QSaveFile;
+
+// Writing a file whole or not at all, through QSaveFile: the bytes go to a temporary file that
+// replaces the file only once all of them are written, so a failure at any point leaves the
+// file that was there before (or none) and no temporary file behind.
+namespace SaveFile {
+
+// Opens `file` (already given its path), writes `bytes` and commits. False when the open fails,
+// a write fails or is short (writing is then cancelled), or the commit fails.
+bool write(QSaveFile &file, QByteArrayView bytes);
+bool write(const QString &path, QByteArrayView bytes);
+
+} // namespace SaveFile

@@ -1,0 +1,82 @@
+// A file is written whole or not at all: every failure, at the open, in any write or at the
+// commit, leaves what was there before and no temporary file.
+#include "common/savefile.h"
+#include "support/failingsavefile.h"
+#include "support/testfiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QStringList folderEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+const QByteArray Previous = "the file as it was\r\n";
+const QByteArray Next = "a new file, longer than the one before it\r\n";
+
+} // namespace
+
+class TestSaveFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesWhole();
+    void failedWriteKeepsThePreviousFile();
+    void failedCommit();
+    void folderMissing();
+};
+
+void TestSaveFile::writesWhole()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(SaveFile::write(path, Next));
+    QCOMPARE(TestFiles::read(path), Next);
+    QVERIFY(SaveFile::write(path, Previous));
+    QCOMPARE(TestFiles::read(path), Previous);
+    QVERIFY(SaveFile::write(path, QByteArrayView()));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+}
+
+void TestSaveFile::failedWriteKeepsThePreviousFile()
+{
+    // Writes that stop after any number of bytes, with an error or short.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(TestFiles::write(path, Previous));
+    for (qint64 failAfter = 0; failAfter < Next.size(); ++failAfter) {
+        FailingSaveFile file(path, failAfter);
+        QVERIFY(!SaveFile::write(file, Next));
+        QVERIFY(!file.isOpen());
+        QCOMPARE(TestFiles::read(path), Previous);
+        QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+    }
+}
+
+void TestSaveFile::failedCommit()
+{
+    // Every byte is written, then the file cannot be put in its place.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    CommitFailingSaveFile file(path);
+    QVERIFY(!SaveFile::write(file, Next));
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+}
+
+void TestSaveFile::folderMissing()
+{
+    QTemporaryDir dir;
+    QVERIFY(!SaveFile::write(dir.filePath("missing/out.txt"), Next));
+    QVERIFY(folderEntries(dir.path()).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSaveFile)
+#include "tst_savefile.moc"
