@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "app/program.h"
+#include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "common/appinfo.h"
 #include "common/numbers.h"
@@ -151,10 +152,10 @@ void Form_Tarvel::createControls()
 
         HScrollCol[i] = place(new HScrollBar(this), i == 0 ? "HScrollCol(1)" : "HScrollCol(2)", barLefts[i], 4500,
                               495, 255);
-        HScrollCol[i]->setRange(0, 80);
+        HScrollCol[i]->setRange(ColumnSettings::MinColumnEnd, ColumnSettings::MaxColumnEnd);
         HScrollCol[i]->setSingleStep(1);
         HScrollCol[i]->setPageStep(1);
-        HScrollCol[i]->setValue(1);
+        HScrollCol[i]->setValue(ColumnSettings::ScrollBarStart);
         HScrollCol[i]->setFocusPolicy(Qt::StrongFocus);
         describe(HScrollCol[i], name);
     }

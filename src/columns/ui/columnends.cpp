@@ -6,7 +6,6 @@
 #include "platform/services.h"
 #include "platform/twips.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
@@ -78,16 +77,9 @@ void ColumnEnds::LoadColumnSettings()
         return;
     }
 
-    QFile file(ColumnSettings::path(folder));
-    bool ok = file.open(QIODevice::ReadOnly);
-    ColumnSettings::Contents contents;
-    if (ok) {
-        const QByteArray bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-        file.close();
-        if (ok)
-            contents = ColumnSettings::parse(bytes);
-    }
+    const std::optional<ColumnSettings::Contents> read = ColumnSettings::read(folder);
+    bool ok = read.has_value();
+    const ColumnSettings::Contents contents = read.value_or(ColumnSettings::Contents{});
     // Each key is applied in file order, so the keys before an error stay applied.
     for (const ColumnSettings::Assignment &assignment : std::as_const(contents.assignments)) {
         if (!m_controls[slot(assignment.index)].HScrollCol->assignValue(assignment.value)) {
