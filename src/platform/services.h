@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,7 +10,8 @@ class QWidget;
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
-// What the File Open dialog is set up with. The filter is "description|pattern".
+// What the File Open dialog is set up with. The filter is "description|pattern", or several
+// such pairs joined by "|", shown in that order.
 struct FileOpenRequest
 {
     QString title;
@@ -27,6 +29,11 @@ struct FileSaveRequest
     QString fileName;
     QString defaultSuffix;
 };
+
+// Qt's name filters for a dialog's "description|pattern|description|pattern..." filter, one per
+// pair: "Text (.txt)|*.txt" shows as "Text (.txt) (*.txt)". A description that already ends in
+// its pattern, as "All files (*)" does, is shown as it is.
+QStringList qtNameFilters(const QString &filter);
 
 // Shown when an exported table or chart cannot be written.
 inline constexpr auto SaveErrorMessage = "There is an error saving the file";
