@@ -1,5 +1,6 @@
-// The main window's desktop ways in: a report file dropped on it, the keys of its buttons, and
-// the tables' copy to the clipboard and save as CSV.
+// The main window's desktop ways in: a report named on the command line or dropped on it, the
+// keys of its buttons, and the tables' copy to the clipboard and save as CSV.
+#include "app/commandline.h"
 #include "app/form_tarvel.h"
 #include "app/program.h"
 #include "columns/columnsettings.h"
@@ -125,6 +126,7 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    void reportNamedOnTheCommandLine();
     void dropLoadsTheReport_data();
     void dropLoadsTheReport();
     void dropOfSeveralFilesTakesTheFirst();
@@ -137,6 +139,35 @@ private slots:
     void saveIntervalTableAsCsv();
     void volumeAndChartKeys();
 };
+
+// `tarvel REPORT` loads the report as the open button would, with its full path; one that cannot
+// be read shows the open error over the window.
+void TestDesktop::reportNamedOnTheCommandLine()
+{
+    Started s;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(s.dir.path()));
+    const CommandLine good = parseCommandLine({"tarvel", "report.txt"});
+    const CommandLine missing = parseCommandLine({"tarvel", "missing.txt"});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(good.action, CommandLine::Action::Window);
+    const QString path = QDir::toNativeSeparators(s.reportPath);
+    QCOMPARE(good.report, path);
+
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(good.report));
+    QCOMPARE(s.window->TextEdit->text(), ReportText);
+    QCOMPARE(s.window->windowTitle(), Title + " => " + path);
+    QCOMPARE(s.window->commonDialog.FileName, path);
+    QVERIFY(s.services.messages.isEmpty());
+    QCOMPARE(s.window->GridTarvel->rows(), 1);
+
+    QVERIFY(!s.window->openReport(missing.report));
+    QCOMPARE(s.services.texts(), QStringList{"There is an error opening the file"});
+    QVERIFY(s.window->TextEdit->text().isEmpty());
+    QCOMPARE(s.window->windowTitle(), Title + " => " + path);
+    QCOMPARE(s.window->commonDialog.FileName, QDir::toNativeSeparators(s.dir.filePath("missing.txt")));
+}
 
 void TestDesktop::dropLoadsTheReport_data()
 {

@@ -40,7 +40,7 @@ void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QW
     loadReport(dialog.FileName, textEdit, services, window);
 }
 
-bool loadDroppedReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
+bool loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
                        QWidget *window)
 {
     dialog.FileName = path;
