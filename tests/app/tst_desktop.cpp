@@ -149,10 +149,14 @@ void TestDesktop::reportNamedOnTheCommandLine()
     QVERIFY(QDir::setCurrent(s.dir.path()));
     const CommandLine good = parseCommandLine({"tarvel", "report.txt"});
     const CommandLine missing = parseCommandLine({"tarvel", "missing.txt"});
+    // Qt's own window options are left to the application object.
+    const CommandLine styled = parseCommandLine({"tarvel", "-style", "Fusion", "-session", "s1", "-reverse", "report.txt"});
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(good.action, CommandLine::Action::Window);
     const QString path = QDir::toNativeSeparators(s.reportPath);
     QCOMPARE(good.report, path);
+    QCOMPARE(styled.action, CommandLine::Action::Window);
+    QCOMPARE(styled.report, path);
 
     QVERIFY(s.shown());
     QVERIFY(s.window->openReport(good.report));

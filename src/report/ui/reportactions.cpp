@@ -41,7 +41,7 @@ void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QW
 }
 
 bool loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
-                       QWidget *window)
+                      QWidget *window)
 {
     dialog.FileName = path;
     return loadReport(path, textEdit, services, window);
