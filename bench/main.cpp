@@ -6,6 +6,11 @@
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
 //                                    on the largest report, for a profiler to watch
+//   tarvel-bench --run-child PROGRAM ARGS...
+//                                    (child mode) run PROGRAM, print its time and peak memory
+//
+// The command line is measured as a whole process, as a user starts it: `tarvel --ends 20,35
+// --volumes FILE REPORT`, from its start to its end, with its own peak resident memory.
 #include "benchservices.h"
 #include "reports.h"
 #include "stats.h"
@@ -39,9 +44,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <ctime>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -354,6 +366,72 @@ Timings measureStartUp(const QString &binary, int runs)
     });
 }
 
+struct ProcessFigures
+{
+    Timings wall;
+    qint64 peakKb = 0; // the largest of the runs
+};
+
+// Child mode (--run-child PROGRAM ARGS...): starts the program and waits for it, then prints
+// its wall time in milliseconds and its own peak resident memory in kilobytes. A child's peak
+// starts from what its parent held when it forked, so the program is started from this small
+// process rather than from the benchmark, which holds hundreds of megabytes by then.
+int runChild(char *argv[])
+{
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return 1;
+    const double ms = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
+    std::printf("%.3f %ld\n", ms, usage.ru_maxrss); // kilobytes on Linux
+    return 0;
+}
+
+// The command line on the largest report, from the process's start to its end with the volume
+// CSV written, and its peak resident memory.
+ProcessFigures measureCommandLine(const QString &binary, const QString &report, const QString &folder, int runs)
+{
+    const QString output = folder + QStringLiteral("/volumes.csv");
+    const QStringList arguments{QStringLiteral("--run-child"), binary, QStringLiteral("--ends"),
+                                QStringLiteral("%1,%2").arg(BenchReports::ColEnd1).arg(BenchReports::ColEnd2),
+                                QStringLiteral("--volumes"), output, report};
+    ProcessFigures figures;
+    for (int run = 0; run <= runs; ++run) {
+        QFile::remove(output);
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!process.waitForFinished(10000) || process.exitCode() != 0)
+            fail(QStringLiteral("%1 --volumes did not end with status 0").arg(binary));
+        const QList<QByteArray> figure = process.readAllStandardOutput().trimmed().split(' ');
+        if (figure.size() != 2)
+            fail(QStringLiteral("the command line's run printed no figures"));
+        if (run == 0) { // the first run warms the caches up
+            figures.wall.warmUp = figure[0].toDouble();
+            continue;
+        }
+        figures.wall.ms.append(figure[0].toDouble());
+        figures.peakKb = qMax(figures.peakKb, figure[1].toLongLong());
+    }
+    // The header row, then one row per depth boundary: the intervals' and the last end depth.
+    if (readFile(output).count("\r\n") != LargestReport + 2)
+        fail(QStringLiteral("the command line's volume CSV has not every row"));
+    return figures;
+}
+
 // The peak memory of a child that runs the whole chain on `file` (none: the program alone).
 qint64 measurePeakMemory(const QString &file)
 {
@@ -482,6 +560,8 @@ struct Target
 
 int main(int argc, char *argv[])
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--run-child") == 0)
+        return runChild(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(quietHandler);
@@ -559,6 +639,12 @@ int main(int argc, char *argv[])
     } else {
         std::printf("  start-up: %s not found, not measured\n", qPrintable(tarvel));
     }
+    std::optional<ProcessFigures> commandLine;
+    if (QFileInfo(tarvel).isExecutable()) {
+        commandLine = measureCommandLine(tarvel, largestPath, dir.path(), runs);
+        printTimes("command line, 32,765 lines to the volume CSV", commandLine->wall);
+        std::printf("  %-44s %9.1f MB\n", "peak resident memory, that command line", double(commandLine->peakKb) / 1024);
+    }
     const qint64 idleKb = measurePeakMemory({});
     const qint64 peakKb = measurePeakMemory(largestPath);
     std::printf("  %-44s %9.1f MB\n", "peak resident memory, program started", double(idleKb) / 1024);
@@ -597,6 +683,12 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
     if (startUp)
         msTarget(QStringLiteral("Start-up to the main window shown"), *startUp, 300);
+    if (commandLine) {
+        msTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine->wall, 40);
+        const double peakMb = double(commandLine->peakKb) / 1024;
+        targets.append({QStringLiteral("Command line, peak resident memory"), QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1),
+                        QStringLiteral("at most 40 MB"), peakMb <= 40});
+    }
 
     std::printf("\nTargets\n");
     int missed = 0;

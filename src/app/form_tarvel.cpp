@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/twips.h"
+#include "report/intervals.h"
 #include "report/ui/reportactions.h"
 #include "volume/ui/form_calculate.h"
 
@@ -155,7 +156,7 @@ void Form_Tarvel::createControls()
         HScrollCol[i]->setRange(ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
         HScrollCol[i]->setSingleStep(1);
         HScrollCol[i]->setPageStep(1);
-        HScrollCol[i]->setValue(1);
+        HScrollCol[i]->setValue(ColumnLayout::ScrollBarStart);
         HScrollCol[i]->setFocusPolicy(Qt::StrongFocus);
         describe(HScrollCol[i], name);
     }
@@ -198,9 +199,7 @@ void Form_Tarvel::createControls()
     createShortcuts();
     GridTarvel->setServices(&m_program.services);
     auto *drop = new FileDrop(this);
-    connect(drop, &FileDrop::dropped, this, [this](const QString &path) {
-        ReportActions::loadDroppedReport(commonDialog, path, *TextEdit, m_program.services, this);
-    });
+    connect(drop, &FileDrop::dropped, this, &Form_Tarvel::openReport);
 }
 
 void Form_Tarvel::createShortcuts()
@@ -228,10 +227,9 @@ void Form_Tarvel::ResetIntervalTable()
     GridTarvel->setCols(4);
     GridTarvel->setFixedRows(1);
     GridTarvel->setRows(1);
-    GridTarvel->setTextMatrix(0, 0, QStringLiteral("Initial Depth"));
-    GridTarvel->setTextMatrix(0, 1, QStringLiteral("End Depth"));
-    GridTarvel->setTextMatrix(0, 2, QStringLiteral("Cut Volume"));
-    GridTarvel->setTextMatrix(0, 3, QStringLiteral("Fill Volume"));
+    const QStringList header = intervalTableHeader();
+    for (int c = 0; c < 4; ++c)
+        GridTarvel->setTextMatrix(0, c, header[c]);
     for (int c = 0; c < 4; ++c)
         GridTarvel->setColWidth(c, roundToInt32((GridTarvel->widthTwips() - 480) / 4).value_or(0));
 }
@@ -266,6 +264,11 @@ void Form_Tarvel::closeEvent(QCloseEvent *event)
 void Form_Tarvel::ComOpen_Click()
 {
     ReportActions::openReport(commonDialog, *TextEdit, m_program.services, this);
+}
+
+bool Form_Tarvel::openReport(const QString &path)
+{
+    return ReportActions::loadChosenReport(commonDialog, path, *TextEdit, m_program.services, this);
 }
 
 void Form_Tarvel::ComFillGrid_Click()

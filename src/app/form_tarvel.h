@@ -34,6 +34,10 @@ public:
     // The volume window while it is open.
     Form_Calculate *calculateWindow() const;
 
+    // Loads a report file as if it had been chosen in the File Open dialog: a dropped file, or
+    // the one named on the command line. False when it cannot be read (the message is shown).
+    bool openReport(const QString &path);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

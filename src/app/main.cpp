@@ -1,3 +1,5 @@
+#include "app/batch.h"
+#include "app/commandline.h"
 #include "app/form_tarvel.h"
 #include "app/program.h"
 #include "common/appinfo.h"
@@ -6,21 +8,88 @@
 #include <QApplication>
 #include <QTimer>
 
-int main(int argc, char *argv[])
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+void print(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+// Qt's own notes (a platform plugin's limits, a missing runtime folder) would mix with the
+// messages that scripts read from standard error.
+void onlyCriticalMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        print(stderr, message + QLatin1Char('\n'));
+}
+
+int runWindow(int &argc, char *argv[], const QString &report)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QLatin1String(AppInfo::Title));
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvel.Tarvel"));
-    QApplication::setApplicationVersion(AppInfo::version());
 
     DesktopServices services;
     Program program(services);
     auto *main = new Form_Tarvel(program);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
+    if (!report.isEmpty())
+        main->openReport(report);
     // The benchmark times start-up by this: the program ends as soon as its window is shown.
     if (qEnvironmentVariableIsSet("TARVEL_EXIT_AFTER_SHOW"))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
+}
+
+int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
+{
+    qInstallMessageHandler(onlyCriticalMessages);
+    if (!line.chart) {
+        QCoreApplication app(argc, argv);
+        return runBatch(line);
+    }
+    // The chart is drawn with the window toolkit, on no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runBatch(line);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setApplicationName(QLatin1String(AppInfo::Title));
+    QCoreApplication::setApplicationVersion(AppInfo::version());
+
+    const CommandLine line = parseCommandLine(argumentList(argc, argv));
+    switch (line.action) {
+    case CommandLine::Action::Window:
+        return runWindow(argc, argv, line.report);
+    case CommandLine::Action::Batch:
+        return runWithoutWindow(argc, argv, line);
+    case CommandLine::Action::Help: {
+        QCoreApplication app(argc, argv);
+        print(stdout, commandLineHelp());
+        return 0;
+    }
+    case CommandLine::Action::Version:
+        print(stdout, versionText());
+        return 0;
+    case CommandLine::Action::UsageError:
+        print(stderr, QStringLiteral("tarvel: ") + line.error + QLatin1Char('\n') + usageHint() + QLatin1Char('\n'));
+        return 2;
+    }
+    return 2;
 }

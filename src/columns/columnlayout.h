@@ -7,6 +7,8 @@ namespace ColumnLayout {
 // The range of a column end, that of its scroll bar.
 inline constexpr int MinEnd = 0;
 inline constexpr int MaxEnd = 80;
+// The value the scroll bars stand at when the window is created.
+inline constexpr int ScrollBarStart = 1;
 
 // The text area's Left in the main window, the origin of the markers' places.
 inline constexpr int TextEditLeft = 120;

@@ -1,5 +1,6 @@
 #include "columns/columnsettings.h"
 
+#include "columns/columnlayout.h"
 #include "common/itemreader.h"
 #include "common/itemwriter.h"
 #include "common/numbers.h"
@@ -7,6 +8,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
+
+#include <array>
 
 namespace ColumnSettings {
 
@@ -36,6 +40,40 @@ Contents parse(QByteArrayView bytes)
     }
     contents.complete = true;
     return contents;
+}
+
+std::optional<Contents> read(const QString &programFolder)
+{
+    QFile file(path(programFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return parse(bytes);
+}
+
+StartUpEnds startUpEnds(const Contents &contents)
+{
+    std::array<qint16, 2> colEnd{0, 0};
+    std::array<int, 2> scrollBar{ColumnLayout::ScrollBarStart, ColumnLayout::ScrollBarStart};
+    StartUpEnds ends;
+    for (const Assignment &assignment : contents.assignments) {
+        if (assignment.value < ColumnLayout::MinEnd || assignment.value > ColumnLayout::MaxEnd) {
+            ends.loadError = true;
+            break;
+        }
+        const int i = assignment.index - 1;
+        // Only a new value runs the scroll bar's Change event, which sets the column end.
+        if (assignment.value != scrollBar[i]) {
+            scrollBar[i] = assignment.value;
+            colEnd[i] = assignment.value;
+        }
+    }
+    ends.colEnd1 = colEnd[0];
+    ends.colEnd2 = colEnd[1];
+    ends.loadError = ends.loadError || !contents.complete;
+    return ends;
 }
 
 QString path(const QString &programFolder)

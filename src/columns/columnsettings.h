@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QSaveFile;
 
 // The column-end keys of "settings.ini" and the texts of the column-end messages.
@@ -15,7 +17,6 @@ inline constexpr auto Key2 = "[ TextCol_2 ]";
 
 inline constexpr auto NoFileMessage = "No settings file !";
 inline constexpr auto LoadErrorMessage = "There is an error in the ...\\settings.ini file ";
-inline constexpr auto SaveErrorMessage = "There is an error saving the file !";
 inline constexpr auto TooBigMessage = "Value to big: max.= ";
 inline constexpr auto TooSmallMessage = "Value too small: min.= ";
 
@@ -40,6 +41,23 @@ struct Contents
 };
 
 Contents parse(QByteArrayView bytes);
+
+// The settings file of the program's folder, read and parsed; nullopt when it cannot be opened
+// or read.
+std::optional<Contents> read(const QString &programFolder);
+
+// The column ends as the main window's start-up leaves them after loading these contents. The
+// keys are applied in file order to scroll bars that start at ScrollBarStart: a value equal to
+// the bar's present one changes nothing, so a first stored 1 leaves that column end at 0. A value
+// outside the bar's range, or contents cut short, is a load error; what came before it stays.
+struct StartUpEnds
+{
+    qint16 colEnd1 = 0;
+    qint16 colEnd2 = 0;
+    bool loadError = false;
+    bool operator==(const StartUpEnds &) const = default;
+};
+StartUpEnds startUpEnds(const Contents &contents);
 
 // The settings file's path in the program's folder.
 QString path(const QString &programFolder);

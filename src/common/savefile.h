@@ -10,6 +10,9 @@ class QSaveFile;
 // file that was there before (or none) and no temporary file behind.
 namespace SaveFile {
 
+// What the user is told when a file the program writes cannot be saved.
+inline constexpr auto ErrorMessage = "There is an error saving the file !";
+
 // Opens `file` (already given its path), writes `bytes` and commits. False when the open fails,
 // a write fails or is short (writing is then cancelled), or the commit fails.
 bool write(QSaveFile &file, QByteArrayView bytes);

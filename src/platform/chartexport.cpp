@@ -96,7 +96,7 @@ void saveAs(QWidget *control, QChart *chart, Services &services, const Format &f
     if (!path)
         return;
     if (!ChartExport::saveChartImage(chart, *path, *size, format.format))
-        services.message(control, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
+        services.message(control, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
 } // namespace

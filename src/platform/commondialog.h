@@ -9,7 +9,7 @@ class Services;
 struct CommonDialog
 {
     bool CancelError = false;
-    QString Filter;      // "description|pattern"
+    QString Filter;      // "description|pattern", pairs joined by "|"
     QString InitDir;
     QString DialogTitle;
     QString FileName;

@@ -1,5 +1,6 @@
 #include "platform/flexgrid.h"
 
+#include "common/savefile.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
 #include "platform/twips.h"
@@ -279,7 +280,7 @@ void FlexGrid::saveAsCsv()
     if (!path)
         return;
     if (!TableExport::saveCsv(m_model, *path))
-        m_services->message(this, QLatin1String(SaveErrorMessage), MessageButtons::Ok);
+        m_services->message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
 QMenu *FlexGrid::createContextMenu()

@@ -10,18 +10,21 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
-namespace {
-
-// "description|pattern" becomes Qt's "description (pattern)".
-QString qtFilter(const QString &filter)
+QStringList qtNameFilters(const QString &filter)
 {
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    if (bar < 0)
-        return filter;
-    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + QLatin1Char(')');
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        const QString &description = parts[i];
+        if (i + 1 == parts.size()) {
+            filters.append(description);
+            break;
+        }
+        const QString shown = QLatin1Char('(') + parts[i + 1] + QLatin1Char(')');
+        filters.append(description.endsWith(shown) ? description : description + QLatin1Char(' ') + shown);
+    }
+    return filters;
 }
-
-} // namespace
 
 MessageAnswer DesktopServices::message(QWidget *parent, const QString &text, MessageButtons buttons)
 {
@@ -44,7 +47,7 @@ std::optional<QString> DesktopServices::openFile(QWidget *parent, const FileOpen
     QFileDialog dialog(parent, request.title);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(qtFilter(request.filter));
+    dialog.setNameFilters(qtNameFilters(request.filter));
     QString start = request.initDir;
     if (start.isEmpty() || !QDir(start).exists())
         start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -61,7 +64,7 @@ std::optional<QString> DesktopServices::saveFile(QWidget *parent, const FileSave
     QFileDialog dialog(parent, request.title);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(qtFilter(request.filter));
+    dialog.setNameFilters(qtNameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultSuffix);
     // A bare proposed name starts in the user's documents folder.
     const QFileInfo proposed(request.fileName);

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -10,7 +11,8 @@ class QWidget;
 enum class MessageButtons { Ok, YesNo };
 enum class MessageAnswer { Ok, Yes, No };
 
-// What the File Open dialog is set up with. The filter is "description|pattern".
+// What the File Open dialog is set up with. The filter is "description|pattern", or several
+// such pairs joined by "|", shown in that order.
 struct FileOpenRequest
 {
     QString title;
@@ -29,8 +31,10 @@ struct FileSaveRequest
     QString defaultSuffix;
 };
 
-// Shown when an exported table or chart cannot be written.
-inline constexpr auto SaveErrorMessage = "There is an error saving the file";
+// Qt's name filters for a dialog's "description|pattern|description|pattern..." filter, one per
+// pair: "Text (.txt)|*.txt" shows as "Text (.txt) (*.txt)". A description that already ends in
+// its pattern, as "All files (*)" does, is shown as it is.
+QStringList qtNameFilters(const QString &filter);
 
 // The services that block or reach outside the program: message boxes, the File Open, Save As
 // and picture size dialogs, the environment and the program's folder. Windows get them passed

@@ -149,6 +149,12 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
     return intervals;
 }
 
+QStringList intervalTableHeader()
+{
+    return {QStringLiteral("Initial Depth"), QStringLiteral("End Depth"), QStringLiteral("Cut Volume"),
+            QStringLiteral("Fill Volume")};
+}
+
 QStringList intervalTableRow(const IntervalRecord &record)
 {
     return {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume};

@@ -38,5 +38,7 @@ QString refusalMessage(FillGridRefusal refusal);
 // an interval, and returns the new interval list, or the reason it is refused.
 std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2);
 
-// The cells of one interval table row: initial depth, end depth, cut volume, fill volume.
+// The interval table's header row, and the cells of one of its data rows: initial depth, end
+// depth, cut volume, fill volume.
+QStringList intervalTableHeader();
 QStringList intervalTableRow(const IntervalRecord &record);

@@ -1,5 +1,6 @@
-// The main window's desktop ways in: a report file dropped on it, the keys of its buttons, and
-// the tables' copy to the clipboard and save as CSV.
+// The main window's desktop ways in: a report named on the command line or dropped on it, the
+// keys of its buttons, and the tables' copy to the clipboard and save as CSV.
+#include "app/commandline.h"
 #include "platform/chartcontrol.h"
 #include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
@@ -100,6 +101,7 @@ class TestDesktop : public QObject
     Q_OBJECT
 
 private slots:
+    void reportNamedOnTheCommandLine();
     void dropLoadsTheReport_data();
     void dropLoadsTheReport();
     void dropOfSeveralFilesTakesTheFirst();
@@ -112,6 +114,42 @@ private slots:
     void saveIntervalTableAsCsv();
     void volumeAndChartKeys();
 };
+
+// `tarvel REPORT` loads the report as the open button would, with its full path; one that cannot
+// be read shows the open error over the window.
+void TestDesktop::reportNamedOnTheCommandLine()
+{
+    Started s;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(s.dir.path()));
+    const CommandLine good = parseCommandLine({"tarvel", "report.txt"});
+    const CommandLine missing = parseCommandLine({"tarvel", "missing.txt"});
+    // Qt's own window options are left to the application object.
+    const CommandLine styled = parseCommandLine({"tarvel", "-style", "Fusion", "-session", "s1", "-reverse", "report.txt"});
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(good.action, CommandLine::Action::Window);
+    const QString path = QDir::toNativeSeparators(s.reportPath);
+    QCOMPARE(good.report, path);
+    QCOMPARE(styled.action, CommandLine::Action::Window);
+    QCOMPARE(styled.report, path);
+
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(good.report));
+    QCOMPARE(s.TextEdit()->text(), ReportText);
+    QCOMPARE(s.window->windowTitle(), Title + " => " + path);
+    QVERIFY(s.services.messages.isEmpty());
+    QCOMPARE(s.GridTarvel()->rows(), 1);
+
+    QVERIFY(!s.window->openReport(missing.report));
+    QCOMPARE(s.services.texts(), QStringList{"There is an error opening the file"});
+    QVERIFY(s.TextEdit()->text().isEmpty());
+    QCOMPARE(s.window->windowTitle(), Title + " => " + path);
+    // The File Open dialog starts from the file named last, as if it had been chosen there.
+    s.services.cancelDialog();
+    s.ComOpen()->click();
+    QCOMPARE(s.services.dialogs.size(), 1);
+    QCOMPARE(s.services.dialogs[0].fileName, QDir::toNativeSeparators(s.dir.filePath("missing.txt")));
+}
 
 void TestDesktop::dropLoadsTheReport_data()
 {
@@ -343,7 +381,7 @@ void TestDesktop::saveIntervalTableAsCsv()
     // A file that cannot be written shows the message; a cancel shows nothing.
     s.services.chooseSaveFile(s.dir.filePath("missing/intervals.csv"));
     save->trigger();
-    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file"});
+    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file !"});
     s.services.cancelSaveDialog();
     save->trigger();
     QCOMPARE(s.services.messages.size(), 1);

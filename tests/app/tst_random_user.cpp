@@ -537,7 +537,7 @@ void Session::openReport()
         return;
     }
     const FileOpenRequest &request = services.dialogs.constLast();
-    if (request.title != QLatin1String("Open a file...") || request.filter != QLatin1String("Text (.txt)|*.txt")
+    if (request.title != QLatin1String("Open a file...") || request.filter != QLatin1String("Text (.txt)|*.txt|All files (*)|*")
         || request.initDir != m_folder.path() + QStringLiteral("/My Documents") || request.fileName != m_lastChosen)
         fault(QStringLiteral("the dialog set up with the last chosen name %1").arg(m_lastChosen));
 

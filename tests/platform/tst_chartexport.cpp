@@ -258,7 +258,7 @@ void TestChartExport::menuReportsFailedSave()
     s.services.chooseImageSize(QSize(300, 200));
     s.services.chooseSaveFile(s.dir.filePath("missing/chart.png"));
     s.control.actions()[0]->trigger();
-    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file"});
+    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file !"});
 }
 
 void TestChartExport::sizeDialog()

@@ -20,7 +20,7 @@ struct Columns
         for (int i = 0; i < 2; ++i) {
             bars[i] = new HScrollBar(&window);
             bars[i]->setRange(ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
-            bars[i]->setValue(1);
+            bars[i]->setValue(ColumnLayout::ScrollBarStart);
             boxes[i] = new TextBox(&window);
             frames[i] = new ColourBar(Qt::red, &window);
             frames[i]->setGeometry(0, 60, 2, 229);

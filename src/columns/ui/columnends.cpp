@@ -3,11 +3,11 @@
 #include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
 #include "common/numbers.h"
+#include "common/savefile.h"
 #include "platform/controls.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
@@ -79,16 +79,9 @@ void ColumnEnds::LoadColumnSettings()
         return;
     }
 
-    QFile file(ColumnSettings::path(folder));
-    bool ok = file.open(QIODevice::ReadOnly);
-    ColumnSettings::Contents contents;
-    if (ok) {
-        const QByteArray bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-        file.close();
-        if (ok)
-            contents = ColumnSettings::parse(bytes);
-    }
+    const std::optional<ColumnSettings::Contents> read = ColumnSettings::read(folder);
+    bool ok = read.has_value();
+    const ColumnSettings::Contents contents = read.value_or(ColumnSettings::Contents{});
     // Each key is applied in file order, so the keys before an error stay applied.
     for (const ColumnSettings::Assignment &assignment : std::as_const(contents.assignments)) {
         if (!m_controls[slot(assignment.index)].HScrollCol->assignValue(assignment.value)) {
@@ -107,7 +100,7 @@ void ColumnEnds::SaveColumnSettings()
 {
     QSaveFile file(ColumnSettings::path(m_services.programFolder()));
     if (!ColumnSettings::write(file, ColEnd(1), ColEnd(2)))
-        m_services.message(m_window, QLatin1String(ColumnSettings::SaveErrorMessage), MessageButtons::Ok);
+        m_services.message(m_window, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
 void ColumnEnds::setFrameLeft(int i, float left)

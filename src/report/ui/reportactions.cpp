@@ -32,7 +32,7 @@ void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &int
 void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)
 {
     dialog.CancelError = true;
-    dialog.Filter = QStringLiteral("Text (.txt)|*.txt");
+    dialog.Filter = QStringLiteral("Text (.txt)|*.txt|All files (*)|*");
     dialog.InitDir = services.environment(QStringLiteral("USERPROFILE")) + QStringLiteral("/My Documents");
     dialog.DialogTitle = QStringLiteral("Open a file...");
     if (!dialog.ShowOpen(services, window))
@@ -40,8 +40,8 @@ void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QW
     loadReport(dialog.FileName, textEdit, services, window);
 }
 
-bool loadDroppedReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
-                       QWidget *window)
+bool loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
+                      QWidget *window)
 {
     dialog.FileName = path;
     return loadReport(path, textEdit, services, window);

@@ -24,10 +24,10 @@ void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &int
 // report. The dialog keeps the last chosen name between calls.
 void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window);
 
-// A report file dropped on the window: loaded as if chosen in the File Open dialog, which then
-// starts from it the next time.
-bool loadDroppedReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
-                       QWidget *window);
+// A report file chosen outside the File Open dialog (dropped on the window, or named on the
+// command line): loaded as if chosen in the dialog, which then starts from it the next time.
+bool loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
+                      QWidget *window);
 
 // Loads a report file into the text area and extends the window's title by " => " and the
 // path; on failure shows the open error and leaves the items read before it.

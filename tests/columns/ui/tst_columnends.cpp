@@ -243,6 +243,14 @@ void TestColumnEnds::load()
     }
     QCOMPARE(c.ends->SettingsChanged(), changed);
     QCOMPARE(c.services.texts(), messages);
+
+    // The command line without --ends takes the same column ends, and fails where this failed.
+    if (ColumnSettings::exists(dir.path())) {
+        const std::optional<ColumnSettings::Contents> read = ColumnSettings::read(dir.path());
+        QVERIFY(read);
+        QCOMPARE(ColumnSettings::startUpEnds(*read),
+                 (ColumnSettings::StartUpEnds{c.ends->ColEnd(1), c.ends->ColEnd(2), !messages.isEmpty()}));
+    }
 }
 
 void TestColumnEnds::loadHugeValue()

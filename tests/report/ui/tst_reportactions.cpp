@@ -139,7 +139,7 @@ void TestReportActions::cancelChangesNothing()
     QCOMPARE(w.services.dialogs.size(), 1);
     const FileOpenRequest &request = w.services.dialogs.first();
     QCOMPARE(request.title, QStringLiteral("Open a file..."));
-    QCOMPARE(request.filter, QStringLiteral("Text (.txt)|*.txt"));
+    QCOMPARE(request.filter, QStringLiteral("Text (.txt)|*.txt|All files (*)|*"));
     QCOMPARE(request.initDir, QStringLiteral("/home/engineer/My Documents"));
     QVERIFY(request.fileName.isEmpty());
 }

@@ -1,0 +1,276 @@
+#include "app/batch.h"
+
+#include "app/commandline.h"
+#include "columns/columnsettings.h"
+#include "common/savefile.h"
+#include "platform/chartcontrol.h"
+#include "platform/chartexport.h"
+#include "platform/services.h"
+#include "platform/tableexport.h"
+#include "report/intervals.h"
+#include "report/reportreader.h"
+#include "report/ui/reportactions.h"
+#include "volume/charttable.h"
+#include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
+#include "volume/volumetable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <variant>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool standardErrorIsTerminal()
+{
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stderr));
+#else
+    return isatty(fileno(stderr));
+#endif
+}
+
+// The message of a file that cannot be written.
+const QLatin1String SaveError(SaveFile::ErrorMessage);
+
+// The volume table's header row, as the volume window heads its table.
+const QStringList VolumeHeader{QStringLiteral("Depth"), QStringLiteral("Volume")};
+
+// Standard error: one line per message, after the path it concerns; and, on a terminal, a line
+// that shows which report is being done, rewritten in place.
+class Messages
+{
+public:
+    explicit Messages(bool progress)
+        : m_progress(progress)
+    {
+    }
+
+    ~Messages() { clearProgress(); }
+
+    void progress(qsizetype done, qsizetype count, const QString &report)
+    {
+        if (!m_progress)
+            return;
+        write(QStringLiteral("\r%1/%2 %3\x1b[K").arg(done + 1).arg(count).arg(report));
+        m_shown = true;
+    }
+
+    void error(const QString &path, const QString &message)
+    {
+        clearProgress();
+        write(path + QStringLiteral(": ") + message + QLatin1Char('\n'));
+    }
+
+private:
+    void clearProgress()
+    {
+        if (m_shown)
+            write(QStringLiteral("\r\x1b[K"));
+        m_shown = false;
+    }
+
+    static void write(const QString &text)
+    {
+        const QByteArray bytes = text.toLocal8Bit();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+        std::fflush(stderr);
+    }
+
+    bool m_progress;
+    bool m_shown = false;
+};
+
+// The column ends that start-up would leave from "settings.ini" in the program's folder, or the
+// defaults when there is none; nullopt when the file cannot be loaded.
+std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &messages)
+{
+    if (!ColumnSettings::exists(folder))
+        return CommandLine::Ends{QByteArray(ColumnSettings::Default1).toInt(),
+                                 QByteArray(ColumnSettings::Default2).toInt()};
+    const std::optional<ColumnSettings::Contents> contents = ColumnSettings::read(folder);
+    const ColumnSettings::StartUpEnds ends =
+        contents ? ColumnSettings::startUpEnds(*contents) : ColumnSettings::StartUpEnds{0, 0, true};
+    if (ends.loadError) {
+        messages.error(QDir::toNativeSeparators(ColumnSettings::path(folder)),
+                       QLatin1String(ColumnSettings::LoadErrorMessage));
+        return std::nullopt;
+    }
+    return CommandLine::Ends{ends.colEnd1, ends.colEnd2};
+}
+
+// The interval table as the main window shows it after Fill Grid: its header row, then one row
+// per element from the first interval to the closing record.
+QList<QStringList> intervalTable(const Intervals &intervals)
+{
+    QList<QStringList> rows;
+    rows.reserve(intervals.size());
+    rows.append(intervalTableHeader());
+    for (qsizetype k = 1; k < intervals.size(); ++k)
+        rows.append(intervalTableRow(intervals[k]));
+    return rows;
+}
+
+QList<QStringList> volumeTable(const QList<VolumeRow> &volumes)
+{
+    QList<QStringList> rows;
+    rows.reserve(volumes.size() + 1);
+    rows.append(VolumeHeader);
+    for (const VolumeRow &row : volumes)
+        rows.append({row.depth, row.volume});
+    return rows;
+}
+
+// Draws the chart as the chart window shows it and its export writes it: a PNG image, or an SVG
+// drawing when the output's name ends in .svg.
+class ChartDrawing
+{
+public:
+    explicit ChartDrawing(Services &services)
+        : m_services(services)
+    {
+    }
+
+    std::optional<QByteArray> draw(const QList<VolumeRow> &volumes, const QString &output, QSize size)
+    {
+        if (!m_folder.isValid())
+            return std::nullopt;
+        const ChartTable table = chartTableFromGrid(int(volumes.size()) + 1, [&volumes](int row, int col) {
+            const VolumeRow &r = volumes[row - 1];
+            return col == 0 ? r.depth : r.volume;
+        });
+        Form_Graph graph(table, m_services);
+        // The picture goes through a file of the export's own, named like the output so that the
+        // export takes the same format, and then to the output with the other files.
+        const QString suffix = QFileInfo(output).suffix();
+        const QString drawn = m_folder.filePath(suffix.isEmpty() ? QStringLiteral("chart") : QStringLiteral("chart.") + suffix);
+        if (!ChartExport::saveChartImage(graph.ChartCalc->chart(), drawn, size))
+            return std::nullopt;
+        QFile file(drawn);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return std::nullopt;
+        file.close();
+        file.remove();
+        return bytes;
+    }
+
+private:
+    Services &m_services;
+    QTemporaryDir m_folder;
+};
+
+struct Output
+{
+    QString path;
+    QByteArray bytes;
+};
+
+// Refused: the message, and the path it is about when that is not the report's.
+struct Refusal
+{
+    QString message;
+    QString path;
+};
+
+// Everything one report gives, before anything is written.
+std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
+                                                 CommandLine::Ends ends, ChartDrawing *chart)
+{
+    const ReportRead read = readReportFile(report);
+    if (!read.ok)
+        return Refusal{QLatin1String(ReportActions::OpenErrorMessage), {}};
+    auto divided = divideReport(read.text, ends.colEnd1, ends.colEnd2);
+    if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
+        return Refusal{refusalMessage(*refusal), {}};
+    const Intervals &intervals = std::get<Intervals>(divided);
+
+    QList<Output> outputs;
+    if (line.intervals)
+        outputs.append({CommandLine::outputPath(*line.intervals, report), TableExport::csv(intervalTable(intervals))});
+    if (!line.volumes && !line.chart)
+        return outputs;
+
+    const std::optional<QList<VolumeRow>> volumes = buildVolumeTable(intervals, QLocale());
+    if (!volumes || volumes->isEmpty())
+        return Refusal{QLatin1String(Form_Calculate::NoDataMessage), {}};
+    if (line.volumes)
+        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(volumeTable(*volumes))});
+    if (line.chart) {
+        const QString path = CommandLine::outputPath(*line.chart, report);
+        const std::optional<QByteArray> picture = chart->draw(*volumes, path, line.chartSize);
+        if (!picture)
+            return Refusal{SaveError, path};
+        outputs.append({path, *picture});
+    }
+    return outputs;
+}
+
+bool writeStandardOutput(const QByteArray &bytes)
+{
+    QFile out;
+    if (!out.open(stdout, QIODevice::WriteOnly))
+        return false;
+    return out.write(bytes) == bytes.size() && out.flush();
+}
+
+// Writes a report's files; false, after the message, at the first that cannot be written.
+bool writeOutputs(const QList<Output> &outputs, Messages &messages)
+{
+    for (const Output &output : outputs) {
+        const bool written = output.path == QLatin1String(CommandLine::StandardOutput)
+                                 ? writeStandardOutput(output.bytes)
+                                 : SaveFile::write(output.path, output.bytes);
+        if (!written) {
+            messages.error(output.path, SaveError);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int runBatch(const CommandLine &line)
+{
+    DesktopServices services;
+    Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
+    std::optional<CommandLine::Ends> ends = line.ends;
+    if (!ends)
+        ends = settingsEnds(services.programFolder(), messages);
+    if (!ends)
+        return 1;
+
+    std::unique_ptr<ChartDrawing> chart;
+    if (line.chart)
+        chart = std::make_unique<ChartDrawing>(services);
+
+    bool refused = false;
+    for (qsizetype k = 0; k < line.reports.size(); ++k) {
+        const QString &report = line.reports[k];
+        messages.progress(k, line.reports.size(), report);
+        const auto made = makeOutputs(line, report, *ends, chart.get());
+        if (const auto *refusal = std::get_if<Refusal>(&made)) {
+            messages.error(refusal->path.isEmpty() ? report : refusal->path, refusal->message);
+            refused = true;
+            continue;
+        }
+        if (!writeOutputs(std::get<QList<Output>>(made), messages))
+            refused = true;
+    }
+    return refused ? 1 : 0;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+struct CommandLine;
+
+// Makes the files that a batch command line asks for from each of its reports, with no window:
+// the report is read as the open button reads it, divided as Fill Grid divides it, and summed
+// and drawn as Calculate and Graph do, as far as its outputs need. The files hold the bytes that
+// the windows' exports write. A refused report writes nothing and the others are still done; the
+// messages go to standard error after the path they concern. Drawing the chart needs a
+// QApplication, the rest a QCoreApplication. Returns the exit status: 0 when every report was
+// done, 1 when one or more were refused.
+int runBatch(const CommandLine &line);

@@ -1,0 +1,290 @@
+#include "app/commandline.h"
+
+#include "columns/columnlayout.h"
+#include "common/appinfo.h"
+#include "platform/chartexport.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+// The chart control's size in the chart window (5655 x 4695 twips) at 96 DPI.
+constexpr QSize DefaultChartSize(377, 313);
+
+const QString Help = QStringLiteral("help");
+const QString Ends = QStringLiteral("ends");
+const QString Intervals = QStringLiteral("intervals");
+const QString Volumes = QStringLiteral("volumes");
+const QString Chart = QStringLiteral("chart");
+const QString ChartSize = QStringLiteral("chart-size");
+
+// Qt's own options for a window, which the application object takes off the list: accepted so
+// that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
+// opens the window.
+const QStringList QtValueOptions{"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
+                                 "geometry", "style", "stylesheet"};
+const QStringList QtFlagOptions{"reverse", "widgetcount"};
+
+struct Parser
+{
+    Parser()
+    {
+        parser.setApplicationDescription(QStringLiteral(
+            "Cumulative cut and fill volumes from depth interval reports.\n"
+            "Without --intervals, --volumes or --chart, opens the window, with REPORT loaded when given.\n"
+            "With them, makes those files from every REPORT without a window."));
+        // "-platform" is one option, as Qt's own options are written.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOption({Ends,
+                          QStringLiteral("The two column ends, whole numbers from 0 to 80. Without it they come "
+                                         "from settings.ini beside the program, else 40 and 60."),
+                          QStringLiteral("E1,E2")});
+        parser.addOption({Intervals, QStringLiteral("Write the interval table (Fill Grid) to FILE as CSV."),
+                          QStringLiteral("FILE")});
+        parser.addOption({Volumes,
+                          QStringLiteral("Write the cumulative volume table (Calculate) to FILE as CSV."),
+                          QStringLiteral("FILE")});
+        parser.addOption({Chart,
+                          QStringLiteral("Draw the depth-volume chart (Graph) into FILE: an SVG drawing when "
+                                         "FILE ends in .svg, else a PNG image."),
+                          QStringLiteral("FILE")});
+        parser.addOption({ChartSize,
+                          QStringLiteral("The chart's size in pixels, %1 to %2 each way (default %3x%4).")
+                              .arg(ChartExport::MinimumSide)
+                              .arg(ChartExport::MaximumSide)
+                              .arg(DefaultChartSize.width())
+                              .arg(DefaultChartSize.height()),
+                          QStringLiteral("WxH")});
+        // Not addHelpOption(): its --help-all would promise Qt's options, which only the window's
+        // application object knows.
+        parser.addOption({{QStringLiteral("h"), Help}, QStringLiteral("Displays help on commandline options.")});
+        parser.addVersionOption();
+        parser.addPositionalArgument(QStringLiteral("REPORT"),
+                                     QStringLiteral("Report files: with an output option each is made into "
+                                                    "those files, else the one REPORT opens in the window."),
+                                     QStringLiteral("[REPORT...]"));
+        for (const QString &name : QtValueOptions) {
+            QCommandLineOption option(name, QString(), QStringLiteral("value"));
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+        for (const QString &name : QtFlagOptions) {
+            QCommandLineOption option(name);
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+            parser.addOption(option);
+        }
+    }
+
+    QCommandLineParser parser;
+};
+
+CommandLine usageError(const QString &error)
+{
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.error = error;
+    return line;
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// "20,35": nullopt and the error when it is not two whole numbers within the scroll bars' range.
+std::optional<CommandLine::Ends> readEnds(const QString &value, QString &error)
+{
+    const QStringList parts = value.split(QLatin1Char(','));
+    if (parts.size() != 2) {
+        error = QStringLiteral("--ends takes two column ends, as in --ends 20,35, not %1").arg(quoted(value));
+        return std::nullopt;
+    }
+    int ends[2];
+    for (int i = 0; i < 2; ++i) {
+        bool ok = false;
+        ends[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok) {
+            error = QStringLiteral("--ends: %1 is not a column end (a whole number from %2 to %3)")
+                        .arg(quoted(parts[i]))
+                        .arg(ColumnLayout::MinEnd)
+                        .arg(ColumnLayout::MaxEnd);
+            return std::nullopt;
+        }
+        if (ends[i] < ColumnLayout::MinEnd || ends[i] > ColumnLayout::MaxEnd) {
+            error = QStringLiteral("--ends: %1 lies outside the column ends %2 to %3")
+                        .arg(ends[i])
+                        .arg(ColumnLayout::MinEnd)
+                        .arg(ColumnLayout::MaxEnd);
+            return std::nullopt;
+        }
+    }
+    return CommandLine::Ends{ends[0], ends[1]};
+}
+
+std::optional<QSize> readChartSize(const QString &value, QString &error)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})[xX](\\d{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(value.trimmed());
+    const QSize size = match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+    if (!match.hasMatch() || size.width() < ChartExport::MinimumSide || size.height() < ChartExport::MinimumSide
+        || size.width() > ChartExport::MaximumSide || size.height() > ChartExport::MaximumSide) {
+        error = QStringLiteral("--chart-size takes a width and a height from %1 to %2 pixels, as in --chart-size "
+                               "800x600, not %3")
+                    .arg(ChartExport::MinimumSide)
+                    .arg(ChartExport::MaximumSide)
+                    .arg(quoted(value));
+        return std::nullopt;
+    }
+    return size;
+}
+
+QString absolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The output names against the reports: {name} where several reports need it, one output at
+// most on standard output, and no file written twice or over a report. Empty when all is well.
+QString outputsError(const CommandLine &line)
+{
+    QList<std::pair<QString, QString>> outputs;
+    for (const auto &[option, name] : {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes},
+                                       std::pair{Chart, line.chart}}) {
+        if (name)
+            outputs.append({option, *name});
+    }
+    const QLatin1String standardOutput(CommandLine::StandardOutput);
+    int toStandardOutput = 0;
+    for (const auto &[option, name] : std::as_const(outputs)) {
+        if (name.isEmpty())
+            return QStringLiteral("--%1 needs a file name").arg(option);
+        if (line.reports.size() > 1 && !name.contains(QLatin1String(CommandLine::NamePlaceholder)))
+            return QStringLiteral("with several reports, the name after --%1 needs {name}, as in --%1 "
+                                  "{name}-%1.%2, not %3")
+                .arg(option, option == Chart ? QStringLiteral("png") : QStringLiteral("csv"), quoted(name));
+        toStandardOutput += name == standardOutput ? 1 : 0;
+    }
+    if (toStandardOutput > 1)
+        return QStringLiteral("only one output can go to standard output (-)");
+
+    QHash<QString, QString> reports; // absolute path: as given
+    for (const QString &report : line.reports)
+        reports.insert(absolute(report), report);
+    QHash<QString, QString> written; // absolute path: what writes it
+    for (const QString &report : line.reports) {
+        for (const auto &[option, name] : std::as_const(outputs)) {
+            if (name == standardOutput)
+                continue;
+            const QString path = CommandLine::outputPath(name, report);
+            const QString key = absolute(path);
+            if (reports.contains(key))
+                return QStringLiteral("--%1 would write over the report %2").arg(option, quoted(reports.value(key)));
+            const QString writer = QStringLiteral("--%1 of %2").arg(option, quoted(report));
+            if (written.contains(key))
+                return QStringLiteral("%1 would be written twice: by %2 and by %3")
+                    .arg(quoted(path), written.value(key), writer);
+            written.insert(key, writer);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString CommandLine::outputPath(const QString &output, const QString &report)
+{
+    QString path = output;
+    return path.replace(QLatin1String(NamePlaceholder), QFileInfo(report).completeBaseName());
+}
+
+CommandLine parseCommandLine(const QStringList &arguments)
+{
+    Parser p;
+    QCommandLineParser &parser = p.parser;
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(Help)) {
+        CommandLine line;
+        line.action = CommandLine::Action::Help;
+        return line;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        CommandLine line;
+        line.action = CommandLine::Action::Version;
+        return line;
+    }
+
+    CommandLine line;
+    QString error;
+    if (parser.isSet(Ends)) {
+        line.ends = readEnds(parser.value(Ends), error);
+        if (!line.ends)
+            return usageError(error);
+    }
+    line.chartSize = DefaultChartSize;
+    if (parser.isSet(ChartSize)) {
+        const std::optional<QSize> size = readChartSize(parser.value(ChartSize), error);
+        if (!size)
+            return usageError(error);
+        line.chartSize = *size;
+    }
+    for (const auto &[option, name] : {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes},
+                                       std::pair{Chart, &line.chart}}) {
+        if (parser.isSet(option))
+            *name = parser.value(option);
+    }
+    line.reports = parser.positionalArguments();
+
+    if (parser.isSet(ChartSize) && !line.chart)
+        return usageError(QStringLiteral("--chart-size needs --chart"));
+    const bool batch = line.intervals || line.volumes || line.chart;
+    if (!batch) {
+        if (parser.isSet(Ends))
+            return usageError(QStringLiteral("--ends needs --intervals, --volumes or --chart"));
+        if (line.reports.size() > 1)
+            return usageError(QStringLiteral("the window opens one report; to make files from several, "
+                                             "give --intervals, --volumes or --chart"));
+        if (!line.reports.isEmpty())
+            line.report = QDir::toNativeSeparators(absolute(line.reports.constFirst()));
+        line.reports.clear();
+        line.action = CommandLine::Action::Window;
+        return line;
+    }
+
+    if (line.reports.isEmpty())
+        return usageError(QStringLiteral("no report given"));
+    error = outputsError(line);
+    if (!error.isEmpty())
+        return usageError(error);
+    line.action = CommandLine::Action::Batch;
+    return line;
+}
+
+QString commandLineHelp()
+{
+    Parser p;
+    return p.parser.helpText()
+           + QStringLiteral("\n"
+                            "In an output name, {name} stands for the report's file name without its last suffix;\n"
+                            "with several reports every output name needs it. - writes to standard output.\n"
+                            "Messages go to standard error, each after the path of its report.\n"
+                            "\n"
+                            "Exit status: 0 when every report was done, 1 when one or more were refused,\n"
+                            "2 for a usage error.\n");
+}
+
+QString versionText()
+{
+    return QLatin1String(AppInfo::Title) + QLatin1Char(' ') + AppInfo::version() + QLatin1Char('\n');
+}
+
+QString usageHint()
+{
+    return QStringLiteral("Try 'tarvel --help' for more information.");
+}

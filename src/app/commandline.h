@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the program's arguments ask for: the window, with a report to open or none, or the files
+// made from reports without a window, or a text to print.
+struct CommandLine
+{
+    enum class Action {
+        Window,     // the main window; `report` is loaded when given
+        Batch,      // the asked files from every report of `reports`
+        Help,       // the usage text on standard output
+        Version,    // the version on standard output
+        UsageError, // `error` says what is wrong
+    };
+
+    struct Ends
+    {
+        int colEnd1 = 0;
+        int colEnd2 = 0;
+    };
+
+    // The name that stands for the report's base name in an output name; "-" is standard output.
+    static constexpr auto NamePlaceholder = "{name}";
+    static constexpr auto StandardOutput = "-";
+
+    Action action = Action::Window;
+    QString error;
+
+    // Window: the report's full path, as the File Open dialog would give it; empty for none.
+    QString report;
+
+    // Batch. The outputs asked for, as names that may hold {name}. Without `ends` the column
+    // ends come from "settings.ini".
+    std::optional<Ends> ends;
+    std::optional<QString> intervals;
+    std::optional<QString> volumes;
+    std::optional<QString> chart;
+    QSize chartSize;
+    QStringList reports;
+
+    // The file that an output name gives for a report: {name} replaced by the report's base name.
+    static QString outputPath(const QString &output, const QString &report);
+};
+
+// Reads the arguments (the program's own name first). Needs no application object, so that it
+// can choose which one to create.
+CommandLine parseCommandLine(const QStringList &arguments);
+
+// The text of --help and of --version. --help needs the application object.
+QString commandLineHelp();
+QString versionText();
+
+// The hint printed under a usage error.
+QString usageHint();

@@ -1,0 +1,458 @@
+// The program started from the command line as a process of its own: the files it writes, what
+// it prints on standard output and standard error, and its exit status; and the files of a batch
+// against those that the windows' exports write for the same report.
+#include "app/form_tarvel.h"
+#include "app/program.h"
+#include "columns/columnsettings.h"
+#include "platform/chartcontrol.h"
+#include "platform/chartexport.h"
+#include "platform/flexgrid.h"
+#include "support/scriptedservices.h"
+#include "support/testfiles.h"
+#include "volume/ui/form_calculate.h"
+#include "volume/ui/form_graph.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Files = QMap<QString, QByteArray>; // path under the output folder: bytes; a path ending in
+                                         // "/" is a folder
+
+namespace {
+
+const QString Hint = QStringLiteral("Try 'tarvel --help' for more information.\n");
+
+// Two intervals at the column ends 20 and 35, between lines without ">" that loading drops.
+const QByteArray GoodReport = "Page 1\r\n"
+                              "0.00 > 2.50              12.40       3.10\r\n"
+                              "2.50 > 5.00                          6.20\r\n"
+                              "End of report\r\n";
+const QByteArray GoodIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
+                                 "0.00,2.50,12.40,3.10\r\n"
+                                 "2.50,5.00,,6.20\r\n"
+                                 "5.00,,,\r\n";
+const QByteArray GoodVolumes = "Depth,Volume\r\n"
+                               "0.00,0.0\r\n"
+                               "2.50,12.4\r\n"
+                               "5.00,18.6\r\n";
+const QByteArray SecondReport = "7.00 > 8.00               1.25\r\n";
+const QByteArray SecondVolumes = "Depth,Volume\r\n"
+                                 "7.00,0.0\r\n"
+                                 "8.00,1.3\r\n";
+// An interval with neither a cut nor a fill volume: Fill Grid takes it, Calculate refuses it.
+const QByteArray NoDataReport = "0.00 > 2.50\r\n";
+// Laid out for the column ends 40 and 60, which apply without a settings file.
+const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
+const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
+                                 "1.00,2.00,5.5,7.5\r\n"
+                                 "2.00,,,\r\n";
+
+QByteArray settingsKey(int i, const QByteArray &value)
+{
+    return "\"[ TextCol_" + QByteArray::number(i) + " ]\"\r\n" + value + "\r\n";
+}
+
+// What the output folder holds, with folders as "name/".
+Files folderContents(const QString &folder)
+{
+    Files files;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString name = QDir(folder).relativeFilePath(info.filePath());
+        files.insert(info.isDir() ? name + QLatin1Char('/') : name, info.isDir() ? QByteArray() : TestFiles::read(info.filePath()));
+    }
+    return files;
+}
+
+// Pictures are compared by their kind and size: "png WxH" or "svg WxH".
+bool sameFile(const QByteArray &actual, const QByteArray &expected)
+{
+    if (expected.startsWith("png ")) {
+        const QImage image = QImage::fromData(actual, "PNG");
+        return !image.isNull() && QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) == expected.mid(4);
+    }
+    if (expected.startsWith("svg ")) {
+        const QList<QByteArray> size = expected.mid(4).split('x');
+        return actual.startsWith("<?xml")
+               && actual.contains("<svg width=\"" + size[0] + "\" height=\"" + size[1] + "\"")
+               && actual.trimmed().endsWith("</svg>");
+    }
+    return actual == expected;
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void commandLines_data();
+    void commandLines();
+    void help();
+    void sameFilesAsTheWindows_data();
+    void sameFilesAsTheWindows();
+
+private:
+    // In the C locale unless told otherwise: the volumes are written with its decimal separator.
+    Run run(const QStringList &arguments, bool cLocale = true);
+    QString settingsPath() const { return m_program.filePath(QLatin1String(ColumnSettings::FileName)); }
+
+    // A copy of the program in a folder of its own, so that each case decides the settings.ini
+    // beside it.
+    QTemporaryDir m_program;
+    QString m_binary;
+    QTemporaryDir m_shared;
+    QString m_noise;
+};
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_program.isValid());
+    m_binary = m_program.filePath(QFileInfo(QStringLiteral(TARVEL_BINARY)).fileName());
+    QVERIFY(QFile::copy(QStringLiteral(TARVEL_BINARY), m_binary));
+
+    // 50 MB of seeded noise, with every byte value.
+    m_noise = m_shared.filePath("noise.txt");
+    QByteArray noise(50 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(13);
+    random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    QVERIFY(TestFiles::write(m_noise, noise));
+}
+
+Run TestCommandLine::run(const QStringList &arguments, bool cLocale)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (cLocale)
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the batch needs no display of any kind
+    env.remove(QStringLiteral("DISPLAY"));
+    process.setProcessEnvironment(env);
+    process.start(m_binary, arguments);
+    Run result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+void TestCommandLine::commandLines_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %IN%: the reports' folder, %OUT%: the output folder
+    QTest::addColumn<QByteArray>("settings");   // beside the program; null: none
+    QTest::addColumn<Files>("before");          // in the output folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err");           // also %BIN%: the program's folder
+    QTest::addColumn<Files>("after");
+
+    const QByteArray none;
+    const Files nothing;
+    const QString quiet;
+    const QByteArray s2035 = ColumnSettings::format(20, 35);
+    const auto usage = [](const QString &error) { return "tarvel: " + error + "\n" + Hint; };
+    const QString openError = QStringLiteral(": There is an error opening the file\n");
+    const QString saveError = QStringLiteral(": There is an error saving the file !\n");
+    const QString colsNok = QStringLiteral(": Value cols NOK : Column 1 is bigger then Column 2 !\n");
+    const QString noData = QStringLiteral(": No valid data in Grid !\n");
+
+    QTest::newRow("a good report, both tables, an earlier file replaced")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"}
+        << none << Files{{"vol.csv", "old"}} << 0 << none << quiet
+        << Files{{"iv.csv", GoodIntervals}, {"vol.csv", GoodVolumes}};
+    QTest::newRow("volumes to standard output")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
+        << quiet << nothing;
+    QTest::newRow("an empty report gives one row")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/empty.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume\r\n,0.0\r\n") << quiet << nothing;
+    QTest::newRow("column ends refused")
+        << QStringList{"--ends", "35,20", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << none << nothing << 1
+        << none << "%IN%/good.txt" + colsNok << nothing;
+    QTest::newRow("equal column ends refused")
+        << QStringList{"--ends", "20,20", "--intervals", "-", "%IN%/good.txt"} << none << nothing << 1 << none
+        << "%IN%/good.txt" + colsNok << nothing;
+    QTest::newRow("a missing report")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/missing.txt"} << none << nothing << 1
+        << none << "%IN%/missing.txt" + openError << nothing;
+    QTest::newRow("a report that Calculate refuses leaves the earlier file")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv",
+                       "%IN%/nodata.txt"}
+        << none << Files{{"vol.csv", "old"}} << 1 << none << "%IN%/nodata.txt" + noData << Files{{"vol.csv", "old"}};
+    QTest::newRow("the intervals alone need no Calculate")
+        << QStringList{"--ends", "20,35", "--intervals", "-", "%IN%/nodata.txt"} << none << nothing << 0
+        << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n0.00,2.50,,\r\n2.50,,,\r\n") << quiet
+        << nothing;
+    QTest::newRow("two reports with {name}")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}-volumes.csv", "%IN%/good.txt", "%IN%/second.txt"}
+        << none << nothing << 0 << none << quiet
+        << Files{{"good-volumes.csv", GoodVolumes}, {"second-volumes.csv", SecondVolumes}};
+    QTest::newRow("a refused report, the others still done")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "%IN%/missing.txt", "%IN%/nodata.txt",
+                       "%IN%/second.txt"}
+        << none << nothing << 1 << none << "%IN%/missing.txt" + openError + "%IN%/nodata.txt" + noData
+        << Files{{"second.csv", SecondVolumes}};
+    QTest::newRow("two reports without {name}")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt", "%IN%/second.txt"} << none
+        << nothing << 2 << none
+        << usage("with several reports, the name after --volumes needs {name}, as in --volumes "
+                 "{name}-volumes.csv, not \"%OUT%/vol.csv\"")
+        << nothing;
+    QTest::newRow("two reports to standard output")
+        << QStringList{"--ends", "20,35", "--intervals", "-", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing
+        << 2 << none
+        << usage("with several reports, the name after --intervals needs {name}, as in --intervals "
+                 "{name}-intervals.csv, not \"-\"")
+        << nothing;
+    QTest::newRow("two reports of one name")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/other/good.txt"}
+        << none << nothing << 2 << none
+        << usage("\"%OUT%/good.csv\" would be written twice: by --volumes of \"%IN%/good.txt\" and by --volumes of "
+                 "\"%IN%/other/good.txt\"")
+        << nothing;
+    QTest::newRow("two outputs to one file")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/t.csv", "--volumes", "%OUT%/t.csv", "%IN%/good.txt"}
+        << none << nothing << 2 << none
+        << usage("\"%OUT%/t.csv\" would be written twice: by --intervals of \"%IN%/good.txt\" and by --volumes of "
+                 "\"%IN%/good.txt\"")
+        << nothing;
+    QTest::newRow("two outputs to standard output")
+        << QStringList{"--ends", "20,35", "--intervals", "-", "--volumes", "-", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("only one output can go to standard output (-)") << nothing;
+    QTest::newRow("an output over its report")
+        << QStringList{"--ends", "20,35", "--volumes", "%IN%/{name}.txt", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("--volumes would write over the report \"%IN%/good.txt\"") << nothing;
+    QTest::newRow("an unknown option") << QStringList{"--ends", "20,35", "--volume", "-", "%IN%/good.txt"} << none
+                                       << nothing << 2 << none << usage("Unknown option 'volume'.") << nothing;
+    QTest::newRow("an unknown option to the window") << QStringList{"--bogus", "%IN%/good.txt"} << none << nothing
+                                                     << 2 << none << usage("Unknown option 'bogus'.") << nothing;
+    QTest::newRow("--ends 20") << QStringList{"--ends", "20", "--volumes", "-", "%IN%/good.txt"} << none << nothing
+                               << 2 << none << usage("--ends takes two column ends, as in --ends 20,35, not \"20\"")
+                               << nothing;
+    QTest::newRow("--ends 20,x") << QStringList{"--ends", "20,x", "--volumes", "-", "%IN%/good.txt"} << none
+                                 << nothing << 2 << none
+                                 << usage("--ends: \"x\" is not a column end (a whole number from 0 to 80)") << nothing;
+    QTest::newRow("--ends beyond 80") << QStringList{"--ends", "20,81", "--volumes", "-", "%IN%/good.txt"} << none
+                                      << nothing << 2 << none << usage("--ends: 81 lies outside the column ends 0 to 80")
+                                      << nothing;
+    QTest::newRow("--ends below 0") << QStringList{"--ends=-1,20", "--volumes", "-", "%IN%/good.txt"} << none
+                                    << nothing << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80")
+                                    << nothing;
+    QTest::newRow("--ends without an output") << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing
+                                              << 2 << none << usage("--ends needs --intervals, --volumes or --chart")
+                                              << nothing;
+    QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
+                               << usage("no report given") << nothing;
+    QTest::newRow("--version") << QStringList{"--version"} << none << nothing << 0 << QByteArray("Tarvel 1.1.0\n")
+                               << quiet << nothing;
+
+    // The column ends without --ends: as start-up leaves them.
+    QTest::newRow("column ends from settings.ini beside the program")
+        << QStringList{"--intervals", "-", "%IN%/good.txt"} << s2035 << nothing << 0 << GoodIntervals << quiet
+        << nothing;
+    QTest::newRow("no settings.ini: 40 and 60, no message")
+        << QStringList{"--intervals", "-", "%IN%/wide.txt"} << QByteArray() << nothing << 0 << WideIntervals << quiet
+        << nothing;
+    QTest::newRow("a stored 1 leaves the column end at 0, as at start-up")
+        << QStringList{"--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "1") + settingsKey(2, "35") << nothing
+        << 0 << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40,3.10\r\n"
+                           ",,2.50 > 5.00,6.20\r\n,,,\r\n")
+        << quiet << nothing;
+    QTest::newRow("settings.ini that fails to load")
+        << QStringList{"--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << settingsKey(1, "20") + settingsKey(2, "81")
+        << nothing << 1 << none << QStringLiteral("%BIN%/settings.ini: There is an error in the ...\\settings.ini file \n")
+        << nothing;
+    QTest::newRow("--ends over settings.ini")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << settingsKey(1, "81") << nothing << 0
+        << GoodVolumes << quiet << nothing;
+
+    // The chart.
+    QTest::newRow("chart as PNG at the chart window's size")
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "%IN%/good.txt"} << none << nothing << 0
+        << none << quiet << Files{{"chart.png", "png 377x313"}};
+    QTest::newRow("chart as SVG at a size given, for two reports")
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/{name}.SVG", "--chart-size", "800x600", "%IN%/good.txt",
+                       "%IN%/second.txt"}
+        << none << nothing << 0 << none << quiet << Files{{"good.SVG", "svg 800x600"}, {"second.SVG", "svg 800x600"}};
+    QTest::newRow("no chart for a report that Calculate refuses")
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "%IN%/nodata.txt"} << none << nothing << 1
+        << none << "%IN%/nodata.txt" + noData << nothing;
+    QTest::newRow("--chart-size too small") << QStringList{"--ends", "20,35", "--chart", "-", "--chart-size", "10x10",
+                                                           "%IN%/good.txt"}
+                                            << none << nothing << 2 << none
+                                            << usage("--chart-size takes a width and a height from 16 to 8000 pixels, "
+                                                     "as in --chart-size 800x600, not \"10x10\"")
+                                            << nothing;
+    QTest::newRow("--chart-size without --chart")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--chart-size", "800x600", "%IN%/good.txt"} << none
+        << nothing << 2 << none << usage("--chart-size needs --chart") << nothing;
+
+    // Bad input: each gets its message and its exit status; nothing is half-written or lost.
+    QTest::newRow("a report that is a folder")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/folder.txt"} << none << nothing << 1
+        << none << "%IN%/folder.txt" + openError << nothing;
+    QTest::newRow("a binary report") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/binary.bin"}
+                                     << none << nothing << 1 << none << "%IN%/binary.bin" + noData << nothing;
+    QTest::newRow("50 MB of noise") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%NOISE%"} << none
+                                    << nothing << 1 << none << "%NOISE%: Too many lines: max.= 32765\n" << nothing;
+    QTest::newRow("an output in a folder that cannot be written")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/file/vol.csv", "%IN%/good.txt"} << none
+        << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/vol.csv" + saveError << Files{{"file", "plain"}};
+    QTest::newRow("an output that is an existing folder")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/folder", "%IN%/good.txt"} << none
+        << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}} << 1 << none << "%OUT%/folder" + saveError
+        << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}};
+}
+
+void TestCommandLine::commandLines()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(Files, before);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QFETCH(Files, after);
+
+    QTemporaryDir work;
+    const QString in = work.filePath("in");
+    const QString outFolder = work.filePath("out");
+    QVERIFY(QDir().mkpath(in + "/other") && QDir().mkpath(in + "/folder.txt") && QDir().mkpath(outFolder));
+    QByteArray binary;
+    for (int k = 0; k < 64 * 256; ++k)
+        binary.append(char(k % 256));
+    const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport}, {"second.txt", SecondReport},
+                        {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},       {"empty.txt", QByteArray()},
+                        {"binary.bin", binary}};
+    for (auto it = reports.cbegin(); it != reports.cend(); ++it)
+        QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        const QString path = outFolder + "/" + it.key();
+        QVERIFY(it.key().endsWith('/') ? QDir().mkpath(path) : TestFiles::write(path, it.value()));
+    }
+    QFile::remove(settingsPath());
+    if (!settings.isNull())
+        QVERIFY(TestFiles::write(settingsPath(), settings));
+
+    const auto expand = [&](QString text) {
+        return text.replace("%IN%", in).replace("%OUT%", outFolder).replace("%NOISE%", m_noise).replace("%BIN%", m_program.path());
+    };
+    QStringList expanded;
+    for (const QString &argument : std::as_const(arguments))
+        expanded.append(expand(argument));
+
+    const Run result = run(expanded);
+    QCOMPARE(QString::fromLocal8Bit(result.err), expand(err));
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.out, out);
+    const Files written = folderContents(outFolder);
+    QCOMPARE(written.keys(), after.keys());
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        QVERIFY2(sameFile(written.value(it.key()), it.value()), qPrintable(it.key()));
+}
+
+// --help prints the usage with every option on standard output.
+void TestCommandLine::help()
+{
+    const Run result = run({"--help"});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    const QString text = QString::fromLocal8Bit(result.out);
+    QVERIFY(text.startsWith("Usage: "));
+    for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
+                               "--chart-size <WxH>", "--help", "--version", "{name}", "Exit status"})
+        QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+void TestCommandLine::sameFilesAsTheWindows_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<int>("colEnd1");
+    QTest::addColumn<int>("colEnd2");
+    QTest::newRow("cut-fill.txt") << "cut-fill.txt" << 20 << 35;
+    QTest::newRow("paged-report.txt") << "paged-report.txt" << 24 << 40;
+}
+
+// The report loaded, Fill Grid, Calculate and Graph in the windows, with each table's "Save as
+// CSV..." and the chart's export, give the bytes of the batch run on the same report.
+void TestCommandLine::sameFilesAsTheWindows()
+{
+    QFETCH(QString, report);
+    QFETCH(int, colEnd1);
+    QFETCH(int, colEnd2);
+    const QString path = TestFiles::example(report);
+    QTemporaryDir dir;
+    const QSize chartSize(377, 313);
+
+    {
+        ScriptedServices services;
+        services.folder = dir.path();
+        QVERIFY(TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(qint16(colEnd1), qint16(colEnd2))));
+        Program program(services);
+        Form_Tarvel window(program);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.openReport(path));
+        window.findChild<QPushButton *>("ComFillGrid")->click();
+        services.chooseSaveFile(dir.filePath("window-intervals.csv"));
+        window.findChild<FlexGrid *>("GridTarvel")->saveAsCsv();
+
+        window.findChild<QPushButton *>("Com_Calculate")->click();
+        QPointer<Form_Calculate> volumes = window.calculateWindow();
+        QVERIFY(volumes);
+        QTRY_VERIFY(volumes->GridCalc->rows() > 2);
+        services.chooseSaveFile(dir.filePath("window-volumes.csv"));
+        volumes->GridCalc->saveAsCsv();
+
+        volumes->ComGraph->click();
+        QPointer<Form_Graph> graph = program.graph.window();
+        QVERIFY(graph);
+        QVERIFY(QTest::qWaitForWindowExposed(graph));
+        QVERIFY(ChartExport::saveChartImage(graph->ChartCalc->chart(), dir.filePath("window-chart.png"), chartSize));
+        QVERIFY(services.messages.isEmpty());
+        delete graph;
+        delete volumes;
+    }
+
+    const Run result = run({"--ends", QStringLiteral("%1,%2").arg(colEnd1).arg(colEnd2), "--intervals",
+                            dir.filePath("intervals.csv"), "--volumes", dir.filePath("volumes.csv"), "--chart",
+                            dir.filePath("chart.png"), path},
+                           false);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray intervals = TestFiles::read(dir.filePath("intervals.csv"));
+    QVERIFY(intervals.count("\r\n") > 20);
+    QCOMPARE(intervals, TestFiles::read(dir.filePath("window-intervals.csv")));
+    QCOMPARE(TestFiles::read(dir.filePath("volumes.csv")), TestFiles::read(dir.filePath("window-volumes.csv")));
+    const QImage chart(dir.filePath("chart.png"));
+    QCOMPARE(chart.size(), chartSize);
+    QCOMPARE(chart, QImage(dir.filePath("window-chart.png")));
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
