@@ -17,12 +17,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <cstdio>
-#include <memory>
 #include <variant>
 
 #ifdef Q_OS_WIN
@@ -133,46 +130,18 @@ QList<QStringList> volumeTable(const QList<VolumeRow> &volumes)
     return rows;
 }
 
-// Draws the chart as the chart window shows it and its export writes it: a PNG image, or an SVG
+// The chart as the chart window shows it and its export writes it: a PNG image, or an SVG
 // drawing when the output's name ends in .svg.
-class ChartDrawing
+std::optional<QByteArray> chartPicture(const QList<VolumeRow> &volumes, const QString &output, QSize size,
+                                       Services &services)
 {
-public:
-    explicit ChartDrawing(Services &services)
-        : m_services(services)
-    {
-    }
-
-    std::optional<QByteArray> draw(const QList<VolumeRow> &volumes, const QString &output, QSize size)
-    {
-        if (!m_folder.isValid())
-            return std::nullopt;
-        const ChartTable table = chartTableFromGrid(int(volumes.size()) + 1, [&volumes](int row, int col) {
-            const VolumeRow &r = volumes[row - 1];
-            return col == 0 ? r.depth : r.volume;
-        });
-        Form_Graph graph(table, m_services);
-        // The picture goes through a file of the export's own, named like the output so that the
-        // export takes the same format, and then to the output with the other files.
-        const QString suffix = QFileInfo(output).suffix();
-        const QString drawn = m_folder.filePath(suffix.isEmpty() ? QStringLiteral("chart") : QStringLiteral("chart.") + suffix);
-        if (!ChartExport::saveChartImage(graph.ChartCalc->chart(), drawn, size))
-            return std::nullopt;
-        QFile file(drawn);
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return std::nullopt;
-        file.close();
-        file.remove();
-        return bytes;
-    }
-
-private:
-    Services &m_services;
-    QTemporaryDir m_folder;
-};
+    const ChartTable table = chartTableFromGrid(int(volumes.size()) + 1, [&volumes](int row, int col) {
+        const VolumeRow &r = volumes[row - 1];
+        return col == 0 ? r.depth : r.volume;
+    });
+    Form_Graph graph(table, services);
+    return ChartExport::chartImage(graph.ChartCalc->chart(), size, ChartExport::formatOf(output));
+}
 
 struct Output
 {
@@ -189,7 +158,7 @@ struct Refusal
 
 // Everything one report gives, before anything is written.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 CommandLine::Ends ends, ChartDrawing *chart)
+                                                 CommandLine::Ends ends, Services &services)
 {
     const ReportRead read = readReportFile(report);
     if (!read.ok)
@@ -212,7 +181,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(volumeTable(*volumes))});
     if (line.chart) {
         const QString path = CommandLine::outputPath(*line.chart, report);
-        const std::optional<QByteArray> picture = chart->draw(*volumes, path, line.chartSize);
+        const std::optional<QByteArray> picture = chartPicture(*volumes, path, line.chartSize, services);
         if (!picture)
             return Refusal{SaveError, path};
         outputs.append({path, *picture});
@@ -255,15 +224,11 @@ int runBatch(const CommandLine &line)
     if (!ends)
         return 1;
 
-    std::unique_ptr<ChartDrawing> chart;
-    if (line.chart)
-        chart = std::make_unique<ChartDrawing>(services);
-
     bool refused = false;
     for (qsizetype k = 0; k < line.reports.size(); ++k) {
         const QString &report = line.reports[k];
         messages.progress(k, line.reports.size(), report);
-        const auto made = makeOutputs(line, report, *ends, chart.get());
+        const auto made = makeOutputs(line, report, *ends, services);
         if (const auto *refusal = std::get_if<Refusal>(&made)) {
             messages.error(refusal->path.isEmpty() ? report : refusal->path, refusal->message);
             refused = true;

@@ -36,21 +36,23 @@ void renderAt(QChart *chart, QPainter &painter, QSize size)
         chart->layout()->activate();
 }
 
-bool savePng(QChart *chart, const QString &path, QSize size)
+std::optional<QByteArray> png(QChart *chart, QSize size)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
-        return false; // too large to hold in memory
+        return std::nullopt; // too large to hold in memory
     QPainter painter(&image);
     renderAt(chart, painter, size);
     painter.end();
 
     QBuffer png;
     png.open(QIODevice::WriteOnly);
-    return image.save(&png, "PNG") && SaveFile::write(path, png.data());
+    if (!image.save(&png, "PNG"))
+        return std::nullopt;
+    return png.data();
 }
 
-bool saveSvg(QChart *chart, const QString &path, QSize size)
+std::optional<QByteArray> svg(QChart *chart, QSize size)
 {
     QBuffer svg;
     QSvgGenerator generator;
@@ -60,10 +62,10 @@ bool saveSvg(QChart *chart, const QString &path, QSize size)
     generator.setTitle(QStringLiteral("Tarvel chart"));
     QPainter painter;
     if (!painter.begin(&generator))
-        return false;
+        return std::nullopt;
     renderAt(chart, painter, size);
     if (!painter.end())
-        return false;
+        return std::nullopt;
     // The generator gives the drawing's width and height in millimetres, which programs turn
     // into pixels at different resolutions; plain pixels read the same everywhere.
     QByteArray bytes = svg.data();
@@ -72,7 +74,7 @@ bool saveSvg(QChart *chart, const QString &path, QSize size)
     if (match.hasMatch())
         bytes.replace(match.capturedStart(), match.capturedLength(),
                       QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
-    return SaveFile::write(path, bytes);
+    return bytes;
 }
 
 struct Format
@@ -103,18 +105,28 @@ void saveAs(QWidget *control, QChart *chart, Services &services, const Format &f
 
 namespace ChartExport {
 
-bool saveChartImage(QChart *chart, const QString &path, QSize size, ImageFormat format)
+ImageFormat formatOf(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? ImageFormat::Svg : ImageFormat::Png;
+}
+
+std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format)
 {
     if (!chart || !chart->scene() || size.width() < MinimumSide || size.height() < MinimumSide
         || size.width() > MaximumSide || size.height() > MaximumSide)
-        return false;
-    return format == ImageFormat::Svg ? saveSvg(chart, path, size) : savePng(chart, path, size);
+        return std::nullopt;
+    return format == ImageFormat::Svg ? svg(chart, size) : png(chart, size);
+}
+
+bool saveChartImage(QChart *chart, const QString &path, QSize size, ImageFormat format)
+{
+    const std::optional<QByteArray> bytes = chartImage(chart, size, format);
+    return bytes && SaveFile::write(path, *bytes);
 }
 
 bool saveChartImage(QChart *chart, const QString &path, QSize size)
 {
-    const bool svg = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
-    return saveChartImage(chart, path, size, svg ? ImageFormat::Svg : ImageFormat::Png);
+    return saveChartImage(chart, path, size, formatOf(path));
 }
 
 void installChartExportMenu(QWidget *chartControl, QChart *chart, Services &services)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDialog>
 #include <QSize>
 #include <QString>
@@ -20,11 +21,17 @@ inline constexpr int MaximumSide = 8000;
 
 enum class ImageFormat { Png, Svg };
 
-// Draws the chart at `size` pixels into `path` in the given format. False when the chart has
-// no scene to draw from, the size is out of range or the file cannot be written. The chart on
-// screen keeps its size.
+// An SVG drawing for a name that ends in ".svg" (in any case), else a PNG image.
+ImageFormat formatOf(const QString &path);
+
+// The file's bytes of the chart drawn at `size` pixels in the given format; nullopt when the
+// chart has no scene to draw from or the size is out of range. The chart on screen keeps its
+// size.
+std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format);
+
+// Draws the chart into `path`, whole or not at all. False when it cannot be drawn or the file
+// cannot be written.
 bool saveChartImage(QChart *chart, const QString &path, QSize size, ImageFormat format);
-// The same, as an SVG drawing when the name ends in ".svg" (in any case), else a PNG image.
 bool saveChartImage(QChart *chart, const QString &path, QSize size);
 
 // Gives chartControl a context menu with "Save as PNG..." and "Save as SVG...", which ask for
