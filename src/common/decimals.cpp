@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -31,18 +32,10 @@ DecimalReader::DecimalReader(const QLocale &locale)
         m_decimalPoint.clear(); // taken under every locale anyway
 }
 
-int DecimalReader::digit(char16_t c) const
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    const unsigned value = unsigned(c) - m_zeroDigit;
-    return m_zeroDigit != u'0' && value < 10 ? int(value) : -1;
-}
-
 const char16_t *DecimalReader::sign(const char16_t *p, const char16_t *end, bool &negative) const
 {
-    if (p == end)
-        return p;
+    if (p == end || digit(*p) >= 0 || *p == u'.')
+        return p; // most numbers have none
     // The locale's signs first: some carry a direction mark before the plain character.
     if (startsWith(p, end, m_negativeSign)) {
         negative = true;
@@ -66,7 +59,8 @@ const char16_t *DecimalReader::exponentMark(const char16_t *p, const char16_t *e
 
 bool DecimalReader::read(QStringView text, Decimal &number) const
 {
-    const QStringView trimmed = text.trimmed();
+    const auto inner = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
+    const QStringView trimmed = !text.isEmpty() && inner(text.front()) && inner(text.back()) ? text : text.trimmed();
     const char16_t *p = trimmed.utf16();
     const char16_t *const end = p + trimmed.size();
 
@@ -161,6 +155,18 @@ std::optional<double> nearestDouble(const Decimal &number)
 {
     if (number.isZero())
         return 0.0;
+    // Up to 15 digits and a power of ten up to 22 are exact doubles, so one multiplication or
+    // division rounds correctly; that covers what tables hold, many times faster than parsing.
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!number.truncated && number.count <= 15 && number.exponent >= -22 && number.exponent <= 22) {
+        std::int64_t digits = 0;
+        for (int k = 0; k < number.count; ++k)
+            digits = digits * 10 + number.digits[k];
+        const double whole = double(digits);
+        const double value = number.exponent < 0 ? whole / powers[-number.exponent] : whole * powers[number.exponent];
+        return number.negative ? -value : value;
+    }
     // The digits, and a 1 below them for digits that were dropped: the double rounds as it would
     // with all of them, unless the number lies within those dropped digits of a tie.
     char text[Decimal::MaxDigits + 32];

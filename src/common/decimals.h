@@ -45,7 +45,13 @@ public:
 private:
     const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
     const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
-    int digit(char16_t c) const;
+    int digit(char16_t c) const
+    {
+        if (c >= u'0' && c <= u'9')
+            return c - u'0';
+        const unsigned value = unsigned(c) - m_zeroDigit;
+        return m_zeroDigit != u'0' && value < 10 ? int(value) : -1;
+    }
 
     QString m_decimalPoint;
     QString m_negativeSign;

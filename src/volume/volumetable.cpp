@@ -75,11 +75,9 @@ int writeLimbs(const std::uint64_t *limbs, int count, char *out)
     char *const begin = out;
     out = std::to_chars(out, out + 20, limbs[top]).ptr;
     for (int k = top - 1; k >= 0; --k) {
-        char digits[20];
-        char *const end = std::to_chars(digits, digits + sizeof digits, limbs[k]).ptr;
-        const auto size = end - digits;
-        std::fill(out, out + (18 - size), '0');
-        std::copy(digits, end, out + (18 - size));
+        std::uint64_t limb = limbs[k];
+        for (int d = 17; d >= 0; --d, limb /= 10)
+            out[d] = char('0' + limb % 10);
         out += 18;
     }
     return int(out - begin);
@@ -199,8 +197,8 @@ constexpr WideUnsigned singleOverflow = ~WideUnsigned(0) - (WideUnsigned(1) << 1
 
 int writeWide(WideUnsigned value, char *out)
 {
-    if (value == 0)
-        return 0;
+    if (value <= UINT64_MAX)
+        return value == 0 ? 0 : int(std::to_chars(out, out + 20, std::uint64_t(value)).ptr - out);
     const std::uint64_t limbs[3] = {std::uint64_t(value % LimbBase), std::uint64_t(value / LimbBase % LimbBase),
                                     std::uint64_t(value / LimbBase / LimbBase)};
     return writeLimbs(limbs, 3, out);
