@@ -264,8 +264,9 @@ void checkTenths(float value, const QLocale &locale)
     FUZZ_CHECK(std::fabs(double(*back) - double(value)) <= 0.05 + std::fabs(double(value)) * 1e-6);
 }
 
-// The nearest single of an exact number, as the plain library reads its digits (a 1 below them
-// stands for digits that were dropped); below the single range it is zero.
+// The nearest single of an exact number, as the plain library reads its digits (a 1 just below
+// the first MaxDigits places stands for digits that were dropped: no tie between two singles has
+// that many); below the single range it is zero.
 float nearestSingle(const Decimal &number)
 {
     if (number.isZero())
@@ -275,8 +276,8 @@ float nearestSingle(const Decimal &number)
         digits += char('0' + number.digits[k]);
     qint64 exponent = number.exponent;
     if (number.truncated) {
-        digits += '1';
-        --exponent;
+        digits += std::string(size_t(Decimal::MaxDigits - number.count), '0') + '1';
+        exponent = number.top() - (Decimal::MaxDigits + 1);
     }
     digits += 'e' + std::to_string(exponent);
     float single = 0.0f;
@@ -308,7 +309,11 @@ void checkText(const QString &text, const QLocale &locale)
         std::fprintf(stderr, "text %s reads as a single but not as a decimal\n", fuzzQuoted(text).constData());
         std::abort();
     }
-    FUZZ_CHECK(nearestSingle(number) == *value);
+    if (nearestSingle(number) != *value) {
+        std::fprintf(stderr, "text %s reads as the single %a, as a decimal nearest %a\n", fuzzQuoted(text).constData(),
+                     double(*value), double(nearestSingle(number)));
+        std::abort();
+    }
 }
 
 } // namespace

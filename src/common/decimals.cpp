@@ -167,16 +167,18 @@ std::optional<double> nearestDouble(const Decimal &number)
         const double value = number.exponent < 0 ? whole / powers[-number.exponent] : whole * powers[number.exponent];
         return number.negative ? -value : value;
     }
-    // The digits, and a 1 below them for digits that were dropped: the double rounds as it would
-    // with all of them, unless the number lies within those dropped digits of a tie.
+    // The digits, and for digits that were dropped a 1 just below the first MaxDigits places: the
+    // double rounds as it would with all of them, unless the number lies within those dropped
+    // digits of a tie.
     char text[Decimal::MaxDigits + 32];
     char *out = text;
     for (int k = 0; k < number.count; ++k)
         *out++ = char('0' + number.digits[k]);
     qint64 exponent = number.exponent;
     if (number.truncated) {
+        out = std::fill_n(out, Decimal::MaxDigits - number.count, '0');
         *out++ = '1';
-        --exponent;
+        exponent = number.top() - (Decimal::MaxDigits + 1);
     }
     *out++ = 'e';
     out = std::to_chars(out, text + sizeof text, exponent).ptr;

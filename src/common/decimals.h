@@ -17,7 +17,7 @@ struct Decimal
     bool negative = false;   // never for zero
     int count = 0;           // significant digits, without leading or trailing zeros; 0 for zero
     qint64 exponent = 0;     // the power of ten of the last kept digit
-    bool truncated = false;  // non-zero digits followed the kept ones
+    bool truncated = false;  // a non-zero digit followed, more than MaxDigits places after the first
     char digits[MaxDigits];  // 0 to 9, the most significant first
 
     bool isZero() const { return count == 0; }

@@ -124,6 +124,7 @@ void TestDecimals::toDouble_data()
     QTest::newRow("beyond the double range") << "1e999" << false << 0.0;
     QTest::newRow("below the double range") << "1e-999" << true << 0.0;
     QTest::newRow("many digits") << QString(400, u'1') + "e-399" << true << 1.1111111111111112;
+    QTest::newRow("a digit far behind the others") << "1." + QString(200, u'0') + "1" << true << 1.0;
     QTest::newRow("not a number") << "deep" << false << 0.0;
 }
 
