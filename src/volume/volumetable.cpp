@@ -226,7 +226,7 @@ ShownTotal shownWide(Wide total, int decimalPlaces)
         tenths = magnitude / unit;
         rest = magnitude % unit;
     }
-    t.beyondSingleRange = tenths / 10 >= singleOverflow;
+    t.beyondSingleRange = tenths > UINT64_MAX && tenths / 10 >= singleOverflow;
     if (unit > 1 && rest >= unit / 2)
         ++tenths;
     t.tenth = int(tenths % 10);
