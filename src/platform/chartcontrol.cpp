@@ -1,11 +1,11 @@
 #include "platform/chartcontrol.h"
 
-#include <QCategoryAxis>
+#include "common/decimals.h"
+
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -15,7 +15,6 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -30,55 +29,28 @@ const QList<QColor> &seriesColours()
     return colours;
 }
 
-// Reads cell values as numbers, with "." as the report writes depths or with the locale's
-// decimal separator; thousands separators, words and units are refused (a gap in the chart).
-// QLocale::toDouble costs close to a microsecond a call, too much for 32,766 cells, and the
-// system locale answers every query slowly, so the separator is looked up once.
-class ValueReader
+// Qt Charts cuts an axis label short ("...") that is wider than the plot width divided by the
+// number of labels, less 4 pixels of padding either side; the label's text item is 1 pixel wider
+// than its text. A few pixels more are left, so that a label measured here never comes close.
+constexpr double LabelRoom = 2 * 4 + 1 + 3;
+
+// Round steps: 1, 2 and 5 times a power of ten.
+double roundStepFrom(double atLeast)
 {
-public:
-    explicit ValueReader(const QLocale &locale)
-    {
-        const QString decimal = locale.decimalPoint();
-        if (decimal.size() == 1 && decimal != QStringLiteral("."))
-            m_decimal = decimal.front();
+    const double power = std::pow(10.0, std::floor(std::log10(atLeast)));
+    for (const double lead : {1.0, 2.0, 5.0}) {
+        if (lead * power >= atLeast * (1 - 1e-9))
+            return lead * power;
     }
+    return 10 * power;
+}
 
-    std::optional<double> operator()(const std::optional<QString> &cell) const
-    {
-        if (!cell)
-            return std::nullopt;
-        const QStringView text = QStringView(*cell).trimmed();
-        if (text.isEmpty() || text.size() > MaxLength)
-            return std::nullopt;
-        const bool localDecimal = !m_decimal.isNull() && !text.contains(QLatin1Char('.'));
-        char digits[MaxLength];
-        qsizetype size = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            QChar c = text[i];
-            if (localDecimal && c == m_decimal)
-                c = QLatin1Char('.');
-            // Only what a plain decimal number is made of; from_chars would take "inf" and "nan".
-            if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char('.') && c != QLatin1Char('-')
-                && c != QLatin1Char('+') && c != QLatin1Char('e') && c != QLatin1Char('E'))
-                return std::nullopt;
-            digits[size++] = char(c.unicode());
-        }
-        const char *first = digits;
-        const char *last = digits + size;
-        if (*first == '+' && size > 1 && first[1] != '-')
-            ++first;
-        double value = 0;
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (error != std::errc() || end != last || !std::isfinite(value))
-            return std::nullopt;
-        return value;
-    }
-
-private:
-    static constexpr qsizetype MaxLength = 400;
-    QChar m_decimal; // null when the locale's separator is "."
-};
+double nextRoundStep(double step)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double lead = step / power;
+    return (lead < 1.5 ? 2 : lead < 3.5 ? 5 : 10) * power;
+}
 
 // A point's marker: a ring in the series' colour around a white centre, so that the line shows
 // between neighbouring markers and each point stands out where the line passes through it.
@@ -106,14 +78,16 @@ QString titled(const QString &title, const QString &text)
 ChartControl::ChartControl(QWidget *parent)
     : QWidget(parent)
     , m_chart(new QChart)
-    , m_categoryAxis(new QCategoryAxis)
+    , m_categoryAxis(new QValueAxis)
     , m_valueAxis(new QValueAxis)
 {
     m_chart->legend()->setVisible(true);
     m_chart->legend()->setAlignment(Qt::AlignTop);
+    // Axis numbers in the user's form, as the tables show theirs: the locale's decimal separator,
+    // no grouping.
+    m_chart->setLocalizeNumbers(true);
 
-    m_categoryAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    m_categoryAxis->setRange(-0.5, 0.5);
+    m_categoryAxis->setRange(0, 1);
     // Depths grow downward.
     m_valueAxis->setReverse(true);
     m_valueAxis->setRange(0, 1);
@@ -125,8 +99,8 @@ ChartControl::ChartControl(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    // The labels that fit depend on the width of the plot area.
-    connect(m_chart, &QChart::plotAreaChanged, this, &ChartControl::updateCategoryLabels);
+    // The marks that fit depend on the width of the plot area.
+    connect(m_chart, &QChart::plotAreaChanged, this, &ChartControl::updateCategoryTicks);
 }
 
 ChartControl::~ChartControl() = default;
@@ -134,19 +108,31 @@ ChartControl::~ChartControl() = default;
 void ChartControl::setData(int rows, int columns, const CellReader &cell)
 {
     clearSeries();
-    m_categories.clear();
-    m_labelWidths.clear();
+    QLocale numbers = locale();
+    numbers.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
+    m_chart->setLocale(numbers);
+    const DecimalReader reader(numbers);
 
     const int count = qMax(rows - 1, 0);
+    m_categories.clear();
     m_categories.reserve(count);
-    for (int row = 2; row <= rows; ++row)
-        m_categories.append(cell(row, 1).value_or(QString()));
-    m_labelWidths.fill(-1, count);
+    QList<std::optional<double>> places;
+    places.reserve(count);
+    for (int row = 2; row <= rows; ++row) {
+        const std::optional<QString> label = cell(row, 1);
+        m_categories.append(label.value_or(QString()));
+        places.append(label ? reader.toDouble(*label) : std::nullopt);
+    }
+    m_placed.clear();
+    for (const std::optional<double> &place : std::as_const(places))
+        m_placed.append(place.has_value());
 
-    const ValueReader valueOf(locale());
     m_markers = count < MaxMarkedPoints;
-    double low = std::numeric_limits<double>::infinity();
-    double high = -low;
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    double left = infinity;
+    double right = -infinity;
+    double low = infinity;
+    double high = -infinity;
     for (int column = 2; column <= columns; ++column) {
         Series series;
         series.label = cell(1, column).value_or(QString());
@@ -155,37 +141,51 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
         const int index = int(m_series.size()) - 1;
 
         QList<QPointF> run;
+        QList<int> runRows;
         run.reserve(count);
+        runRows.reserve(count);
         for (int row = 2; row <= rows; ++row) {
             const std::optional<QString> text = cell(row, column);
             m_series[index].valueTexts.append(text.value_or(QString()));
-            if (const std::optional<double> value = valueOf(text)) {
-                run.append(QPointF(row - 2, *value));
-                low = qMin(low, *value);
-                high = qMax(high, *value);
+            const std::optional<double> &x = places[row - 2];
+            const std::optional<double> y = text ? reader.toDouble(*text) : std::nullopt;
+            if (x && y) {
+                run.append(QPointF(*x, *y));
+                runRows.append(row - 2);
+                left = qMin(left, *x);
+                right = qMax(right, *x);
+                low = qMin(low, *y);
+                high = qMax(high, *y);
             } else if (!run.isEmpty()) {
-                addLine(index, run);
+                addLine(index, run, runRows);
                 run.clear();
+                runRows.clear();
             }
         }
-        // A series without any value still gets its entry in the legend.
+        // A series without any point still gets its entry in the legend.
         if (!run.isEmpty() || m_series[index].lines.isEmpty())
-            addLine(index, run);
+            addLine(index, run, runRows);
     }
 
-    m_categoryAxis->setRange(-0.5, qMax(count, 1) - 0.5);
-    if (low > high) {
-        low = 0;
-        high = 1;
-    } else if (low == high) {
-        low -= 1;
-        high += 1;
-    }
+    const auto widened = [](double &from, double &to) {
+        if (from > to) {
+            from = 0;
+            to = 1;
+        } else if (from == to) {
+            const double margin = qMax(1.0, std::fabs(from) / 100);
+            from -= margin;
+            to += margin;
+        }
+    };
+    widened(left, right);
+    widened(low, high);
+    m_low = left;
+    m_high = right;
     m_valueAxis->setRange(low, high);
     m_valueAxis->applyNiceNumbers();
 
-    m_labelStep = 0;
-    updateCategoryLabels();
+    m_tickStep = 0;
+    updateCategoryTicks();
 }
 
 void ChartControl::clearSeries()
@@ -194,7 +194,7 @@ void ChartControl::clearSeries()
     m_series.clear();
 }
 
-void ChartControl::addLine(int series, const QList<QPointF> &points)
+void ChartControl::addLine(int series, const QList<QPointF> &points, const QList<int> &rows)
 {
     auto *line = new QLineSeries;
     line->setName(m_series[series].label);
@@ -213,67 +213,95 @@ void ChartControl::addLine(int series, const QList<QPointF> &points)
         for (QLegendMarker *marker : m_chart->legend()->markers(line))
             marker->setVisible(false);
     }
-    connect(line, &QXYSeries::hovered, this,
-            [this, series](const QPointF &position, bool hovered) { showPointText(series, position, hovered); });
+    const int run = int(m_series[series].lines.size());
+    connect(line, &QXYSeries::hovered, this, [this, series, run](const QPointF &position, bool hovered) {
+        showPointText(series, run, position, hovered);
+    });
     m_series[series].lines.append(line);
+    m_series[series].rows.append(rows);
 }
 
-double ChartControl::labelWidth(int category)
+void ChartControl::updateCategoryTicks()
 {
-    double &width = m_labelWidths[category];
-    if (width < 0)
-        width = QFontMetricsF(m_categoryAxis->labelsFont()).horizontalAdvance(m_categories[category]);
-    return width;
-}
+    const double width = m_chart->plotArea().width();
+    if (width <= 0 || (m_tickStep > 0 && width == m_tickWidth))
+        return; // not laid out yet, or marked for this width already
 
-void ChartControl::updateCategoryLabels()
-{
-    const int count = int(m_categories.size());
-    const double areaWidth = m_chart->plotArea().width();
-    if (count > 1 && areaWidth <= 0) {
-        // Not laid out yet: wait for the plot area rather than label every category.
-        m_labelStep = 0;
+    // A little room either side, so that the first and last points stand clear of the frame.
+    const double span = m_high - m_low;
+    if (!std::isfinite(span)) {
+        // Numbers at both ends of the double range: only the ends are marked.
+        m_tickStep = span;
+        m_tickWidth = width;
+        m_categoryAxis->setTickType(QValueAxis::TicksFixed);
+        m_categoryAxis->setTickCount(2);
+        m_categoryAxis->setLabelFormat(QStringLiteral("%.3g"));
+        m_categoryAxis->setRange(m_low, m_high);
         return;
     }
+    const double min = m_low - span / 50;
+    const double max = m_high + span / 50;
 
-    // The smallest step of 1, 2, 5, 10, 20, 50, ... categories at which no two neighbouring
-    // labels touch. Widths are measured only for the labels tried, so a long table costs little.
-    const double spacing = areaWidth / qMax(count, 1);
-    const double gap = QFontMetricsF(m_categoryAxis->labelsFont()).horizontalAdvance(QLatin1Char(' ')) * 2;
-    const auto fits = [&](int step) {
-        for (int i = 0; i + step < count; i += step) {
-            if ((labelWidth(i) + labelWidth(i + step)) / 2 + gap > step * spacing)
+    // The marks at the multiples of a step within the range, and their labels, as the axis makes
+    // them: in the chart's locale, with the format given.
+    const QFontMetricsF metrics(m_categoryAxis->labelsFont());
+    const QLocale numbers = m_chart->locale();
+    struct Marks
+    {
+        double step;
+        char format;
+        int precision;
+        QStringList labels;
+    };
+    const auto marksOf = [&](double step, char format) {
+        Marks m{step, format, 0, {}};
+        const double first = -std::floor(-min / step) * step;
+        const int stepDigit = int(std::floor(std::log10(step) + 1e-9));
+        if (format == 'f') {
+            m.precision = qMax(0, -stepDigit);
+        } else {
+            // Enough significant digits to tell neighbouring marks apart.
+            const double largest = qMax(std::fabs(min), std::fabs(max));
+            m.precision = qMax(1, int(std::floor(std::log10(largest) + 1e-9)) - stepDigit + 1);
+        }
+        for (double value = first; value <= max && m.labels.size() <= width; value += step)
+            m.labels.append(numbers.toString(value, format, m.precision));
+        return m;
+    };
+    const auto fits = [&](const Marks &m) {
+        for (const QString &label : m.labels) {
+            if (metrics.horizontalAdvance(label) + LabelRoom > width / m.labels.size())
                 return false;
         }
         return true;
     };
-    const auto nextStep = [](int step) {
-        int base = 1;
-        while (base * 10 <= step)
-            base *= 10;
-        const int lead = step / base;
-        return (lead == 1 ? 2 : lead == 2 ? 5 : 10) * base;
-    };
-    int step = 1;
-    while (step < count && !fits(step))
-        step = nextStep(step);
-    if (step == m_labelStep)
-        return;
-    m_labelStep = step;
 
-    m_shownLabels.clear();
-    for (const QString &label : m_categoryAxis->categoriesLabels())
-        m_categoryAxis->remove(label);
-    m_categoryAxis->setStartValue(-0.5);
-    // The axis wants unique labels, and volumes repeat: zero-width spaces tell them apart.
-    QHash<QString, int> seen;
-    for (int i = 0; i < count; i += step) {
-        const QString &label = m_categories[i];
-        const int repeats = seen[label]++;
-        m_categoryAxis->append(label + QString(repeats, QChar(0x200B)), i);
-        m_shownLabels.append(i);
+    // The smallest round step whose labels all fit, with at least two marks; the narrowest label
+    // is a single digit. Plain numbers first, exponents where plain ones are too long.
+    const double mostMarks = qMax(1.0, std::floor(width / (metrics.horizontalAdvance(QLatin1Char('0')) + LabelRoom)));
+    const double firstStep = roundStepFrom(span / mostMarks);
+    std::optional<Marks> chosen;
+    std::optional<Marks> last;
+    for (const char format : {'f', 'g'}) {
+        for (double step = firstStep; std::isfinite(step) && !chosen; step = nextRoundStep(step)) {
+            Marks m = marksOf(step, format);
+            if (m.labels.size() < 2)
+                break;
+            if (fits(m))
+                chosen = m;
+            last = std::move(m);
+        }
     }
-    m_categoryAxis->setRange(-0.5, qMax(count, 1) - 0.5);
+    if (!chosen)
+        chosen = last ? last : Marks{span, 'g', 3, {}}; // too narrow for any two labels
+
+    m_tickStep = chosen->step;
+    m_tickWidth = width;
+    m_categoryAxis->setTickType(QValueAxis::TicksDynamic);
+    m_categoryAxis->setTickAnchor(0);
+    m_categoryAxis->setTickInterval(chosen->step);
+    m_categoryAxis->setLabelFormat(QStringLiteral("%.%1%2").arg(chosen->precision).arg(QLatin1Char(chosen->format)));
+    m_categoryAxis->setRange(min, max);
 }
 
 QString ChartControl::categoryAxisTitle() const
@@ -331,7 +359,7 @@ QString ChartControl::pointText(int series, int index) const
     if (series < 0 || series >= m_series.size() || index < 0 || index >= m_categories.size())
         return QString();
     const Series &s = m_series[series];
-    if (!ValueReader(locale())(s.valueTexts[index]))
+    if (!m_placed[index] || !DecimalReader(m_chart->locale()).toDouble(s.valueTexts[index]))
         return QString();
     QString text = titled(categoryAxisTitle(), m_categories[index]) + QStringLiteral(", ")
         + titled(valueAxisTitle(), s.valueTexts[index].trimmed());
@@ -340,13 +368,30 @@ QString ChartControl::pointText(int series, int index) const
     return text;
 }
 
-void ChartControl::showPointText(int series, const QPointF &position, bool hovered)
+void ChartControl::showPointText(int series, int run, const QPointF &position, bool hovered)
 {
     if (!hovered) {
         QToolTip::hideText();
         return;
     }
-    const QString text = pointText(series, qRound(position.x()));
+    // The point of the run nearest to the mouse on the screen.
+    const QLineSeries *line = m_series[series].lines[run];
+    const QRectF area = m_chart->plotArea();
+    const double xScale = area.width() / (m_categoryAxis->max() - m_categoryAxis->min());
+    const double yScale = area.height() / (m_valueAxis->max() - m_valueAxis->min());
+    const QList<QPointF> points = line->points();
+    qsizetype nearest = -1;
+    double nearestDistance = std::numeric_limits<double>::infinity();
+    for (qsizetype k = 0; k < points.size(); ++k) {
+        const double dx = (points[k].x() - position.x()) * xScale;
+        const double dy = (points[k].y() - position.y()) * yScale;
+        const double distance = dx * dx + dy * dy;
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = k;
+        }
+    }
+    const QString text = nearest < 0 ? QString() : pointText(series, m_series[series].rows[run][nearest]);
     if (text.isEmpty())
         QToolTip::hideText();
     else

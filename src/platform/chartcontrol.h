@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLineSeries;
@@ -17,8 +16,11 @@ class QValueAxis;
 
 // A chart that draws a table under the data-grid convention: row 1 holds the series labels from
 // column 2 on, column 1 the category labels from row 2 on, and the other cells the values.
-// Every type is drawn as a 2-D line chart with a marker at each point; categories are evenly
-// spaced, the value axis runs downward, and a value that does not read as a number leaves a gap.
+// Every type is drawn as a 2-D line chart with a marker at each point. Category labels are
+// numbers here (the cumulative volumes), so the category axis is a value axis too: each point
+// stands at its label's number, and the axis is marked in round steps whose labels fit at the
+// present width. The value axis runs downward. A row whose label or value does not read as a
+// number leaves a gap.
 class ChartControl : public QWidget
 {
     Q_OBJECT
@@ -60,16 +62,18 @@ public:
 
     int seriesCount() const { return int(m_series.size()); }
     QString seriesLabel(int series) const;
-    // The points of a series as drawn: x is the category index from 0, y the value.
+    // The points of a series as drawn: x is the number of the category label, y the value.
     QList<QPointF> points(int series) const;
     // The unbroken runs of a series; a gap starts a new run.
     QList<QList<QPointF>> lines(int series) const;
     bool markersVisible() const { return m_markers; }
     QStringList categoryLabels() const { return m_categories; }
-    // The categories whose labels are shown at the present size, in increasing order.
-    QList<int> shownCategoryLabels() const { return m_shownLabels; }
+    // The distance between two marked values of the category axis at the present size; 0 before
+    // the chart is first laid out.
+    double categoryTickStep() const { return m_tickStep; }
     bool valueAxisReversed() const;
-    // The text shown when the mouse hovers over point index of a series.
+    // The text shown when the mouse hovers over the point of data row index (from 0) of a series;
+    // empty where the row has no point.
     QString pointText(int series, int index) const;
 
     QChart *chart() const { return m_chart; }
@@ -80,23 +84,25 @@ private:
         QString label;
         QStringList valueTexts;          // one per category, as the table gave it
         QList<QLineSeries *> lines;      // one per unbroken run
+        QList<QList<int>> rows;          // the data row of each point of each run
     };
 
     void clearSeries();
-    void addLine(int series, const QList<QPointF> &points);
-    void updateCategoryLabels();
-    double labelWidth(int category);
-    void showPointText(int series, const QPointF &position, bool hovered);
+    void addLine(int series, const QList<QPointF> &points, const QList<int> &rows);
+    void updateCategoryTicks();
+    void showPointText(int series, int run, const QPointF &position, bool hovered);
 
     int m_chartType = 1;
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
-    QCategoryAxis *m_categoryAxis = nullptr;
+    QValueAxis *m_categoryAxis = nullptr;
     QValueAxis *m_valueAxis = nullptr;
     QList<Series> m_series;
     QStringList m_categories;
-    QList<double> m_labelWidths; // measured lazily; negative until measured
-    QList<int> m_shownLabels;
+    QList<bool> m_placed;  // whether the category label reads as a number
+    double m_low = 0;      // the range of the placed labels
+    double m_high = 1;
     bool m_markers = true;
-    int m_labelStep = 0; // 0 until labels are placed for the present table
+    double m_tickStep = 0; // 0 until the category axis is marked for the present table and width
+    double m_tickWidth = 0; // the plot width the marks were chosen for
 };

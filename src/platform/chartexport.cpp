@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGraphicsLayout>
@@ -19,21 +20,32 @@
 
 namespace {
 
+// Lays the chart out as it is now. A new plot area may make the chart choose other axis marks,
+// which ask for one more layout; that one is done here too, not left for the event loop.
+void settle(QChart *chart)
+{
+    for (int pass = 0; pass < 3 && chart->layout(); ++pass) {
+        const QRectF area = chart->plotArea();
+        QCoreApplication::sendPostedEvents(chart, QEvent::LayoutRequest);
+        chart->layout()->activate();
+        if (chart->plotArea() == area && pass > 0)
+            break;
+    }
+}
+
 // Lays the chart out at `size` and draws it onto the painter's whole target.
 void renderAt(QChart *chart, QPainter &painter, QSize size)
 {
     const QSizeF shown = chart->size();
     chart->resize(size);
-    if (chart->layout())
-        chart->layout()->activate();
+    settle(chart);
     painter.setRenderHint(QPainter::Antialiasing);
     // The chart's background has rounded corners inside its edges; the picture is filled whole.
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), chart->backgroundBrush());
     chart->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart->sceneBoundingRect(),
                            Qt::IgnoreAspectRatio);
     chart->resize(shown);
-    if (chart->layout())
-        chart->layout()->activate();
+    settle(chart);
 }
 
 std::optional<QByteArray> png(QChart *chart, QSize size)

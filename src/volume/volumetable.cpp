@@ -1,8 +1,249 @@
 #include "volume/volumetable.h"
 
-#include "common/numbers.h"
+#include "common/decimals.h"
 
-#include <cmath>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A volume with a non-zero digit below this decimal place is refused: no report comes near it,
+// and with the bound every total is the exact sum, never a rounded one.
+constexpr int MaxDecimalPlaces = 100;
+
+// 2^128 - 2^103, halfway from the largest single to the next power of two: a value of this
+// size or more lies beyond the single range, for the volume texts as for their totals.
+constexpr std::string_view SingleOverflow = "340282356779733661637539395458142568448";
+
+// Whether a value lies beyond the single range, told by its integer part: ASCII digits without
+// leading zeros.
+bool beyondSingleRange(std::string_view whole)
+{
+    return whole.size() > SingleOverflow.size() || (whole.size() == SingleOverflow.size() && whole >= SingleOverflow);
+}
+
+bool isVolume(const Decimal &volume)
+{
+    if (volume.isZero())
+        return true;
+    if (volume.truncated || volume.exponent < -MaxDecimalPlaces || volume.top() > qint64(SingleOverflow.size()))
+        return false;
+    // The integer part's digits, zeros after the significant ones included.
+    char whole[SingleOverflow.size()];
+    const qint64 size = std::max<qint64>(volume.top(), 0);
+    for (qint64 k = 0; k < size; ++k)
+        whole[k] = char('0' + (k < volume.count ? volume.digits[k] : 0));
+    return !beyondSingleRange(std::string_view(whole, size_t(size)));
+}
+
+// A total taken to tenths, half away from zero, as the "#.0" pattern shows it.
+struct ShownTotal
+{
+    bool negative = false;
+    bool beyondSingleRange = false; // the exact total, before it is taken to tenths
+    char whole[64];
+    int wholeDigits = 0;
+    int tenth = 0;
+
+    std::string_view wholeText() const { return {whole, size_t(wholeDigits)}; }
+};
+
+constexpr std::uint64_t LimbBase = 1'000'000'000'000'000'000; // 10^18: one limb, 18 decimal digits
+
+constexpr std::array<std::uint64_t, 19> powersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The digits of a whole number given as limbs, the most significant last.
+int writeLimbs(const std::uint64_t *limbs, int count, char *out)
+{
+    int top = count - 1;
+    while (top >= 0 && limbs[top] == 0)
+        --top;
+    if (top < 0)
+        return 0;
+    char *const begin = out;
+    out = std::to_chars(out, out + 20, limbs[top]).ptr;
+    for (int k = top - 1; k >= 0; --k) {
+        std::uint64_t limb = limbs[k];
+        for (int d = 17; d >= 0; --d, limb /= 10)
+            out[d] = char('0' + limb % 10);
+        out += 18;
+    }
+    return int(out - begin);
+}
+
+// The exact running total of any volumes: fixed-point decimal in limbs of 18 digits, in ten's
+// complement, with as many limbs after the decimal point as the table's volumes need. Slower
+// than the 128-bit total below, but exact for every volume within the bounds above.
+class LimbTotal
+{
+public:
+    explicit LimbTotal(int decimalPlaces)
+        : m_fraction(std::max(1, (decimalPlaces + 17) / 18))
+        , m_limbs(m_fraction + IntegerLimbs)
+    {
+    }
+
+    void add(const Decimal &volume)
+    {
+        std::array<std::uint64_t, MaxLimbs> term{};
+        for (int k = 0; k < volume.count; ++k) {
+            const qint64 place = volume.exponent + (volume.count - 1 - k) + 18 * m_fraction;
+            term[size_t(place / 18)] += std::uint64_t(volume.digits[k]) * powersOfTen[size_t(place % 18)];
+        }
+        if (volume.negative)
+            subtract(m_total.data(), term.data());
+        else
+            addTo(m_total.data(), term.data());
+    }
+
+    ShownTotal shown() const
+    {
+        ShownTotal t;
+        std::array<std::uint64_t, MaxLimbs> magnitude = m_total;
+        t.negative = m_total[size_t(m_limbs - 1)] >= LimbBase / 2;
+        if (t.negative) {
+            magnitude.fill(0);
+            subtract(magnitude.data(), m_total.data());
+        }
+        t.beyondSingleRange = beyondSingleRange(magnitude.data() + m_fraction);
+        // The first digit after the point leads the highest fraction limb; the digits below it
+        // decide the rounding.
+        const std::uint64_t first = magnitude[size_t(m_fraction - 1)];
+        t.tenth = int(first / (LimbBase / 10));
+        if (first % (LimbBase / 10) >= LimbBase / 20 && ++t.tenth == 10) {
+            t.tenth = 0;
+            for (int k = m_fraction; k < m_limbs && ++magnitude[size_t(k)] == LimbBase; ++k)
+                magnitude[size_t(k)] = 0;
+        }
+        t.wholeDigits = writeLimbs(magnitude.data() + m_fraction, IntegerLimbs, t.whole);
+        return t;
+    }
+
+private:
+    // 54 digits before the point: the totals that can be shown have 39 at most, and the ten's
+    // complement needs room above them for its sign.
+    static constexpr int IntegerLimbs = 3;
+    static constexpr int MaxLimbs = (MaxDecimalPlaces + 17) / 18 + IntegerLimbs;
+    // SingleOverflow in limbs, the least significant first.
+    static constexpr std::array<std::uint64_t, IntegerLimbs> overflowLimbs{539395458142568448, 282356779733661637, 340};
+
+    // Whether the integer limbs hold SingleOverflow or more.
+    static bool beyondSingleRange(const std::uint64_t *whole)
+    {
+        for (int k = IntegerLimbs - 1; k >= 0; --k) {
+            if (whole[k] != overflowLimbs[size_t(k)])
+                return whole[k] > overflowLimbs[size_t(k)];
+        }
+        return true;
+    }
+
+    void addTo(std::uint64_t *into, const std::uint64_t *term) const
+    {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < m_limbs; ++k) {
+            const std::uint64_t sum = into[k] + term[k] + carry;
+            carry = sum >= LimbBase;
+            into[k] = carry ? sum - LimbBase : sum;
+        }
+    }
+
+    void subtract(std::uint64_t *from, const std::uint64_t *term) const
+    {
+        std::uint64_t borrow = 0;
+        for (int k = 0; k < m_limbs; ++k) {
+            const std::uint64_t take = term[k] + borrow;
+            borrow = from[k] < take;
+            from[k] = borrow ? from[k] + LimbBase - take : from[k] - take;
+        }
+    }
+
+    int m_fraction;
+    int m_limbs;
+    std::array<std::uint64_t, MaxLimbs> m_total{};
+};
+
+#if defined(__SIZEOF_INT128__)
+// The usual table: every volume a whole number of the table's smallest decimal unit below 10^33,
+// so that 32,766 of them add up in 128 bits without overflow. (Compilers without a 128-bit
+// integer, such as MSVC, take the limb total for every table.)
+__extension__ typedef __int128 Wide;
+__extension__ typedef unsigned __int128 WideUnsigned;
+constexpr int MaxWideDigits = 33;
+
+constexpr std::array<WideUnsigned, MaxWideDigits + 1> widePowersOfTen = [] {
+    std::array<WideUnsigned, MaxWideDigits + 1> powers{};
+    WideUnsigned power = 1;
+    for (WideUnsigned &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// SingleOverflow, 2^128 - 2^103.
+constexpr WideUnsigned singleOverflow = ~WideUnsigned(0) - (WideUnsigned(1) << 103) + 1;
+
+int writeWide(WideUnsigned value, char *out)
+{
+    if (value <= UINT64_MAX)
+        return value == 0 ? 0 : int(std::to_chars(out, out + 20, std::uint64_t(value)).ptr - out);
+    const std::uint64_t limbs[3] = {std::uint64_t(value % LimbBase), std::uint64_t(value / LimbBase % LimbBase),
+                                    std::uint64_t(value / LimbBase / LimbBase)};
+    return writeLimbs(limbs, 3, out);
+}
+
+// `total` counts units of 10^-decimalPlaces.
+ShownTotal shownWide(Wide total, int decimalPlaces)
+{
+    ShownTotal t;
+    t.negative = total < 0;
+    const WideUnsigned magnitude = t.negative ? WideUnsigned(-total) : WideUnsigned(total);
+    if (decimalPlaces == 0) {
+        t.beyondSingleRange = magnitude >= singleOverflow;
+        t.wholeDigits = writeWide(magnitude, t.whole);
+        return t;
+    }
+    // Tenths, and what is left below them; most totals take the 64-bit division.
+    const WideUnsigned unit = widePowersOfTen[size_t(decimalPlaces - 1)];
+    WideUnsigned tenths;
+    WideUnsigned rest;
+    if (magnitude <= UINT64_MAX && unit <= UINT64_MAX) {
+        tenths = std::uint64_t(magnitude) / std::uint64_t(unit);
+        rest = std::uint64_t(magnitude) % std::uint64_t(unit);
+    } else {
+        tenths = magnitude / unit;
+        rest = magnitude % unit;
+    }
+    t.beyondSingleRange = tenths > UINT64_MAX && tenths / 10 >= singleOverflow;
+    if (unit > 1 && rest >= unit / 2)
+        ++tenths;
+    t.tenth = int(tenths % 10);
+    t.wholeDigits = writeWide(tenths / 10, t.whole);
+    return t;
+}
+#endif
+
+// A volume of the usual table: its digits as one whole number, and where the last one stands.
+struct Term
+{
+    std::uint64_t digits = 0;
+    qint32 exponent = 0;
+    bool negative = false;
+};
+
+} // namespace
 
 std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale)
 {
@@ -12,32 +253,69 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     const qsizetype upper = intervals.size() - 1;
     if (upper > MaxVolumeRows)
         return std::nullopt;
+    const auto volumeText = [&](qsizetype i) -> const QString & {
+        const IntervalRecord &above = intervals[i - 1];
+        return !above.CutVolume.isEmpty() ? above.CutVolume : above.FillVolume;
+    };
 
-    // The locale's symbols are looked up once for the whole table; each volume text is written
-    // into one buffer and copied out at its own length.
-    const LocaleNumbers numbers(locale);
-    QString buffer(numbers.maxTenthsSize(), Qt::Uninitialized);
+    // Every volume is read first: the table's smallest decimal unit decides how it is summed.
+    const DecimalReader reader(locale);
+    std::vector<Term> terms;
+    terms.reserve(size_t(upper - 1));
+    qint64 lowest = 0;
+    qint64 highest = 0;
+    bool wide = false;
+    for (qsizetype i = 2; i <= upper; ++i) {
+        Decimal volume;
+        if (!reader.read(volumeText(i), volume) || !isVolume(volume))
+            return std::nullopt;
+        Term term;
+        if (!volume.isZero()) {
+            lowest = std::min(lowest, volume.exponent);
+            highest = std::max(highest, volume.top());
+            wide = wide || volume.count > 19;
+            for (int k = 0; k < volume.count && !wide; ++k)
+                term.digits = term.digits * 10 + std::uint64_t(volume.digits[k]);
+            term.exponent = qint32(volume.exponent);
+            term.negative = volume.negative;
+        }
+        terms.push_back(term);
+    }
+    const int decimalPlaces = int(-lowest);
+
+    const TenthsWriter writer(locale);
     QList<VolumeRow> rows;
     rows.reserve(upper);
     rows.append({intervals[1].InitialDepth, QStringLiteral("0.0")});
-    // Each row starts from the previous row's displayed text, never from a running total, so
-    // the one-decimal form of every row carries into the next. The formatting tells what that
-    // text reads as, which spares reading it again.
-    std::optional<float> previous = numbers.textToSingle(rows.constLast().volume);
+    const auto append = [&](qsizetype i, const ShownTotal &total) {
+        if (total.beyondSingleRange)
+            return false;
+        rows.append({intervals[i].InitialDepth, writer.text(total.negative, total.wholeText(), total.tenth)});
+        return true;
+    };
 
+#if defined(__SIZEOF_INT128__)
+    if (!wide && highest + decimalPlaces <= MaxWideDigits) {
+        Wide total = 0;
+        for (qsizetype i = 2; i <= upper; ++i) {
+            const Term &term = terms[size_t(i - 2)];
+            const Wide units = Wide(term.digits) * Wide(widePowersOfTen[size_t(term.exponent + decimalPlaces)]);
+            total += term.negative ? -units : units;
+            if (!append(i, shownWide(total, decimalPlaces)))
+                return std::nullopt;
+        }
+        return rows;
+    }
+#endif
+
+    // Every text was read above; here it is read again rather than kept, the rare table it is.
+    LimbTotal total(decimalPlaces);
     for (qsizetype i = 2; i <= upper; ++i) {
-        const IntervalRecord &above = intervals[i - 1];
-        const QString &volumeText = !above.CutVolume.isEmpty() ? above.CutVolume : above.FillVolume;
-        if (!previous)
+        Decimal volume;
+        reader.read(volumeText(i), volume);
+        total.add(volume);
+        if (!append(i, total.shown()))
             return std::nullopt;
-        const std::optional<float> volume = numbers.textToSingle(volumeText);
-        if (!volume)
-            return std::nullopt;
-        const float sum = *previous + *volume;
-        if (!std::isfinite(sum))
-            return std::nullopt;
-        const qsizetype size = numbers.writeTenths(sum, buffer.data(), previous);
-        rows.append({intervals[i].InitialDepth, QString(buffer.constData(), size)});
     }
     return rows;
 }

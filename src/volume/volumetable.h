@@ -21,7 +21,9 @@ struct VolumeRow
 inline constexpr int MaxVolumeRows = 32766;
 
 // The cumulative volume table of the interval list: row k holds element k's InitialDepth and the
-// volume accumulated down to it, each row starting from the previous row's displayed text.
-// nullopt when the table cannot be built: no intervals yet, a volume text that is empty or not a
-// number, or a total beyond the single range. The window then shows "No valid data in Grid !".
+// exact sum of the volume texts of the intervals above it, taken to tenths only where it is
+// shown. A volume text reads as DecimalReader reads it, "." as the decimal point under every
+// locale. nullopt when the table cannot be built: no intervals yet, a volume text that is empty
+// or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
+// beyond the 100th decimal place. The window then shows "No valid data in Grid !".
 std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale);

@@ -212,7 +212,10 @@ void TestBadInputs::volumeText_data()
     QTest::newRow("number with a unit") << "12 m3" << "" << "";
     QTest::newRow("empty cut, fill not a number") << "" << "x" << "";
     QTest::newRow("cut wins, a bad fill is never read") << "2.5" << "NaN" << "2.5";
-    QTest::newRow("largest single") << "3.4028234e38" << "" << "340282346638528859811704183484516925440.0";
+    QTest::newRow("largest single, read exactly") << "3.4028234e38" << "" << "340282340000000000000000000000000000000.0";
+    QTest::newRow("exponent, read exactly") << "1e3" << "" << "1000.0";
+    QTest::newRow("30 digits, read exactly") << "" << "123456789012345678901234567890" << "123456789012345678901234567890.0";
+    QTest::newRow("a digit beyond the 100th decimal place") << "1e-101" << "" << "";
     QTest::newRow("below the single range gives zero") << "1e-50" << "" << ".0";
     QTest::newRow("tab before the number") << "\t7" << "" << "7.0";
 }

@@ -598,12 +598,11 @@ void Session::graph()
         fault(QStringLiteral("Graph left no chart window open"));
         return;
     }
-    if (!wasOpen) {
+    if (!wasOpen)
         m_chartWindow = chart;
-        m_chartCategories.clear();
-        for (int r = 2; r <= table.rows(); ++r)
-            m_chartCategories.append(table.cell(r, 1).value_or(QString()));
-    }
+    m_chartCategories.clear();
+    for (int r = 2; r <= table.rows(); ++r)
+        m_chartCategories.append(table.cell(r, 1).value_or(QString()));
 }
 
 void Session::closeVolumeWindow()
@@ -802,7 +801,7 @@ QString Session::checkWindows()
         }
     }
 
-    // The chart shows what it received when its window was created, whatever "Graph" did since.
+    // The chart shows the table of the last "Graph", whether that opened its window or found it open.
     if (Form_Graph *chart = program->graph.window()) {
         if (chart != m_chartWindow)
             return QStringLiteral("a chart window that no Graph click opened");

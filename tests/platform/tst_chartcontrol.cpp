@@ -1,11 +1,15 @@
 #include "platform/chartcontrol.h"
 
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QTest>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -63,7 +67,8 @@ private slots:
     void degenerateTables_data();
     void degenerateTables();
     void hoverShowsPoint();
-    void longTable();
+    void placesProportionalToVolumes();
+    void longTableWithLargeTotals();
 };
 
 void TestChartControl::workedExample()
@@ -79,7 +84,7 @@ void TestChartControl::workedExample()
     QCOMPARE(chart.chartType(), 1);
     QCOMPARE(chart.seriesCount(), 1);
     QCOMPARE(chart.seriesLabel(0), QString("depth"));
-    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {1, 101.5}, {2, 103}, {3, 104}}));
+    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {12.2, 101.5}, {16.7, 103}, {16.7, 104}}));
     QCOMPARE(chart.lines(0).size(), 1);
     QCOMPARE(chart.categoryLabels(), (QStringList{"0.0", "12.2", "16.7", "16.7"}));
     QCOMPARE(chart.categoryAxisTitle(), QString("Volume"));
@@ -220,42 +225,97 @@ void TestChartControl::hoverShowsPoint()
     chart.setData(::workedExample);
 
     auto *line = static_cast<QLineSeries *>(chart.chart()->series().first());
-    emit line->hovered(QPointF(2.2, 102.8), true);
+    emit line->hovered(QPointF(16.5, 102.8), true);
     QCOMPARE(QToolTip::text(), QString("Volume 16.7, Depth 103.0"));
-    emit line->hovered(QPointF(2.2, 102.8), false);
+    emit line->hovered(QPointF(16.5, 102.8), false);
     QTRY_VERIFY(QToolTip::text().isEmpty());
+    emit line->hovered(QPointF(11, 101.4), true);
+    QCOMPARE(QToolTip::text(), QString("Volume 12.2, Depth 101.5"));
 }
 
-void TestChartControl::longTable()
+void TestChartControl::placesProportionalToVolumes()
 {
-    // The longest volume table: every point drawn, no markers, and labels thinned so that
-    // neighbouring labels never overlap at the present width.
+    // Each point stands at its volume as the volume table writes it under a comma locale, so
+    // the distances on the screen are those of the volumes; a volume that is no number leaves
+    // its point out.
+    ChartControl chart;
+    chart.setLocale(QLocale(QLocale::German, QLocale::Germany));
+    QVERIFY(shown(chart));
+    chart.setData(volumeTable({{"0.0", "100"}, {",6", "101"}, {"12,2", "102"}, {"x", "103"}, {"12.2", "104"},
+                               {"1234,5", "105"}, {"-20,1", "106"}}));
+    QCoreApplication::processEvents();
+
+    const QList<QList<QPointF>> lines = chart.lines(0);
+    QCOMPARE(lines, (QList<QList<QPointF>>{{{0, 100}, {0.6, 101}, {12.2, 102}},
+                                           {{12.2, 104}, {1234.5, 105}, {-20.1, 106}}}));
+    QVERIFY(chart.pointText(0, 3).isEmpty());
+    QCOMPARE(chart.pointText(0, 1), QString(",6, 101"));
+
+    const QList<QPointF> points = chart.points(0);
+    const double x0 = chart.chart()->mapToPosition(points[0]).x();
+    const double pixelsPerVolume = (chart.chart()->mapToPosition(points[4]).x() - x0) / 1234.5;
+    QVERIFY(pixelsPerVolume > 0);
+    for (const QPointF &point : points)
+        QVERIFY(std::abs(chart.chart()->mapToPosition(point).x() - x0 - point.x() * pixelsPerVolume) < 0.01);
+}
+
+void TestChartControl::longTableWithLargeTotals()
+{
+    // The longest volume table, with totals of eight digits and more: every point drawn, no
+    // markers, and round marks on the volume axis whose labels are never cut short, at the chart
+    // window's size and at any other width.
     QList<std::pair<QString, Cell>> rows;
     for (int i = 0; i < 32766; ++i)
-        rows.append({QString::number(i * 0.5, 'f', 1), QString::number(100 + i * 0.1, 'f', 1)});
+        rows.append({QString::number(i * 622.3, 'f', 1), QString::number(100 + i * 0.1, 'f', 1)});
     ChartControl chart;
+    chart.setCategoryAxisTitle("Volume");
+    chart.setValueAxisTitle("Depth");
     QVERIFY(shown(chart));
     chart.setData(volumeTable(rows));
-    QTRY_VERIFY(!chart.shownCategoryLabels().isEmpty());
-    chart.grab();
-
     QCOMPARE(chart.points(0).size(), 32766);
+    QCOMPARE(chart.points(0).last(), QPointF(20389659.5, 3376.5));
     QVERIFY(!chart.markersVisible());
-    const QList<int> labels = chart.shownCategoryLabels();
-    QCOMPARE(labels.first(), 0);
-    QVERIFY(labels.size() >= 2);
-    QVERIFY(labels.size() < 50);
-    const QFontMetricsF metrics(chart.chart()->axes(Qt::Horizontal).first()->labelsFont());
-    const double spacing = chart.chart()->plotArea().width() / 32766;
-    for (qsizetype i = 1; i < labels.size(); ++i) {
-        const double halfWidths = (metrics.horizontalAdvance(chart.categoryLabels()[labels[i - 1]])
-                                   + metrics.horizontalAdvance(chart.categoryLabels()[labels[i]])) / 2;
-        QVERIFY2((labels[i] - labels[i - 1]) * spacing > halfWidths, qPrintable(QString::number(i)));
-    }
 
-    // A wider chart has room for more labels.
+    // No text of the chart cut short or reaching out of it, and at least two labels below the
+    // plot area, on the volume axis.
+    const auto labelsWhole = [&] {
+        QCoreApplication::processEvents();
+        chart.grab();
+        const QRectF shownArea = chart.chart()->mapToScene(chart.chart()->rect()).boundingRect();
+        const double plotBottom = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().bottom();
+        int volumeLabels = 0;
+        for (const QGraphicsItem *item : chart.chart()->scene()->items()) {
+            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+            if (!text || !text->isVisible())
+                continue;
+            const QString label = text->toPlainText();
+            if (label.contains(QLatin1String("...")) || label.contains(QChar(0x2026))) {
+                qWarning() << "cut short:" << label;
+                return false;
+            }
+            if (!shownArea.contains(text->sceneBoundingRect())) {
+                qWarning() << "outside the chart:" << label;
+                return false;
+            }
+            volumeLabels += text->sceneBoundingRect().top() >= plotBottom && label != QLatin1String("Volume");
+        }
+        return volumeLabels >= 2;
+    };
+
+    QTRY_VERIFY(chart.categoryTickStep() > 0);
+    const double step = chart.categoryTickStep();
+    const double lead = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    QVERIFY2(std::abs(lead - 1) < 1e-9 || std::abs(lead - 2) < 1e-9 || std::abs(lead - 5) < 1e-9,
+             qPrintable(QString::number(step)));
+    QVERIFY(labelsWhole());
+
+    // A wider chart has room for more marks; a narrow one takes fewer, still whole.
     chart.resize(1200, 313);
-    QTRY_VERIFY(chart.shownCategoryLabels().size() > labels.size());
+    QTRY_VERIFY(chart.categoryTickStep() < step);
+    QVERIFY(labelsWhole());
+    chart.resize(220, 313);
+    QTRY_VERIFY(chart.categoryTickStep() > step);
+    QVERIFY(labelsWhole());
 }
 
 QTEST_MAIN(TestChartControl)

@@ -104,7 +104,7 @@ void TestChartExport::png()
     QVERIFY(QTest::qWaitForWindowExposed(&s.control));
     const QSizeF onScreen = s.chart()->size();
     const QRectF plotArea = s.chart()->plotArea();
-    const QList<int> labels = s.control.shownCategoryLabels();
+    const double tickStep = s.control.categoryTickStep();
     auto *view = s.control.findChild<QGraphicsView *>();
     const QRectF shownScene = view->sceneRect();
 
@@ -124,7 +124,7 @@ void TestChartExport::png()
     }));
     QCOMPARE(s.chart()->size(), onScreen);
     QCOMPARE(s.chart()->plotArea(), plotArea);
-    QCOMPARE(s.control.shownCategoryLabels(), labels);
+    QCOMPARE(s.control.categoryTickStep(), tickStep);
     QCOMPARE(view->sceneRect(), shownScene);
 }
 

@@ -1,6 +1,9 @@
 #include "volume/volumetable.h"
 
+#include "report/intervals.h"
+#include "report/reportreader.h"
 #include "support/intervalsfixture.h"
+#include "support/testfiles.h"
 
 #include <QLocale>
 #include <QTest>
@@ -51,6 +54,14 @@ void TestVolumeTable::build_data()
 
     const QString english = QStringLiteral("en_US");
     const QString german = QStringLiteral("de_DE");
+    const QString french = QStringLiteral("fr_FR");
+    const auto sums = [&](const char *name, const QString &locale, const QStringList &volumes,
+                          const QStringList &totals) {
+        QTest::newRow(name) << cutVolumes(volumes) << locale << true << volumeColumn(QStringList{"0.0"} + totals);
+    };
+    const auto refused = [&](const char *name, const QString &locale, const QStringList &volumes) {
+        QTest::newRow(name) << cutVolumes(volumes) << locale << false << QList<VolumeRow>{};
+    };
 
     QTest::newRow("worked example")
         << intervalList({interval("100.0", "12.2", ""), interval("101.5", "", "4.5"),
@@ -71,27 +82,66 @@ void TestVolumeTable::build_data()
     QTest::newRow("neither volume refused")
         << intervalList({interval("5", "1", ""), interval("6", "", "")}, "7") << english << false
         << QList<VolumeRow>{};
-    QTest::newRow("totals below 1 and a later zero")
-        << cutVolumes({"0.6", "-0.6"}) << english << true << volumeColumn({"0.0", ".6", ".0"});
-    QTest::newRow("negative total")
-        << cutVolumes({"-0.5"}) << english << true << volumeColumn({"0.0", "-.5"});
-    QTest::newRow("small volumes never accumulate")
-        << cutVolumes({"0.04", "0.04"}) << english << true << volumeColumn({"0.0", ".0", ".0"});
-    QTest::newRow("displayed tenth carries into the next row")
-        << cutVolumes({"0.06", "0.06"}) << english << true << volumeColumn({"0.0", ".1", ".2"});
-    QTest::newRow("no grouping of thousands")
-        << cutVolumes({"1234.56", "1000"}) << english << true << volumeColumn({"0.0", "1234.6", "2234.6"});
-    QTest::newRow("German decimal comma, row 1 literal reads as zero")
-        << cutVolumes({"12,2", "4,5"}) << german << true << volumeColumn({"0.0", "12,2", "16,7"});
 
-    const QStringList badTexts{"12 m3", "1e39", "NaN", "inf", "--5", QString(10000, '7')};
-    for (const QString &bad : badTexts) {
-        QTest::addRow("volume \"%s\" refused", qPrintable(bad.left(12)))
-            << cutVolumes({"1", bad}) << english << false << QList<VolumeRow>{};
-    }
-    const QString big = QStringLiteral("300000000000000000000000000000000000000"); // 3e38
-    QTest::newRow("total beyond the single range")
-        << cutVolumes({big, big}) << english << false << QList<VolumeRow>{};
+    // The example report at the column ends 20 and 35, each row the hand sum to a tenth.
+    const auto example = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
+    QList<VolumeRow> exampleRows;
+    const QStringList exampleTotals{"0.0",   "14.3",  "22.0",  "38.7",  "43.4",  "59.3",  "63.5",  "76.7",
+                                    "78.6",  "97.1",  "101.7", "119.9", "140.7", "147.4", "157.9", "183.7",
+                                    "207.5", "231.4", "270.5", "272.6", "294.2", "307.2", "314.7"};
+    const QStringList exampleDepths{"100.00", "101.50", "103.00", "104.00", "106.00", "107.50", "108.00", "109.50",
+                                    "112.00", "113.00", "114.50", "116.00", "118.00", "119.00", "120.50", "121.00",
+                                    "122.50", "124.50", "126.00", "127.00", "128.50", "130.50", "132.00"};
+    for (qsizetype k = 0; k < exampleTotals.size(); ++k)
+        exampleRows.append({exampleDepths[k], exampleTotals[k]});
+    QTest::newRow("examples/cut-fill.txt at 20 and 35")
+        << std::get<Intervals>(example) << english << true << exampleRows;
+
+    sums("small volumes accumulate", english, {"0.04", "0.04"}, {".0", ".1"});
+    sums("totals below 1 and a later zero", english, {"0.6", "-0.6"}, {".6", ".0"});
+    sums("no grouping of thousands", english, {"1234.56", "1000"}, {"1234.6", "2234.6"});
+    sums("above 2^24", english, {"16777216", "0.1", "0.1", "-0.05"}, {"16777216.0", "16777216.1", "16777216.2", "16777216.2"});
+    sums("above 10^12", english, {"999999999999.96", "0.05", "123456789012.34"},
+         {"1000000000000.0", "1000000000000.0", "1123456789012.4"});
+    sums("above 10^15 every tenth counts", english, {"1e15", "0.05", "0.05"},
+         {"1000000000000000.0", "1000000000000000.1", "1000000000000000.1"});
+    sums("negative totals", english, {"-0.5", "-12.25", "20"}, {"-.5", "-12.8", "7.3"});
+    sums("negative rounding to zero shows .0", english, {"-0.04", "-0.01"}, {".0", "-.1"});
+    sums("exact halves away from zero", english, {"0.25", "0.1", "0.1", "-0.9"}, {".3", ".4", ".5", "-.5"});
+    sums("0.35 is an exact half", english, {"0.35", "-0.7"}, {".4", "-.4"});
+    sums("plus sign, exponents and blanks", english, {"+1e3", " 2.5E-2\t", "0.025"}, {"1000.0", "1000.0", "1000.1"});
+    sums("30-digit volume", english, {"123456789012345678901234567890", "0.05"},
+         {"123456789012345678901234567890.0", "123456789012345678901234567890.1"});
+    sums("3e38 beside 0.05", english, {"0.05", "3e38", "-3e38"},
+         {".1", "300000000000000000000000000000000000000.1", ".1"});
+    sums("a digit at the 100th place breaks a tie", english, {"0.05", "-1e-100"}, {".1", ".0"});
+    sums("largest volume below the single overflow", english, {"340282356779733661637539395458142568447.99"},
+         {"340282356779733661637539395458142568448.0"});
+    sums("German decimal comma", german, {"12,2", "4,5"}, {"12,2", "16,7"});
+    sums("German locale, report points", german, {"14.31", "7.73", "16,62"}, {"14,3", "22,0", "38,7"});
+    sums("German 1.234 reads with its point", german, {"1.234"}, {"1,2"});
+    sums("French", french, {"0,5", "1.25", "-2"}, {",5", "1,8", "-,3"});
+
+    refused("volume with a unit", english, {"1", "12 m3"});
+    refused("word", english, {"1", "abc"});
+    refused("NaN", english, {"NaN"});
+    refused("inf", english, {"inf"});
+    refused("two minus signs", english, {"--5"});
+    refused("exponent without digits", english, {"1e"});
+    refused("decimal comma under English", english, {"12,5"});
+    refused("English group separator", english, {"1,234"});
+    refused("German group separator", german, {"1.234,5"});
+    refused("German comma then point", german, {"1,234.5"});
+    refused("two points", english, {"1.2.3"});
+    refused("10,000 digits", english, {QString(10000, '7')});
+    refused("40-digit volume beyond the single range", english, {"1234567890123456789012345678901234567890"});
+    refused("1e39", english, {"1e39"});
+    refused("single overflow itself", english, {"340282356779733661637539395458142568448"});
+    refused("huge exponent", english, {"1e99999999999999999999"});
+    refused("digit beyond the 100th place", english, {"1e-101"});
+    refused("total beyond the single range", english, {"300000000000000000000000000000000000000", "1e38"});
+    refused("total beyond the single range, many decimals", english,
+            {"340282356779733661637539395458142568447.99", "0.01"});
 }
 
 void TestVolumeTable::build()
@@ -114,17 +164,24 @@ void TestVolumeTable::build()
 
 void TestVolumeTable::largestList()
 {
-    // The 16-bit row counter holds 32,766 data rows and not one more.
-    QList<IntervalRecord> intervals(MaxVolumeRows - 1, interval("1.0", "0.5", ""));
+    // The 16-bit row counter holds 32,766 data rows and not one more. 32,765 volumes of 0.01:
+    // every row is its hundredths taken to a tenth, the last 327.65 away from zero.
+    QList<IntervalRecord> intervals(MaxVolumeRows - 1, interval("1.0", "0.01", ""));
     const Intervals largest = intervalList(intervals, "2.0");
-    const auto table = buildVolumeTable(largest, QLocale(QLocale::English, QLocale::UnitedStates));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto table = buildVolumeTable(largest, english);
     QVERIFY(table);
     QCOMPARE(table->size(), MaxVolumeRows);
-    QCOMPARE(table->constLast().volume, QStringLiteral("16382.5"));
+    for (int k = 1; k < MaxVolumeRows; ++k) {
+        const int tenths = (k + 5) / 10;
+        const QString expected = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + '.' + QString::number(tenths % 10);
+        QCOMPARE(table->at(k).volume, expected);
+    }
+    QCOMPARE(table->constLast().volume, QStringLiteral("327.7"));
 
     Intervals tooLong = largest;
     tooLong.insert(1, interval("0.5", "0.5", ""));
-    QVERIFY(!buildVolumeTable(tooLong, QLocale(QLocale::English, QLocale::UnitedStates)));
+    QVERIFY(!buildVolumeTable(tooLong, english));
 }
 
 QTEST_GUILESS_MAIN(TestVolumeTable)

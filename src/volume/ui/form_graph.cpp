@@ -28,7 +28,11 @@ Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget
 
 void Form_Graph::Form_Load(const ChartTable &chartTable)
 {
-    // The chart takes the table only here, when the window is created.
     ChartCalc->setChartType(1);
+    showTable(chartTable);
+}
+
+void Form_Graph::showTable(const ChartTable &chartTable)
+{
     ChartCalc->setData(chartTable);
 }

@@ -16,6 +16,9 @@ public:
 
     ChartControl *ChartCalc = nullptr;
 
+    // Hands the chart table to the chart, which then shows it in place of what it showed.
+    void showTable(const ChartTable &chartTable);
+
 private:
     void Form_Load(const ChartTable &chartTable);
 };

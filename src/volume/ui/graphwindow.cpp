@@ -15,6 +15,9 @@ void GraphWindow::show()
     if (!m_window) {
         m_window = new Form_Graph(m_chartTable, m_services);
         m_windows.add(m_window);
+    } else {
+        // "Graph" has just built this table; an older picture would pass for the answer.
+        m_window->showTable(m_chartTable);
     }
     m_window->show();
     m_window->raise();

@@ -14,8 +14,8 @@ class GraphWindow
 public:
     GraphWindow(WindowList &windows, const ChartTable &chartTable, Services &services);
 
-    // Shows the chart window; a new window takes the chart table as it is now, an open one is
-    // only brought to the front.
+    // Shows the chart window with the chart table as it is now: a new window takes it when it is
+    // created, an open one takes it in place of the table it showed, and comes to the front.
     void show();
     Form_Graph *window() const { return m_window; }
 

@@ -1,6 +1,6 @@
 // The volume window and the chart window: the table rebuilt at each activation among the
-// program's windows, the failure message that closes the volume window, and the chart that takes
-// the chart table only when its window is created.
+// program's windows, the failure message that closes the volume window, and the chart that shows
+// the chart table of every "Graph".
 #include "platform/chartcontrol.h"
 #include "platform/flexgrid.h"
 #include "platform/twips.h"
@@ -127,7 +127,7 @@ private slots:
     void graphBuildsChartTable();
     void emptyReportGivesOneRow();
     void chartDrawsMarkersAtThePoints();
-    void chartTakesTableOnlyWhenCreated();
+    void graphShowsEachNewTable();
     void closingVolumeWindowLeavesChart();
 };
 
@@ -355,7 +355,7 @@ void TestFormCalculate::graphBuildsChartTable()
     QCOMPARE(chart.seriesCount(), 1);
     QCOMPARE(chart.seriesLabel(0), QStringLiteral("depth"));
     QCOMPARE(chart.categoryLabels(), (QStringList{"0.0", "12.2", "16.7", "16.7"}));
-    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100.0}, {1, 101.5}, {2, 103.0}, {3, 104.0}}));
+    QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100.0}, {12.2, 101.5}, {16.7, 103.0}, {16.7, 104.0}}));
     QVERIFY(chart.valueAxisReversed());
 }
 
@@ -418,35 +418,40 @@ void TestFormCalculate::chartDrawsMarkersAtThePoints()
     QVERIFY(ringAround((middle + chart.pos()).toPoint()));
 }
 
-void TestFormCalculate::chartTakesTableOnlyWhenCreated()
+void TestFormCalculate::graphShowsEachNewTable()
 {
-    // "Graph" while the chart window is open rebuilds the chart table and brings the window to
-    // the front, but the chart keeps its first table; closed and opened again, it shows the new.
+    // "Graph" while the chart window is open rebuilds the chart table, and the same window, with
+    // its caption and size, shows it and comes to the front; closed and opened again, it shows
+    // the table of that moment.
     Windows w;
     w.intervals = workedExample;
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     QPointer<Form_Graph> first = w.graph.window();
-    const QList<QPointF> firstPoints = first->ChartCalc->points(0);
+    const QSize size = first->size();
 
     w.intervals = otherReport;
     QVERIFY(w.calculateShown());
     QCOMPARE(tableOf(*w.calculate->GridCalc), otherTable);
     QVERIFY(w.pressGraph());
     QCOMPARE(w.graph.window(), first.data());
+    QCOMPARE(w.windows.count(), 3);
     QCOMPARE(w.chartTable.rows(), 4);
     QCOMPARE(w.chartTable.cell(3, 1), std::optional<QString>(".6"));
-    QCOMPARE(first->ChartCalc->points(0), firstPoints);
+    QCOMPARE(first->ChartCalc->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
+    QCOMPARE(first->ChartCalc->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
     QCOMPARE(first->windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(first->size(), size);
 
     first->close();
     processDeferredDeletes();
     QVERIFY(!first);
     QCOMPARE(w.windows.count(), 2);
-    QVERIFY(activate(w.calculate));
+    w.intervals = workedExample;
+    QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
-    QCOMPARE(w.graph.window()->ChartCalc->points(0), (QList<QPointF>{{0, 7}, {1, 8}, {2, 9}}));
-    QCOMPARE(w.graph.window()->ChartCalc->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
+    QCOMPARE(w.graph.window()->ChartCalc->points(0),
+             (QList<QPointF>{{0, 100.0}, {12.2, 101.5}, {16.7, 103.0}, {16.7, 104.0}}));
     QCOMPARE(w.graph.window()->windowTitle(), QStringLiteral("Form1"));
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <string_view>
+
+// A number exactly as a text writes it: its digits times a power of ten, no rounding.
+struct Decimal
+{
+    // Room for every number that anything reads exactly; a longer run of significant digits keeps
+    // its first MaxDigits and notes that more followed.
+    static constexpr int MaxDigits = 160;
+
+    bool negative = false;   // never for zero
+    int count = 0;           // significant digits, without leading or trailing zeros; 0 for zero
+    qint64 exponent = 0;     // the power of ten of the last kept digit
+    bool truncated = false;  // a non-zero digit followed, more than MaxDigits places after the first
+    char digits[MaxDigits];  // 0 to 9, the most significant first
+
+    bool isZero() const { return count == 0; }
+    // One more than the power of ten of the first digit: 3 for 123.4, -1 for 0.05.
+    qint64 top() const { return exponent + count; }
+};
+
+// Reads the numbers of report and table texts exactly. A number is written with an optional
+// sign, digits with at most one decimal separator, and an optional exponent ("1e3", "2.5E-2");
+// blanks may stand around it. The decimal separator is "." under every locale, since reports
+// are written that way whatever the user's settings, or the locale's own separator. Group
+// separators are never taken: "1,234" must not silently become 1234 or 1.234. Digits may be
+// ASCII or the locale's own, signs the plain ones or the locale's.
+class DecimalReader
+{
+public:
+    explicit DecimalReader(const QLocale &locale);
+
+    // False when the text is not one number as a whole.
+    bool read(QStringView text, Decimal &number) const;
+    // The nearest double of the number; nullopt when there is none or it lies beyond the double
+    // range.
+    std::optional<double> toDouble(QStringView text) const;
+
+private:
+    const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
+    const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
+    int digit(char16_t c) const
+    {
+        if (c >= u'0' && c <= u'9')
+            return c - u'0';
+        const unsigned value = unsigned(c) - m_zeroDigit;
+        return m_zeroDigit != u'0' && value < 10 ? int(value) : -1;
+    }
+
+    QString m_decimalPoint;
+    QString m_negativeSign;
+    QString m_positiveSign;
+    QString m_exponential;
+    char16_t m_zeroDigit; // the locale's zero, when it is one UTF-16 unit; else '0'
+};
+
+// The nearest double of a number; nullopt beyond the double range.
+std::optional<double> nearestDouble(const Decimal &number);
+
+// The "#.0" pattern of a number that is already taken to tenths: the integer part without
+// leading zeros (nothing when it is zero), the locale's decimal separator, the tenth, no
+// grouping. The minus is the plain one, which every locale reads back, and a value shown as
+// zero has none. Digits are the locale's own.
+class TenthsWriter
+{
+public:
+    explicit TenthsWriter(const QLocale &locale);
+
+    // whole: the ASCII digits of the integer part, empty for zero; tenth: 0 to 9.
+    QString text(bool negative, std::string_view whole, int tenth) const;
+
+private:
+    QString m_decimalPoint;
+    char16_t m_zeroDigit;
+};

@@ -1,0 +1,172 @@
+#include "common/decimals.h"
+
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// A number read as "digits e exponent", "-" for a negative one, "..." after digits that were
+// dropped; "0" for zero, "refused" for a text that is not a number.
+QString written(const DecimalReader &reader, const QString &text)
+{
+    Decimal number;
+    if (!reader.read(text, number))
+        return QStringLiteral("refused");
+    if (number.isZero())
+        return QStringLiteral("0");
+    QString out = number.negative ? QStringLiteral("-") : QString();
+    for (int k = 0; k < number.count; ++k)
+        out += QChar(u'0' + number.digits[k]);
+    if (number.truncated)
+        out += QStringLiteral("...");
+    return out + u'e' + QString::number(number.exponent);
+}
+
+} // namespace
+
+class TestDecimals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void read_data();
+    void read();
+    void hugeTexts();
+    void toDouble_data();
+    void toDouble();
+    void tenths_data();
+    void tenths();
+};
+
+void TestDecimals::read_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("plain") << "14.31" << "en_US" << "1431e-2";
+    QTest::newRow("whole number, trailing zeros") << "1200" << "en_US" << "12e2";
+    QTest::newRow("leading and trailing zeros") << "007.2500" << "en_US" << "725e-2";
+    QTest::newRow("leading point") << ".6" << "en_US" << "6e-1";
+    QTest::newRow("trailing point") << "5." << "en_US" << "5e0";
+    QTest::newRow("zero") << "0.0" << "en_US" << "0";
+    QTest::newRow("negative zero") << "-0" << "en_US" << "0";
+    QTest::newRow("minus") << "-.5" << "en_US" << "-5e-1";
+    QTest::newRow("plus") << "+3" << "en_US" << "3e0";
+    QTest::newRow("minus sign character") << QStringLiteral(u"\u22123") << "en_US" << "-3e0";
+    QTest::newRow("blanks around") << " \t4.5 " << "en_US" << "45e-1";
+    QTest::newRow("exponent") << "1e3" << "en_US" << "1e3";
+    QTest::newRow("exponent with sign") << "2.5E-2" << "en_US" << "25e-3";
+    QTest::newRow("exponent with plus") << "1.5e+2" << "en_US" << "15e1";
+    QTest::newRow("zero with a huge exponent") << "0e999999999999" << "en_US" << "0";
+    QTest::newRow("30 digits") << "123456789012345678901234567890" << "en_US" << "12345678901234567890123456789e1";
+    QTest::newRow("German comma") << "12,2" << "de_DE" << "122e-1";
+    QTest::newRow("German point") << "14.31" << "de_DE" << "1431e-2";
+    QTest::newRow("German 1.234 with its point") << "1.234" << "de_DE" << "1234e-3";
+    QTest::newRow("French comma") << "-0,25" << "fr_FR" << "-25e-2";
+    QTest::newRow("Swedish minus and exponent") << QStringLiteral(u"\u22121,5\u00d710^3") << "sv_SE" << "-15e2";
+    QTest::newRow("Arabic digits, separator and sign")
+        << QStringLiteral(u"\u061c-\u0661\u0662\u066b\u0663") << "ar_EG" << "-123e-1";
+    QTest::newRow("Arabic locale, report digits") << "12.5" << "ar_EG" << "125e-1";
+
+    QTest::newRow("empty") << "" << "en_US" << "refused";
+    QTest::newRow("blanks only") << "   " << "en_US" << "refused";
+    QTest::newRow("point alone") << "." << "en_US" << "refused";
+    QTest::newRow("sign alone") << "-" << "en_US" << "refused";
+    QTest::newRow("two signs") << "--5" << "en_US" << "refused";
+    QTest::newRow("two points") << "1.2.3" << "en_US" << "refused";
+    QTest::newRow("comma under English") << "12,5" << "en_US" << "refused";
+    QTest::newRow("English group separator") << "1,234" << "en_US" << "refused";
+    QTest::newRow("German point and comma") << "1.234,5" << "de_DE" << "refused";
+    QTest::newRow("German comma and point") << "1,234.5" << "de_DE" << "refused";
+    QTest::newRow("French group separator") << QStringLiteral(u"1\u202f234,5") << "fr_FR" << "refused";
+    QTest::newRow("blank inside") << "1 234" << "en_US" << "refused";
+    QTest::newRow("unit") << "12 m3" << "en_US" << "refused";
+    QTest::newRow("exponent without digits") << "1e" << "en_US" << "refused";
+    QTest::newRow("exponent sign without digits") << "1e+" << "en_US" << "refused";
+    QTest::newRow("exponent without mantissa") << "e5" << "en_US" << "refused";
+    QTest::newRow("fraction in the exponent") << "1e2.5" << "en_US" << "refused";
+    QTest::newRow("hexadecimal") << "0x10" << "en_US" << "refused";
+    QTest::newRow("NaN") << "NaN" << "en_US" << "refused";
+    QTest::newRow("inf") << "inf" << "en_US" << "refused";
+}
+
+void TestDecimals::read()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(QString, number);
+    QCOMPARE(written(DecimalReader(QLocale(locale)), text), number);
+}
+
+void TestDecimals::hugeTexts()
+{
+    // A pasted or corrupt text is read in one pass, keeps its first digits, and tells that more
+    // followed; zeros after them take no room.
+    const DecimalReader reader(QLocale::c());
+    QCOMPARE(written(reader, QString(100'000'000, u'9')),
+             QString(Decimal::MaxDigits, u'9') + "...e" + QString::number(100'000'000 - Decimal::MaxDigits));
+    QCOMPARE(written(reader, "1" + QString(100'000'000, u'0')), "1e100000000");
+    QCOMPARE(written(reader, "0." + QString(100'000'000, u'0') + "5"), "5e-100000001");
+    QCOMPARE(written(reader, "1." + QString(Decimal::MaxDigits, u'0') + "1"), "1...e0");
+}
+
+void TestDecimals::toDouble_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<double>("value");
+    QTest::newRow("plain") << "101.5" << true << 101.5;
+    QTest::newRow("nearest double") << "0.1" << true << 0.1;
+    QTest::newRow("negative") << "-3" << true << -3.0;
+    QTest::newRow("largest double") << "1.7976931348623157e308" << true << 1.7976931348623157e308;
+    QTest::newRow("beyond the double range") << "1e999" << false << 0.0;
+    QTest::newRow("below the double range") << "1e-999" << true << 0.0;
+    QTest::newRow("many digits") << QString(400, u'1') + "e-399" << true << 1.1111111111111112;
+    QTest::newRow("a digit far behind the others") << "1." + QString(200, u'0') + "1" << true << 1.0;
+    QTest::newRow("not a number") << "deep" << false << 0.0;
+}
+
+void TestDecimals::toDouble()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(double, value);
+    const std::optional<double> got = DecimalReader(QLocale::c()).toDouble(text);
+    QCOMPARE(got.has_value(), ok);
+    if (got)
+        QCOMPARE(*got, value);
+}
+
+void TestDecimals::tenths_data()
+{
+    QTest::addColumn<bool>("negative");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<int>("tenth");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("12.2") << false << "12" << 2 << "en_US" << "12.2";
+    QTest::newRow("below 1") << false << "" << 6 << "en_US" << ".6";
+    QTest::newRow("zero") << false << "" << 0 << "en_US" << ".0";
+    QTest::newRow("negative") << true << "" << 5 << "en_US" << "-.5";
+    QTest::newRow("negative shown as zero") << true << "" << 0 << "en_US" << ".0";
+    QTest::newRow("no grouping") << false << "1234" << 6 << "en_US" << "1234.6";
+    QTest::newRow("German") << true << "1234" << 6 << "de_DE" << "-1234,6";
+    QTest::newRow("Arabic digits") << true << "12" << 3 << "ar_EG" << QStringLiteral(u"-\u0661\u0662\u066b\u0663");
+}
+
+void TestDecimals::tenths()
+{
+    QFETCH(bool, negative);
+    QFETCH(QString, whole);
+    QFETCH(int, tenth);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    const QByteArray digits = whole.toLatin1();
+    QCOMPARE(TenthsWriter(QLocale(locale)).text(negative, std::string_view(digits.constData(), size_t(digits.size())), tenth),
+             text);
+}
+
+QTEST_GUILESS_MAIN(TestDecimals)
+#include "tst_decimals.moc"
