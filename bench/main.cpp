@@ -19,6 +19,7 @@
 #include "app/program.h"
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
+#include "platform/chartcontrol.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "report/intervals.h"
@@ -27,9 +28,11 @@
 #include "volume/charttable.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
+#include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -339,6 +342,44 @@ void printParts(const QString &path, const QString &folder, int runs)
     printTimes("volume table (buildVolumeTable)", volumes);
     printTimes("chart table (chartTableFromGrid)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
+}
+
+// The PDF report of the largest report: its volume table and its chart, built as the chart
+// window builds it, written into memory. Also the table alone, for where the time goes.
+Timings measurePdfReport(const QString &path, int runs)
+{
+    const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
+    const std::optional<QList<VolumeRow>> rows =
+        std::holds_alternative<Intervals>(intervals) ? buildVolumeTable(std::get<Intervals>(intervals), QLocale())
+                                                     : std::nullopt;
+    if (!rows)
+        fail(QStringLiteral("the volume table could not be built"));
+    PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
+                     {{QStringLiteral("Depth"), QStringLiteral("Volume")}}};
+    for (const VolumeRow &row : *rows)
+        report.table.append({row.depth, row.volume});
+    ChartControl chart;
+    chart.setData(chartTableFromGrid(int(report.table.size()),
+                                     [&report](int row, int col) { return report.table[row].value(col); }));
+    chart.resize(377, 313);
+    chart.show();
+    settle();
+
+    qint64 bytes = 0;
+    const auto write = [&](QChart *drawn) {
+        const std::optional<QByteArray> pdf = pdfReport(report, drawn, QPageSize(QPageSize::A4));
+        if (!pdf)
+            fail(QStringLiteral("the PDF report could not be made"));
+        bytes = pdf->size();
+    };
+    const Timings tableOnly = measure(runs, {}, [&] { write(nullptr); });
+    const Timings whole = measure(runs, {}, [&] { write(chart.chart()); });
+
+    std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(LargestReport)),
+                runs, double(bytes) / 1e6);
+    printTimes("table alone (no chart)", tableOnly);
+    printTimes("table and chart", whole);
+    return whole;
 }
 
 // Start-up: the program in a process of its own, until its main window is shown.
@@ -683,6 +724,7 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
     if (startUp)
         msTarget(QStringLiteral("Start-up to the main window shown"), *startUp, 300);
+    msTarget(QStringLiteral("PDF report, 32,765 lines"), measurePdfReport(largestPath, runs), 1000);
     if (commandLine) {
         msTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine->wall, 40);
         const double peakMb = double(commandLine->peakKb) / 1024;

@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QSvgGenerator>
 
+#include <memory>
+
 namespace {
 
 // Lays the chart out as it is now. A new plot area may make the chart choose other axis marks,
@@ -33,19 +35,10 @@ void settle(QChart *chart)
     }
 }
 
-// Lays the chart out at `size` and draws it onto the painter's whole target.
 void renderAt(QChart *chart, QPainter &painter, QSize size)
 {
-    const QSizeF shown = chart->size();
-    chart->resize(size);
-    settle(chart);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The chart's background has rounded corners inside its edges; the picture is filled whole.
-    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), chart->backgroundBrush());
-    chart->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), chart->sceneBoundingRect(),
-                           Qt::IgnoreAspectRatio);
-    chart->resize(shown);
-    settle(chart);
+    ChartExport::renderChart(chart, painter, QRectF(QPointF(0, 0), QSizeF(size)), size);
 }
 
 std::optional<QByteArray> png(QChart *chart, QSize size)
@@ -116,6 +109,29 @@ void saveAs(QWidget *control, QChart *chart, Services &services, const Format &f
 } // namespace
 
 namespace ChartExport {
+
+void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF layoutSize)
+{
+    // A chart shown nowhere has no scene to draw from; it lends itself to one for the while.
+    std::unique_ptr<QGraphicsScene> ownScene;
+    if (!chart->scene()) {
+        ownScene = std::make_unique<QGraphicsScene>();
+        ownScene->addItem(chart);
+    }
+    const QSizeF shown = chart->size();
+    chart->resize(layoutSize);
+    settle(chart);
+    painter.save();
+    painter.setClipRect(target);
+    // The chart's background has rounded corners inside its edges; the picture is filled whole.
+    painter.fillRect(target, chart->backgroundBrush());
+    chart->scene()->render(&painter, target, chart->sceneBoundingRect(), Qt::IgnoreAspectRatio);
+    painter.restore();
+    chart->resize(shown);
+    settle(chart);
+    if (ownScene)
+        ownScene->removeItem(chart);
+}
 
 ImageFormat formatOf(const QString &path)
 {

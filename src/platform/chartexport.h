@@ -8,6 +8,9 @@
 #include <optional>
 
 class QChart;
+class QPainter;
+class QRectF;
+class QSizeF;
 class QSpinBox;
 class QWidget;
 class Services;
@@ -20,6 +23,10 @@ inline constexpr int MinimumSide = 16;
 inline constexpr int MaximumSide = 8000;
 
 enum class ImageFormat { Png, Svg };
+
+// Lays the chart out at `layoutSize` and draws it scaled into `target` of the painter, as
+// vectors where the painter keeps them; afterwards the chart has its former size again.
+void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF layoutSize);
 
 // An SVG drawing for a name that ends in ".svg" (in any case), else a PNG image.
 ImageFormat formatOf(const QString &path);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QChart;
+class QLocale;
+class QSaveFile;
+
+// What a PDF report states besides its chart: where the volumes came from, the warnings of the
+// checks, and the volume table.
+struct PdfReport
+{
+    QString reportPath; // the report file's full path; empty when the text came from no file
+    int colEnd1 = 0;
+    int colEnd2 = 0;
+    QDate date; // the day the report is made
+    QStringList warnings;
+    // Row 0 the header ("Depth", "Volume"), then the rows exactly as the volume window shows them.
+    QList<QStringList> table;
+};
+
+// The paper of the user's locale: Letter where it is in use, else A4.
+QPageSize pageSizeFor(const QLocale &locale);
+
+// The report as a portrait PDF: the heading, the warnings, the chart across the page width as
+// vectors, then the table in columns that run on over further pages, each page numbered
+// "page k of n". `chart` is the caller's; it keeps its size, and a null chart is left out.
+// nullopt when it cannot be made.
+std::optional<QByteArray> pdfReport(const PdfReport &report, QChart *chart, const QPageSize &pageSize);
+
+// The same into a file, whole or not at all: an existing file stays as it was unless the new one
+// is complete. `file` is not open yet.
+bool savePdfReport(QSaveFile &file, const PdfReport &report, QChart *chart, const QPageSize &pageSize);
+bool savePdfReport(const QString &path, const PdfReport &report, QChart *chart, const QPageSize &pageSize);

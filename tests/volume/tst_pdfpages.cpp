@@ -1,0 +1,105 @@
+// How the volume table runs over the pages of a PDF report, and which paper a locale uses.
+#include "volume/pdfpages.h"
+
+#include <QLocale>
+#include <QTest>
+
+using PdfPages::Column;
+using PdfPages::Page;
+using PdfPages::Room;
+
+Q_DECLARE_METATYPE(Room)
+Q_DECLARE_METATYPE(Column)
+
+class TestPdfPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layOut_data();
+    void layOut();
+    void largestTable();
+    void paper_data();
+    void paper();
+};
+
+void TestPdfPages::layOut_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<Room>("first");
+    QTest::addColumn<Room>("later");
+    QTest::addColumn<QList<Page>>("expected");
+
+    QTest::newRow("one column on page 1") << 4 << Room{2, 6} << Room{3, 20} << QList<Page>{{{0, 4}}};
+    QTest::newRow("second column on page 1") << 10 << Room{2, 6} << Room{3, 20} << QList<Page>{{{0, 6}, {6, 4}}};
+    QTest::newRow("runs on to pages 2 and 3")
+        << 20 << Room{2, 5} << Room{2, 4} << QList<Page>{{{0, 5}, {5, 5}}, {{10, 4}, {14, 4}}, {{18, 2}}};
+    QTest::newRow("pages filled exactly: no empty page after")
+        << 8 << Room{2, 2} << Room{2, 2} << QList<Page>{{{0, 2}, {2, 2}}, {{4, 2}, {6, 2}}};
+    QTest::newRow("no room on page 1: the table starts on page 2")
+        << 3 << Room{3, 0} << Room{2, 2} << QList<Page>{{}, {{0, 2}, {2, 1}}};
+    QTest::newRow("no rows: page 1 alone") << 0 << Room{2, 5} << Room{2, 5} << QList<Page>{{}};
+    QTest::newRow("a later page without room still takes a row")
+        << 2 << Room{0, 0} << Room{0, 0} << QList<Page>{{}, {{0, 1}}, {{1, 1}}};
+}
+
+void TestPdfPages::layOut()
+{
+    QFETCH(int, rows);
+    QFETCH(Room, first);
+    QFETCH(Room, later);
+    QFETCH(QList<Page>, expected);
+    QCOMPARE(PdfPages::layOut(rows, first, later), expected);
+}
+
+// The largest volume table: every row once and in order, every page but the last one full.
+void TestPdfPages::largestTable()
+{
+    const int rows = 32766;
+    const Room first{4, 30};
+    const Room later{5, 70};
+    const QList<Page> pages = PdfPages::layOut(rows, first, later);
+    QCOMPARE(pages.size(), 1 + (rows - 4 * 30 + 5 * 70 - 1) / (5 * 70));
+    int next = 0;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        int onPage = 0;
+        for (const Column &column : pages[p]) {
+            QCOMPARE(column.firstRow, next);
+            next += column.rows;
+            onPage += column.rows;
+        }
+        if (p + 1 < pages.size())
+            QCOMPARE(onPage, p == 0 ? 4 * 30 : 5 * 70);
+    }
+    QCOMPARE(next, rows);
+}
+
+void TestPdfPages::paper_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("letter");
+
+    QTest::newRow("en_US") << "en_US" << true;
+    QTest::newRow("es_US") << "es_US" << true;
+    QTest::newRow("en_CA") << "en_CA" << true;
+    QTest::newRow("fr_CA") << "fr_CA" << true;
+    QTest::newRow("es_MX") << "es_MX" << true;
+    QTest::newRow("fil_PH") << "fil_PH" << true;
+    QTest::newRow("en_GB") << "en_GB" << false;
+    QTest::newRow("de_DE") << "de_DE" << false;
+    QTest::newRow("fr_FR") << "fr_FR" << false;
+    QTest::newRow("es_ES") << "es_ES" << false;
+    QTest::newRow("en_AU") << "en_AU" << false;
+    QTest::newRow("ja_JP") << "ja_JP" << false;
+    QTest::newRow("C") << "C" << false;
+}
+
+void TestPdfPages::paper()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, letter);
+    QCOMPARE(PdfPages::usesLetterPaper(QLocale(locale)), letter);
+}
+
+QTEST_GUILESS_MAIN(TestPdfPages)
+#include "tst_pdfpages.moc"

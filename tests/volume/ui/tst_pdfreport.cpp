@@ -1,0 +1,381 @@
+// The PDF report, read back with poppler's tools as a reader would: the heading, the warnings,
+// the chart drawn as vectors, every row of the table once and in order over numbered pages, and
+// a failed save that leaves the earlier file whole.
+#include "platform/chartcontrol.h"
+#include "report/intervals.h"
+#include "report/reportreader.h"
+#include "support/failingsavefile.h"
+#include "support/testfiles.h"
+#include "volume/charttable.h"
+#include "volume/ui/pdfreport.h"
+#include "volume/volumetable.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QDate Day(2024, 3, 14);
+
+struct Tool
+{
+    const char *name;
+    QString path;
+};
+
+const Tool PdfToText{"pdftotext", QStringLiteral(TARVEL_PDFTOTEXT)};
+const Tool PdfInfo{"pdfinfo", QStringLiteral(TARVEL_PDFINFO)};
+const Tool PdfToPpm{"pdftoppm", QStringLiteral(TARVEL_PDFTOPPM)};
+const Tool PdfImages{"pdfimages", QStringLiteral(TARVEL_PDFIMAGES)};
+
+// The tool's standard output; empty when it failed.
+QByteArray run(const Tool &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool.path, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+QString pdfInfo(const QString &pdf, const char *field)
+{
+    const QString info = QString::fromUtf8(run(PdfInfo, {pdf}));
+    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(info).captured(1).trimmed();
+}
+
+// The text of each page in the order it was drawn.
+QStringList pageTexts(const QString &pdf)
+{
+    QStringList pages = QString::fromUtf8(run(PdfToText, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}))
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// What one page shows of the table: the headers and rows after the first header, and its number.
+struct PageTable
+{
+    int headers = 0;
+    QList<QStringList> rows;
+    QString footer; // "page k of n"
+};
+
+PageTable pageTable(const QString &text)
+{
+    static const QRegularExpression footer(QStringLiteral("(page \\d+ of \\d+)$"));
+    PageTable page;
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch number = footer.match(line);
+        if (number.hasMatch())
+            page.footer = number.captured(1);
+        else if (line == QLatin1String("Depth Volume"))
+            ++page.headers;
+        else if (page.headers > 0)
+            page.rows.append(line.split(QLatin1Char(' ')));
+    }
+    return page;
+}
+
+// The pixel sizes of the images in the PDF.
+QList<QSize> imageSizes(const QString &pdf)
+{
+    QList<QSize> sizes;
+    // "page num type width height ...", after two heading lines
+    const QStringList lines = QString::fromUtf8(run(PdfImages, {QStringLiteral("-list"), pdf})).split(QLatin1Char('\n'));
+    for (const QString &line : lines.mid(2)) {
+        const QStringList fields = line.simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4)
+            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+    }
+    return sizes;
+}
+
+QImage renderPage(const QString &pdf, int page, const QString &folder)
+{
+    const QString prefix = folder + QStringLiteral("/page");
+    run(PdfToPpm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
+                   QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+                   pdf, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The coloured pixels of a page, where only the chart's series has colour: how many, and how far
+// across the page they reach.
+struct Colour
+{
+    int pixels = 0;
+    int left = 0;
+    int right = -1;
+};
+
+Colour colouredPixels(const QImage &page)
+{
+    Colour colour{0, page.width(), -1};
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.hsvSaturation() > 100 && c.value() > 60) {
+                ++colour.pixels;
+                colour.left = std::min(colour.left, x);
+                colour.right = std::max(colour.right, x);
+            }
+        }
+    }
+    return colour;
+}
+
+// The example report divided at 20 and 35, as the volume window shows its table.
+QList<QStringList> exampleTable()
+{
+    const ReportRead read = readReportFile(TestFiles::example(QStringLiteral("cut-fill.txt")));
+    const auto intervals = divideReport(read.text, 20, 35);
+    if (!read.ok || !std::holds_alternative<Intervals>(intervals))
+        return {};
+    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Intervals>(intervals), QLocale::c());
+    if (!rows)
+        return {};
+    QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};
+    for (const VolumeRow &row : *rows)
+        table.append({row.depth, row.volume});
+    return table;
+}
+
+// The chart of a table, as the chart window builds it; never shown.
+struct Chart
+{
+    explicit Chart(const QList<QStringList> &table)
+    {
+        const ChartTable chartTable = chartTableFromGrid(
+            int(table.size()), [&table](int row, int column) { return table[row].value(column); });
+        control.setData(chartTable);
+        control.setCategoryAxisTitle(QStringLiteral("Volume"));
+        control.setValueAxisTitle(QStringLiteral("Depth"));
+        control.resize(377, 313);
+        control.show();
+    }
+    ChartControl control;
+};
+
+PdfReport reportOf(const QString &path, const QList<QStringList> &table)
+{
+    PdfReport report;
+    report.reportPath = path;
+    report.colEnd1 = 20;
+    report.colEnd2 = 35;
+    report.date = Day;
+    report.table = table;
+    return report;
+}
+
+} // namespace
+
+class TestPdfReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exampleReport_data();
+    void exampleReport();
+    void largestTable();
+    void longWarnings();
+    void failedSaveKeepsTheFile_data();
+    void failedSaveKeepsTheFile();
+    void paperOfTheLocale();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The tools come with poppler-utils, which the project's setup installs: without them the
+// report is not checked at all, which must not pass.
+void TestPdfReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const Tool &tool : {PdfToText, PdfInfo, PdfToPpm, PdfImages})
+        QVERIFY2(QFileInfo(tool.path).isExecutable(),
+                 qPrintable(QStringLiteral("%1 was not found when the build was configured; scripts/install-deps "
+                                           "installs poppler-utils")
+                                .arg(QLatin1String(tool.name))));
+}
+
+void TestPdfReport::exampleReport_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("pageSizeName");
+    QTest::addColumn<bool>("withChart");
+
+    QTest::newRow("A4") << "A4" << "(A4)" << true;
+    QTest::newRow("Letter") << "Letter" << "(letter)" << true;
+    QTest::newRow("A4 without a chart") << "A4" << "(A4)" << false;
+}
+
+// The example report fits on one page: the heading, the chart, then the whole table.
+void TestPdfReport::exampleReport()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, pageSizeName);
+    QFETCH(bool, withChart);
+
+    const QString reportPath = TestFiles::example(QStringLiteral("cut-fill.txt"));
+    const QList<QStringList> table = exampleTable();
+    QCOMPARE(table.size(), 24);
+    Chart chart(table);
+    QVERIFY(QTest::qWaitForWindowExposed(&chart.control));
+    const QSizeF chartSize = chart.control.chart()->size();
+
+    const QPageSize pageSize(paper == QLatin1String("A4") ? QPageSize::A4 : QPageSize::Letter);
+    const std::optional<QByteArray> bytes =
+        pdfReport(reportOf(reportPath, table), withChart ? chart.control.chart() : nullptr, pageSize);
+    QVERIFY(bytes);
+    QCOMPARE(chart.control.chart()->size(), chartSize);
+    const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
+    QVERIFY(TestFiles::write(pdf, *bytes));
+
+    QCOMPARE(pdfInfo(pdf, "Pages"), QStringLiteral("1"));
+    QVERIFY2(pdfInfo(pdf, "Page size").endsWith(pageSizeName), qPrintable(pdfInfo(pdf, "Page size")));
+    QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("cut-fill.txt"));
+
+    const QStringList pages = pageTexts(pdf);
+    QCOMPARE(pages.size(), 1);
+    const QString &text = pages[0];
+    for (const QString &expected : {QStringLiteral("cut-fill.txt"), QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath()),
+                                    QStringLiteral("End Column 1: 20"), QStringLiteral("End Column 2: 35"),
+                                    QStringLiteral("Date: 2024-03-14"), QStringLiteral("Tarvel 1.1.0")})
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+    QVERIFY(!text.contains(QStringLiteral("Warnings")));
+
+    const PageTable page = pageTable(text);
+    QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
+    QCOMPARE(page.headers, 1);
+    QCOMPARE(page.rows, table.mid(1));
+
+    // Drawn as lines and text, not as a picture: the only images are the chart's point markers.
+    // Its series, the one thing in colour, spans most of the page's width.
+    for (const QSize &image : imageSizes(pdf))
+        QVERIFY2(image.width() <= 64 && image.height() <= 64, qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    const QImage rendered = renderPage(pdf, 1, m_dir.path());
+    QVERIFY(!rendered.isNull());
+    const Colour colour = colouredPixels(rendered);
+    if (withChart) {
+        QVERIFY2(colour.pixels > 100, qPrintable(QString::number(colour.pixels)));
+        QVERIFY(colour.right - colour.left > rendered.width() / 2);
+    } else {
+        QCOMPARE(colour.pixels, 0);
+    }
+}
+
+// 32,766 rows: every row once and in order, each page with its header and its number "of n", n
+// the document's page count, and every page but the last as full as the one before.
+void TestPdfReport::largestTable()
+{
+    QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};
+    for (int i = 0; i < MaxVolumeRows; ++i)
+        table.append({QString::number(1000 + i * 0.25, 'f', 2), QString::number(i * 1.5, 'f', 1)});
+    const QString pdf = m_dir.filePath(QStringLiteral("largest.pdf"));
+    QVERIFY(savePdfReport(pdf, reportOf(m_dir.filePath(QStringLiteral("largest.txt")), table), nullptr,
+                          QPageSize(QPageSize::A4)));
+
+    const int pageCount = pdfInfo(pdf, "Pages").toInt();
+    const QStringList pages = pageTexts(pdf);
+    QCOMPARE(pages.size(), pageCount);
+    QVERIFY(pageCount > 2);
+    QList<QStringList> rows;
+    QList<qsizetype> perPage;
+    for (int p = 0; p < pageCount; ++p) {
+        const PageTable page = pageTable(pages[p]);
+        QCOMPARE(page.footer, QStringLiteral("page %1 of %2").arg(p + 1).arg(pageCount));
+        QVERIFY(page.headers >= 1);
+        QVERIFY(!page.rows.isEmpty());
+        rows.append(page.rows);
+        perPage.append(page.rows.size());
+    }
+    QCOMPARE(rows.size(), table.size() - 1);
+    QCOMPARE(rows, table.mid(1));
+    for (int p = 2; p < pageCount - 1; ++p)
+        QCOMPARE(perPage[p], perPage[1]);
+    QVERIFY(perPage.constLast() <= perPage[1]);
+    QVERIFY(perPage[0] < perPage[1]);
+}
+
+// A long list of warnings is cut to its first ten, a long warning to two lines, and the rest is
+// counted; the table still follows whole.
+void TestPdfReport::longWarnings()
+{
+    QStringList warnings;
+    for (int i = 1; i <= 12; ++i)
+        warnings.append(QStringLiteral("Row %1 starts 0.50 below row %2").arg(i + 1).arg(i));
+    warnings[1] = QStringLiteral("A long warning begins here") + QStringLiteral(" and goes on").repeated(60)
+                  + QStringLiteral(" and ends here");
+    const QList<QStringList> table = exampleTable();
+    Chart chart(table);
+    PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), table);
+    report.warnings = warnings;
+    const QString pdf = m_dir.filePath(QStringLiteral("warnings.pdf"));
+    QVERIFY(savePdfReport(pdf, report, chart.control.chart(), QPageSize(QPageSize::Letter)));
+
+    const QStringList pages = pageTexts(pdf);
+    QVERIFY(!pages.isEmpty());
+    const QString first = QString(pages[0]).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QVERIFY(first.contains(QStringLiteral("Warnings")));
+    for (int i = 0; i < 10; ++i) {
+        if (i != 1)
+            QVERIFY2(first.contains(warnings[i]), qPrintable(warnings[i]));
+    }
+    QVERIFY(first.contains(QStringLiteral("A long warning begins here and goes on")));
+    QVERIFY(!first.contains(QStringLiteral("ends here")));
+    QVERIFY(first.contains(QStringLiteral("\u2026")));
+    QVERIFY(!first.contains(warnings[10]));
+    QVERIFY(first.contains(QStringLiteral("2 more warnings, not listed")));
+
+    QList<QStringList> rows;
+    for (const QString &page : pages)
+        rows.append(pageTable(page).rows);
+    QCOMPARE(rows, table.mid(1));
+}
+
+void TestPdfReport::failedSaveKeepsTheFile_data()
+{
+    QTest::addColumn<qint64>("failAfter");
+    QTest::newRow("the first write fails") << qint64(0);
+    QTest::newRow("the disk fills up after 4 KB") << qint64(4096);
+}
+
+void TestPdfReport::failedSaveKeepsTheFile()
+{
+    QFETCH(qint64, failAfter);
+    const QString path = m_dir.filePath(QStringLiteral("kept.pdf"));
+    const QByteArray earlier = "%PDF-1.4 the report saved before\n";
+    QVERIFY(TestFiles::write(path, earlier));
+    const PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), exampleTable());
+
+    FailingSaveFile file(path, failAfter);
+    QVERIFY(!savePdfReport(file, report, nullptr, QPageSize(QPageSize::A4)));
+    QCOMPARE(TestFiles::read(path), earlier);
+    QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("kept.pdf")});
+
+    QVERIFY(savePdfReport(path, report, nullptr, QPageSize(QPageSize::A4)));
+    QVERIFY(TestFiles::read(path).startsWith("%PDF-"));
+    QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("1"));
+}
+
+void TestPdfReport::paperOfTheLocale()
+{
+    QCOMPARE(pageSizeFor(QLocale(QStringLiteral("en_US"))).id(), QPageSize::Letter);
+    QCOMPARE(pageSizeFor(QLocale(QStringLiteral("de_DE"))).id(), QPageSize::A4);
+}
+
+QTEST_MAIN(TestPdfReport)
+#include "tst_pdfreport.moc"
