@@ -137,6 +137,16 @@ int seriesPixels(const QImage &image)
     return count;
 }
 
+// A window's control of that name, the system's own.
+template<typename W>
+W *controlOf(const QWidget *window, const char *name)
+{
+    W *found = window->findChild<W *>(QLatin1String(name));
+    if (!found)
+        fail(QStringLiteral("%1 has no %2").arg(window->objectName(), QLatin1String(name)));
+    return found;
+}
+
 // The program as main() starts it, on the benchmark's own services: the column ends come
 // from a settings file that holds 20 and 35.
 struct Started
@@ -172,10 +182,7 @@ struct Started
     template<typename W>
     W *control(const char *name) const
     {
-        W *found = window->findChild<W *>(QLatin1String(name));
-        if (!found)
-            fail(QStringLiteral("the main window has no %1").arg(QLatin1String(name)));
-        return found;
+        return controlOf<W>(window.get(), name);
     }
 
     void checkNoMessage(const char *operation) const
@@ -265,7 +272,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
     QElapsedTimer first;
     first.start();
     s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == volumeRows; }))
+    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == volumeRows; }))
         fail(QStringLiteral("the volume window did not build its table"));
     f.calculateFirst = double(first.nsecsElapsed()) / 1e6;
     s.checkNoMessage("Calculate");
@@ -276,7 +283,8 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
         settle();
     });
     s.checkNoMessage("Calculate");
-    if (calculate->GridCalc->rows() != volumeRows || calculate->GridCalc->textMatrix(volumeRows - 1, 1).isEmpty())
+    const FlexGrid *grid = controlOf<FlexGrid>(calculate, "GridCalc");
+    if (grid->rows() != volumeRows || grid->textMatrix(volumeRows - 1, 1).isEmpty())
         fail(QStringLiteral("the volume table is not complete"));
 
     // Graph: the chart table copied from the volume table, the chart window built and shown,
@@ -291,7 +299,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
         [&] {
             // The chart lays itself out on the first turn of the event loop and draws there; the
             // grab then draws that frame once more, into an image.
-            calculate->ComGraph->click();
+            controlOf<QPushButton>(calculate, "ComGraph")->click();
             settle();
             Form_Graph *graph = s.program.graph.window();
             const QImage image = graph->grab().toImage();
@@ -327,9 +335,9 @@ void printParts(const QString &path, const QString &folder, int runs)
             fail(QStringLiteral("the volume table could not be built"));
     });
     s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
+    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
-    const FlexGrid *grid = s.calculate()->GridCalc;
+    const FlexGrid *grid = controlOf<FlexGrid>(s.calculate(), "GridCalc");
     const Timings chartTable = measure(runs, {}, [&] {
         chartTableFromGrid(grid->rows(), [grid](int row, int col) { return grid->textMatrix(row, col); });
     });
@@ -508,9 +516,9 @@ int peakMemoryChild(const QString &file)
             settle();
             const qsizetype rows = s.program.intervals.size();
             s.Com_Calculate->click();
-            if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == rows; }))
+            if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == rows; }))
                 fail(QStringLiteral("the volume window did not build its table"));
-            s.calculate()->ComGraph->click();
+            controlOf<QPushButton>(s.calculate(), "ComGraph")->click();
             settle();
             if (seriesPixels(s.program.graph.window()->grab().toImage()) < 100)
                 fail(QStringLiteral("the chart shows no line"));
@@ -540,7 +548,7 @@ int profile(const QString &op, int times)
     load();
     fill();
     s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && s.calculate()->GridCalc->rows() == LargestReport + 2; }))
+    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.calculate();
     for (int k = 0; k < times; ++k) {
@@ -553,7 +561,7 @@ int profile(const QString &op, int times)
             settle();
         } else if (op == QLatin1String("graph")) {
             delete s.program.graph.window();
-            calculate->ComGraph->click();
+            controlOf<QPushButton>(calculate, "ComGraph")->click();
             settle();
             s.program.graph.window()->grab();
         } else {

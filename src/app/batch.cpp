@@ -140,7 +140,7 @@ std::optional<QByteArray> chartPicture(const QList<VolumeRow> &volumes, const QS
         return col == 0 ? r.depth : r.volume;
     });
     Form_Graph graph(table, services);
-    return ChartExport::chartImage(graph.ChartCalc->chart(), size, ChartExport::formatOf(output));
+    return ChartExport::chartImage(graph.chart(), size, ChartExport::formatOf(output));
 }
 
 struct Output

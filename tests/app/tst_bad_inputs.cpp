@@ -241,11 +241,11 @@ void TestBadInputs::volumeText()
         QTRY_VERIFY(!calc);
         return;
     }
-    QTRY_COMPARE(calc->GridCalc->rows(), 3);
+    QTRY_COMPARE(GridCalc(calc)->rows(), 3);
     QVERIFY(s.services.messages.isEmpty());
-    QCOMPARE(calc->GridCalc->textMatrix(1, 1), QStringLiteral("0.0"));
-    QCOMPARE(calc->GridCalc->textMatrix(2, 0), QStringLiteral("2.0"));
-    QCOMPARE(calc->GridCalc->textMatrix(2, 1), total);
+    QCOMPARE(GridCalc(calc)->textMatrix(1, 1), QStringLiteral("0.0"));
+    QCOMPARE(GridCalc(calc)->textMatrix(2, 0), QStringLiteral("2.0"));
+    QCOMPARE(GridCalc(calc)->textMatrix(2, 1), total);
 }
 
 QTEST_MAIN(TestBadInputs)

@@ -7,6 +7,7 @@
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "platform/flexgrid.h"
+#include "support/controls.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 #include "volume/ui/form_calculate.h"
@@ -425,15 +426,15 @@ void TestCommandLine::sameFilesAsTheWindows()
         window.findChild<QPushButton *>("Com_Calculate")->click();
         QPointer<Form_Calculate> volumes = window.calculateWindow();
         QVERIFY(volumes);
-        QTRY_VERIFY(volumes->GridCalc->rows() > 2);
+        QTRY_VERIFY(GridCalc(volumes)->rows() > 2);
         services.chooseSaveFile(dir.filePath("window-volumes.csv"));
-        volumes->GridCalc->saveAsCsv();
+        GridCalc(volumes)->saveAsCsv();
 
-        volumes->ComGraph->click();
+        ComGraph(volumes)->click();
         QPointer<Form_Graph> graph = program.graph.window();
         QVERIFY(graph);
         QVERIFY(QTest::qWaitForWindowExposed(graph));
-        QVERIFY(ChartExport::saveChartImage(graph->ChartCalc->chart(), dir.filePath("window-chart.png"), chartSize));
+        QVERIFY(ChartExport::saveChartImage(ChartCalc(graph)->chart(), dir.filePath("window-chart.png"), chartSize));
         QVERIFY(services.messages.isEmpty());
         delete graph;
         delete volumes;

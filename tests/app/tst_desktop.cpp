@@ -347,11 +347,11 @@ void TestDesktop::copyVolumeTable()
     Form_Calculate *volumes = s.window->calculateWindow();
     QVERIFY(volumes);
     QVERIFY(QTest::qWaitForWindowExposed(volumes));
-    QTRY_COMPARE(volumes->GridCalc->rows(), 4);
+    QTRY_COMPARE(GridCalc(volumes)->rows(), 4);
 
-    volumes->GridCalc->setFocus();
+    GridCalc(volumes)->setFocus();
     QApplication::clipboard()->clear();
-    QTest::keyClick(volumes->GridCalc, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(GridCalc(volumes), Qt::Key_C, Qt::ControlModifier);
     const QString expected = "Depth\tVolume\n0.00\t0.0\n2.50\t" + QLocale().toString(12.4, 'f', 1) + "\n5.00\t"
                              + QLocale().toString(18.6, 'f', 1) + "\n";
     QCOMPARE(QApplication::clipboard()->text(), expected);
@@ -397,16 +397,16 @@ void TestDesktop::volumeAndChartKeys()
     QPointer<Form_Calculate> volumes = s.window->calculateWindow();
     QVERIFY(volumes);
     QVERIFY(QTest::qWaitForWindowActive(volumes));
-    QCOMPARE(volumes->ComGraph->toolTip(),
+    QCOMPARE(ComGraph(volumes)->toolTip(),
              "Graph (" + QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText) + ")");
 
-    QTest::keyClick(volumes->GridCalc, Qt::Key_G, Qt::ControlModifier);
+    QTest::keyClick(GridCalc(volumes), Qt::Key_G, Qt::ControlModifier);
     QPointer<Form_Graph> chart = s.program->graph.window();
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowActive(chart));
     QCOMPARE(s.program->chartTable.rows(), 4);
     QStringList menu;
-    for (const QAction *action : chart->ChartCalc->actions())
+    for (const QAction *action : ChartCalc(chart)->actions())
         menu.append(action->text());
     QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG..."}));
 
@@ -415,7 +415,7 @@ void TestDesktop::volumeAndChartKeys()
     QVERIFY(volumes);
     volumes->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(volumes));
-    QTest::keyClick(volumes->GridCalc, Qt::Key_Escape);
+    QTest::keyClick(GridCalc(volumes), Qt::Key_Escape);
     QTRY_VERIFY(!volumes);
     QVERIFY(s.services.messages.isEmpty());
 }

@@ -578,13 +578,13 @@ void Session::graph()
         return;
     }
     const bool wasOpen = program->graph.window() != nullptr;
-    QTest::mouseClick(calc->ComGraph, Qt::LeftButton);
+    QTest::mouseClick(ComGraph(calc), Qt::LeftButton);
     settle();
     if (!calc)
         return;
 
     // The chart table is the volume table as it stands: a label row, then volume and depth.
-    const FlexGrid &grid = *calc->GridCalc;
+    const FlexGrid &grid = *GridCalc(calc);
     const ChartTable &table = program->chartTable;
     bool same = table.rows() == grid.rows() && table.columns() == 2 && !table.cell(1, 1)
                 && table.cell(1, 2) == QStringLiteral("depth");
@@ -788,7 +788,7 @@ QString Session::checkWindows()
         const std::optional<QList<VolumeRow>> table = buildVolumeTable(m_builtFrom, QLocale());
         if (!table)
             return QStringLiteral("the volume window stays open on a list it refused");
-        const FlexGrid &grid = *calc->GridCalc;
+        const FlexGrid &grid = *GridCalc(calc);
         if (grid.rows() != table->size() + 1 || grid.textMatrix(0, 0) != QLatin1String("Depth")
             || grid.textMatrix(0, 1) != QLatin1String("Volume"))
             return QStringLiteral("GridCalc has %1 rows for %2 volume rows").arg(grid.rows()).arg(table->size());
@@ -805,10 +805,10 @@ QString Session::checkWindows()
     if (Form_Graph *chart = program->graph.window()) {
         if (chart != m_chartWindow)
             return QStringLiteral("a chart window that no Graph click opened");
-        if (chart->ChartCalc->categoryLabels() != m_chartCategories || chart->ChartCalc->seriesCount() != 1
-            || chart->ChartCalc->seriesLabel(0) != QLatin1String("depth"))
+        if (ChartCalc(chart)->categoryLabels() != m_chartCategories || ChartCalc(chart)->seriesCount() != 1
+            || ChartCalc(chart)->seriesLabel(0) != QLatin1String("depth"))
             return QStringLiteral("the chart shows [%1], it received [%2]")
-                .arg(chart->ChartCalc->categoryLabels().join(' '), m_chartCategories.join(' '));
+                .arg(ChartCalc(chart)->categoryLabels().join(' '), m_chartCategories.join(' '));
     }
     return {};
 }

@@ -78,7 +78,7 @@ struct Started : StartedProgram
         Form_Calculate *calculateWindow = window->calculateWindow();
         if (!calculateWindow || !activate(calculateWindow))
             return nullptr;
-        calculateWindow->ComGraph->click();
+        ComGraph(calculateWindow)->click();
         Form_Graph *shown = program->graph.window();
         return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
@@ -115,7 +115,7 @@ void TestVolumeWindows::calculateBeforeFillGrid()
     Form_Calculate *window = s.calculate();
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
-    QCOMPARE(tableOf(*window->GridCalc), workedTable);
+    QCOMPARE(tableOf(*GridCalc(window)), workedTable);
     QCOMPARE(s.services.messages, once);
 }
 
@@ -125,13 +125,13 @@ void TestVolumeWindows::calculateAgainShowsNewList()
     QVERIFY(s.fillGrid(workedReport));
     Form_Calculate *window = s.calculate();
     QVERIFY(window);
-    QCOMPARE(tableOf(*window->GridCalc), workedTable);
+    QCOMPARE(tableOf(*GridCalc(window)), workedTable);
 
     QVERIFY(s.fillGrid(otherReport));
     QCOMPARE(s.calculate(), window);
-    QCOMPARE(tableOf(*window->GridCalc), otherTable);
+    QCOMPARE(tableOf(*GridCalc(window)), otherTable);
     QCOMPARE(s.calculate(), window);
-    QCOMPARE(tableOf(*window->GridCalc), otherTable);
+    QCOMPARE(tableOf(*GridCalc(window)), otherTable);
     QVERIFY(s.services.messages.isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "support/controls.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 
@@ -16,17 +17,6 @@
 #include <QTest>
 
 #include <memory>
-
-// A control of a window by its objectName, the system's own name. A missing control is a
-// broken test, not a finding: the run stops and names it.
-template<typename W>
-W *findControl(const QWidget &window, const QString &name)
-{
-    W *control = window.findChild<W *>(name);
-    if (!control)
-        qFatal("%s has no control %s of the type asked for", qPrintable(window.objectName()), qPrintable(name));
-    return control;
-}
 
 // The main window's controls by the system's names; i is the array index, 1 or 2.
 struct MainWindowControls

@@ -21,9 +21,6 @@ public:
     Form_Calculate(const Intervals &intervals, ChartTable &chartTable, GraphWindow &graph, Services &services,
                    WindowList &windows, QWidget *parent = nullptr);
 
-    FlexGrid *GridCalc = nullptr;
-    QPushButton *ComGraph = nullptr;
-
     static constexpr auto NoDataMessage = "No valid data in Grid !";
 
     // Rebuilds the table; on failure shows the message and closes the window.
@@ -33,6 +30,10 @@ private:
     void Form_Load();
     void InitGridCalc();
     void ComGraph_Click();
+
+    // The controls, each also named so by its objectName.
+    FlexGrid *GridCalc = nullptr;
+    QPushButton *ComGraph = nullptr;
 
     const Intervals &m_intervals;
     ChartTable &m_chartTable;

@@ -26,6 +26,11 @@ Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget
     Form_Load(chartTable);
 }
 
+QChart *Form_Graph::chart() const
+{
+    return ChartCalc->chart();
+}
+
 void Form_Graph::Form_Load(const ChartTable &chartTable)
 {
     ChartCalc->setChartType(1);

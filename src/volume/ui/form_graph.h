@@ -4,6 +4,7 @@
 
 class ChartControl;
 class ChartTable;
+class QChart;
 class Services;
 
 // The chart window: depth drawn against the cumulative volume.
@@ -14,11 +15,14 @@ class Form_Graph : public QWidget
 public:
     Form_Graph(const ChartTable &chartTable, Services &services, QWidget *parent = nullptr);
 
-    ChartControl *ChartCalc = nullptr;
+    // The chart as drawn, for its export.
+    QChart *chart() const;
 
     // Hands the chart table to the chart, which then shows it in place of what it showed.
     void showTable(const ChartTable &chartTable);
 
 private:
     void Form_Load(const ChartTable &chartTable);
+
+    ChartControl *ChartCalc = nullptr; // also its objectName
 };

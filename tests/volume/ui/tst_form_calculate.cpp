@@ -5,6 +5,7 @@
 #include "platform/flexgrid.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
+#include "support/controls.h"
 #include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
 #include "volume/charttable.h"
@@ -89,7 +90,7 @@ struct Windows
 
     bool pressGraph()
     {
-        calculate->ComGraph->click();
+        ComGraph(calculate)->click();
         return graph.window() && QTest::qWaitForWindowActive(graph.window());
     }
 
@@ -171,7 +172,7 @@ void TestFormCalculate::loadGivesCaptionAndEmptyTable()
     Windows w;
     Form_Calculate window(w.intervals, w.chartTable, w.graph, w.services, w.windows);
     QCOMPARE(window.windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
-    FlexGrid &grid = *window.GridCalc;
+    FlexGrid &grid = *GridCalc(&window);
     QCOMPARE(grid.cols(), 2);
     QCOMPARE(grid.rows(), 2);
     QCOMPARE(grid.textMatrix(0, 0), QStringLiteral("Depth"));
@@ -181,8 +182,8 @@ void TestFormCalculate::loadGivesCaptionAndEmptyTable()
     QCOMPARE(grid.colWidth(0), 2138);
     QCOMPARE(grid.colWidth(1), 2138);
     QCOMPARE(grid.accessibleName(), QStringLiteral("Cumulative volumes"));
-    QCOMPARE(window.ComGraph->text(), QStringLiteral("Graph"));
-    QCOMPARE(window.ComGraph->accessibleName(), QStringLiteral("Graph"));
+    QCOMPARE(ComGraph(&window)->text(), QStringLiteral("Graph"));
+    QCOMPARE(ComGraph(&window)->accessibleName(), QStringLiteral("Graph"));
     QVERIFY(w.services.messages.isEmpty());
 }
 
@@ -204,10 +205,10 @@ void TestFormCalculate::columnWidthRoundsHalfToEven()
     Windows w;
     w.intervals = workedExample;
     QVERIFY(w.calculateShown());
-    w.calculate->GridCalc->setTwipsGeometry(0, 0, gridWidth, 7335);
+    GridCalc(w.calculate)->setTwipsGeometry(0, 0, gridWidth, 7335);
     QVERIFY(w.calculateShown());
-    QCOMPARE(w.calculate->GridCalc->colWidth(0), colWidth);
-    QCOMPARE(w.calculate->GridCalc->colWidth(1), colWidth);
+    QCOMPARE(GridCalc(w.calculate)->colWidth(0), colWidth);
+    QCOMPARE(GridCalc(w.calculate)->colWidth(1), colWidth);
 }
 
 void TestFormCalculate::failureShowsMessageAndCloses_data()
@@ -247,7 +248,7 @@ void TestFormCalculate::failureShowsMessageAndCloses()
     w.intervals = workedExample;
     QVERIFY(w.calculateShown());
     QCOMPARE(w.calculate->windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
-    QCOMPARE(tableOf(*w.calculate->GridCalc), workedTable);
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), workedTable);
     QCOMPARE(w.services.messages, once);
 }
 
@@ -259,7 +260,7 @@ void TestFormCalculate::rebuiltAtEachActivation()
     w.intervals = workedExample;
     QVERIFY(w.calculateShown());
     Form_Calculate *const window = w.calculate;
-    FlexGrid &grid = *window->GridCalc;
+    FlexGrid &grid = *GridCalc(window);
     QCOMPARE(tableOf(grid), workedTable);
 
     // A new Fill Grid, then "Calculate" again: the same window shows the new list.
@@ -300,25 +301,25 @@ void TestFormCalculate::notRebuiltWithoutChangeOfWindow()
     Windows w;
     w.intervals = workedExample;
     QVERIFY(w.pressCalculate());
-    QSignalSpy builds(w.calculate->GridCalc->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy builds(GridCalc(w.calculate)->model(), &QAbstractItemModel::rowsInserted);
     // The show and the activation request both activate the window: one build.
     QVERIFY(QTest::qWaitForWindowActive(w.calculate));
     QCOMPARE(builds.count(), 1);
     Form_Calculate *const window = w.calculate;
 
-    window->GridCalc->setTextMatrix(1, 1, Stale);
+    GridCalc(window)->setTextMatrix(1, 1, Stale);
     window->activateWindow();
     window->raise();
     window->activateWindow();
     QTest::qWait(20);
-    QCOMPARE(window->GridCalc->textMatrix(1, 1), Stale);
+    QCOMPARE(GridCalc(window)->textMatrix(1, 1), Stale);
 
     QWidget box;
     box.resize(100, 50);
     box.show();
     QVERIFY(activate(&box));
     QVERIFY(activate(window));
-    QCOMPARE(window->GridCalc->textMatrix(1, 1), Stale);
+    QCOMPARE(GridCalc(window)->textMatrix(1, 1), Stale);
     QCOMPARE(builds.count(), 1);
 }
 
@@ -347,7 +348,7 @@ void TestFormCalculate::graphBuildsChartTable()
     QVERIFY(chartWindow->isVisible());
     QCOMPARE(w.windows.count(), 3);
     QCOMPARE(w.windows.at(2), chartWindow);
-    const ChartControl &chart = *chartWindow->ChartCalc;
+    const ChartControl &chart = *ChartCalc(chartWindow);
     QCOMPARE(chart.accessibleName(), QStringLiteral("Depth-volume chart"));
     QCOMPARE(chart.chartType(), 1);
     QCOMPARE(chart.categoryAxisTitle(), QStringLiteral("Volume"));
@@ -366,14 +367,14 @@ void TestFormCalculate::emptyReportGivesOneRow()
     Windows w;
     w.intervals = intervalList({}, QString());
     QVERIFY(w.calculateShown());
-    QCOMPARE(tableOf(*w.calculate->GridCalc), (QList<QStringList>{{"", "0.0"}}));
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), (QList<QStringList>{{"", "0.0"}}));
     QVERIFY(w.services.messages.isEmpty());
     QVERIFY(w.pressGraph());
     QCOMPARE(w.chartTable.rows(), 2);
     QCOMPARE(w.chartTable.cell(2, 1), std::optional<QString>("0.0"));
     QCOMPARE(w.chartTable.cell(2, 2), std::optional<QString>(""));
-    QCOMPARE(w.graph.window()->ChartCalc->categoryLabels(), QStringList{"0.0"});
-    QVERIFY(w.graph.window()->ChartCalc->points(0).isEmpty());
+    QCOMPARE(ChartCalc(w.graph.window())->categoryLabels(), QStringList{"0.0"});
+    QVERIFY(ChartCalc(w.graph.window())->points(0).isEmpty());
 }
 
 void TestFormCalculate::chartDrawsMarkersAtThePoints()
@@ -387,7 +388,7 @@ void TestFormCalculate::chartDrawsMarkersAtThePoints()
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     Form_Graph &window = *w.graph.window();
-    ChartControl &chart = *window.ChartCalc;
+    ChartControl &chart = *ChartCalc(&window);
     const QImage image = window.grab().toImage();
     const auto isWhite = [&](QPoint at) { return image.pixelColor(at) == QColor(Qt::white); };
     const auto isSeries = [&](QPoint at) {
@@ -432,14 +433,14 @@ void TestFormCalculate::graphShowsEachNewTable()
 
     w.intervals = otherReport;
     QVERIFY(w.calculateShown());
-    QCOMPARE(tableOf(*w.calculate->GridCalc), otherTable);
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), otherTable);
     QVERIFY(w.pressGraph());
     QCOMPARE(w.graph.window(), first.data());
     QCOMPARE(w.windows.count(), 3);
     QCOMPARE(w.chartTable.rows(), 4);
     QCOMPARE(w.chartTable.cell(3, 1), std::optional<QString>(".6"));
-    QCOMPARE(first->ChartCalc->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
-    QCOMPARE(first->ChartCalc->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
+    QCOMPARE(ChartCalc(first)->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
+    QCOMPARE(ChartCalc(first)->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
     QCOMPARE(first->windowTitle(), QStringLiteral("Form1"));
     QCOMPARE(first->size(), size);
 
@@ -450,7 +451,7 @@ void TestFormCalculate::graphShowsEachNewTable()
     w.intervals = workedExample;
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
-    QCOMPARE(w.graph.window()->ChartCalc->points(0),
+    QCOMPARE(ChartCalc(w.graph.window())->points(0),
              (QList<QPointF>{{0, 100.0}, {12.2, 101.5}, {16.7, 103.0}, {16.7, 104.0}}));
     QCOMPARE(w.graph.window()->windowTitle(), QStringLiteral("Form1"));
 }
