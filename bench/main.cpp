@@ -324,7 +324,7 @@ void printParts(const QString &path, const QString &folder, int runs)
             fail(QStringLiteral("the report text changed"));
     });
     const Timings divide = measure(runs, {}, [&] {
-        if (!std::holds_alternative<Intervals>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
+        if (!std::holds_alternative<Division>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
             fail(QStringLiteral("the division was refused"));
     });
     s.ComFillGrid->click();
@@ -358,7 +358,7 @@ Timings measurePdfReport(const QString &path, int runs)
 {
     const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
     const std::optional<QList<VolumeRow>> rows =
-        std::holds_alternative<Intervals>(intervals) ? buildVolumeTable(std::get<Intervals>(intervals), QLocale())
+        std::holds_alternative<Division>(intervals) ? buildVolumeTable(std::get<Division>(intervals).intervals, QLocale())
                                                      : std::nullopt;
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));

@@ -1,7 +1,7 @@
 // The division of a report text at two column ends, on any text and any ends: the first two
 // bytes give the ends (as signed bytes, so also beyond 0..80), the rest is the text. The result
 // is a refusal, or the list laid out as placeholder, intervals and closing record, each interval
-// as the plain reading of its line gives it.
+// as the plain reading of its line gives it, with the number of that line beside it.
 #include "fuzzcheck.h"
 #include "report/intervals.h"
 
@@ -69,12 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const qsizetype e1 = std::max(colEnd1, 0);
     const qsizetype e2 = std::max(colEnd2, 0);
     Intervals expected{IntervalRecord{}};
+    QList<int> expectedLines{0};
     const QList<QStringView> lines = QStringView(text).split(u"\r\n");
     for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
         if (trimBlanks(lines[k]).isEmpty())
             continue;
         expected.append(plainInterval(lines[k], e1, e2));
+        expectedLines.append(int(k + 1));
     }
+    expectedLines.append(0);
     IntervalRecord closing;
     closing.InitialDepth = expected.constLast().EndDepth;
     expected.append(closing);
@@ -84,9 +87,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    && std::get<FillGridRefusal>(result) == FillGridRefusal::TooManyLines);
         return 0;
     }
-    const Intervals *intervals = std::get_if<Intervals>(&result);
-    FUZZ_CHECK(intervals);
+    const Division *division = std::get_if<Division>(&result);
+    FUZZ_CHECK(division);
+    const Intervals *intervals = &division->intervals;
     FUZZ_CHECK_EQUAL(intervals->size(), expected.size());
+    // Each interval knows the line it was taken from.
+    FUZZ_CHECK(division->sourceLines == expectedLines);
     // Placeholder, intervals, closing record.
     FUZZ_CHECK(intervals->constFirst() == IntervalRecord{});
     const IntervalRecord &last = intervals->constLast();

@@ -166,7 +166,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     auto divided = divideReport(read.text, ends.colEnd1, ends.colEnd2);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
         return Refusal{refusalMessage(*refusal), {}};
-    const Intervals &intervals = std::get<Intervals>(divided);
+    const Intervals &intervals = std::get<Division>(divided).intervals;
 
     QList<Output> outputs;
     if (line.intervals)

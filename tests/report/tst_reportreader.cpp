@@ -347,8 +347,8 @@ void TestReportReader::examples()
     QCOMPARE(read.text.count(QStringLiteral("\r\n")), lines);
 
     const auto divided = divideReport(read.text, colEnd1, colEnd2);
-    QVERIFY(std::holds_alternative<Intervals>(divided));
-    const Intervals &intervals = std::get<Intervals>(divided);
+    QVERIFY(std::holds_alternative<Division>(divided));
+    const Intervals &intervals = std::get<Division>(divided).intervals;
     QCOMPARE(intervals.size(), lines + 2);
     int cutCount = 0;
     int fillCount = 0;

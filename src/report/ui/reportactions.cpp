@@ -18,7 +18,7 @@ void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &int
         services.message(window, refusalMessage(*refusal), MessageButtons::Ok);
         return;
     }
-    intervals = std::get<Intervals>(std::move(result));
+    intervals = std::get<Division>(std::move(result)).intervals;
 
     // The table reads its rows from the list when it shows them: tens of thousands of rows then
     // cost no copy of their texts. It keeps the list as it is now, a shared copy, so it mirrors
