@@ -103,15 +103,33 @@ const char *lineStartOf(const char *at, const char *from)
     return at;
 }
 
-// Counts the items of lines without ">" in [p, end), which keep nothing. A line without quotes
-// has one item more than it has commas; a line with a quote is read item by item. A last line
+// The first double quote in [p, end) that starts an item: one with nothing but blanks and tabs
+// between it and the start of its line or a comma. Any other quote is an ordinary character, so
+// far as no item of its line starts with one. [p, end) starts at the start of a line.
+const char *itemQuote(const char *p, const char *const end)
+{
+    const char *const from = p;
+    while (const void *found = std::memchr(p, '"', size_t(end - p))) {
+        const char *const quote = static_cast<const char *>(found);
+        const char *before = quote;
+        while (before != from && (before[-1] == ' ' || before[-1] == '\t'))
+            --before;
+        if (before == from || before[-1] == ',' || isLineEnd(before[-1]))
+            return quote;
+        p = quote + 1;
+    }
+    return nullptr;
+}
+
+// Counts the items of lines without ">" in [p, end), which keep nothing. A line without quoted
+// items has one item more than it has commas; a line with one is read item by item. A last line
 // without a line end (at the end of the file) has no empty item after a final comma.
 void countLines(ReportRead &read, const char *p, const char *end)
 {
     const char *const lastLine = lineStartOf(end, p);
     while (p != lastLine) {
-        const void *quote = std::memchr(p, '"', size_t(lastLine - p));
-        const char *const quoted = quote ? lineStartOf(static_cast<const char *>(quote), p) : lastLine;
+        const char *const quote = itemQuote(p, lastLine);
+        const char *const quoted = quote ? lineStartOf(quote, p) : lastLine;
         read.itemsRead += separators(p, quoted);
         if (!quote)
             break;
@@ -119,7 +137,7 @@ void countLines(ReportRead &read, const char *p, const char *end)
     }
     if (lastLine == end)
         return;
-    if (std::memchr(lastLine, '"', size_t(end - lastLine)))
+    if (itemQuote(lastLine, end))
         takeLine(read, lastLine, end);
     else
         read.itemsRead += 1 + separators(lastLine, end) - (end[-1] == ',' ? 1 : 0);
