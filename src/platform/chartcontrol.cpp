@@ -1,6 +1,7 @@
 #include "platform/chartcontrol.h"
 
 #include "common/decimals.h"
+#include "platform/chartexport.h"
 
 #include <QChart>
 #include <QChartView>
@@ -175,6 +176,7 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
     m_highlight->setMarkerSize(12);
     m_highlight->setColor(QColor(0xff, 0x6a, 0x00));
     m_highlight->setBorderColor(Qt::black);
+    m_highlight->setProperty(ChartExport::ScreenOnly, true);
     m_chart->addSeries(m_highlight);
     m_highlight->attachAxis(m_categoryAxis);
     m_highlight->attachAxis(m_valueAxis);

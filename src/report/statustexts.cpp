@@ -17,7 +17,12 @@ QString mainStatus(const QString &said, bool tableOlder)
     if (!tableOlder)
         return said;
     const QLatin1String older(TableOlder);
-    return said.isEmpty() ? QString(older) : said + QStringLiteral(". ") + older;
+    return said.isEmpty() ? QString(older) : said + Separator + older;
+}
+
+QString filled(const QString &intervals, const QString &warnings)
+{
+    return warnings.isEmpty() ? intervals : intervals + Separator + warnings;
 }
 
 QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals)
@@ -26,7 +31,7 @@ QString volumeStatus(const QString &reportName, int intervals, bool olderThanInt
     if (!reportName.isEmpty())
         text = reportName + QStringLiteral(": ") + text;
     if (olderThanIntervals)
-        text += QStringLiteral(". Older than the interval table: press Calculate");
+        text += Separator + QStringLiteral("older than the interval table: press Calculate");
     return text;
 }
 

@@ -83,14 +83,17 @@ void TestIntervalOrigin::statusTexts()
     QCOMPARE(StatusTexts::mainStatus("cut-fill.txt: 22 of 64 items kept", false),
              QStringLiteral("cut-fill.txt: 22 of 64 items kept"));
     QCOMPARE(StatusTexts::mainStatus("cut-fill.txt: 22 of 64 items kept", true),
-             "cut-fill.txt: 22 of 64 items kept. " + older);
+             QStringLiteral("cut-fill.txt: 22 of 64 items kept \u2014 ") + older);
     QCOMPARE(StatusTexts::mainStatus({}, true), older);
     QCOMPARE(StatusTexts::mainStatus({}, false), QString());
 
     QCOMPARE(StatusTexts::volumeStatus("cut-fill.txt", 22, false), QStringLiteral("cut-fill.txt: 22 intervals"));
     QCOMPARE(StatusTexts::volumeStatus({}, 1, false), QStringLiteral("1 interval"));
     QCOMPARE(StatusTexts::volumeStatus("cut-fill.txt", 22, true),
-             QStringLiteral("cut-fill.txt: 22 intervals. Older than the interval table: press Calculate"));
+             QStringLiteral("cut-fill.txt: 22 intervals \u2014 older than the interval table: press Calculate"));
+    QCOMPARE(StatusTexts::filled("1 interval from 1 to 2", {}), QStringLiteral("1 interval from 1 to 2"));
+    QCOMPARE(StatusTexts::filled("1 interval from 1 to 2", "1 warning: row 1 has no volume: Calculate will refuse"),
+             QStringLiteral("1 interval from 1 to 2 \u2014 1 warning: row 1 has no volume: Calculate will refuse"));
 }
 
 QTEST_GUILESS_MAIN(TestIntervalOrigin)

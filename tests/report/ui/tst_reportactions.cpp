@@ -38,7 +38,7 @@ struct Window
 
     void fillGrid(int e1, int e2)
     {
-        ReportActions::fillGrid(*edit, e1, e2, intervals, *grid, services, &window);
+        ReportActions::fillGrid(*edit, e1, e2, QString(), {intervals, origin, checks}, *grid, services, &window);
     }
 
     void open() { ReportActions::openReport(dialog, *edit, services, &window); }
@@ -60,6 +60,8 @@ struct Window
     TextArea *edit = nullptr;
     ScriptedServices services;
     Intervals intervals;
+    IntervalOrigin origin;
+    IntervalChecks checks;
     CommonDialog dialog;
 };
 
