@@ -141,6 +141,7 @@ void TestFormCalculate::layout_data()
     QTest::newRow("Form_Calculate") << false << "" << QRect(0, 0, 4845, 8235);
     QTest::newRow("GridCalc") << false << "GridCalc" << QRect(0, 0, 4755, 7335);
     QTest::newRow("ComGraph") << false << "ComGraph" << QRect(1320, 7440, 1935, 375);
+    QTest::newRow("the status line, under the button") << false << "Status" << QRect(60, 7860, 4725, 315);
     QTest::newRow("Form_Graph") << true << "" << QRect(0, 0, 6330, 5280);
     QTest::newRow("ChartCalc") << true << "ChartCalc" << QRect(360, 180, 5655, 4695);
 }
