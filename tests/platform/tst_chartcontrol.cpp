@@ -1,4 +1,5 @@
 #include "platform/chartcontrol.h"
+#include "platform/chartexport.h"
 
 #include <QChart>
 #include <QChartView>
@@ -250,10 +251,18 @@ void TestChartControl::highlightedRow()
     const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
     const std::pair range{axis->min(), axis->max()};
 
+    const std::optional<QByteArray> plain = ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png);
     chart.setHighlightedRow(2);
     QCOMPARE(chart.highlightedRow(), 2);
     QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{16.7, 103.0}}));
     QCOMPARE((std::pair{axis->min(), axis->max()}), range);
+    // A picture of the chart leaves the highlight out: it marks a choice on the screen only.
+    QVERIFY(plain);
+    QCOMPARE(ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png), plain);
+    const QImage highlighted = chart.grab().toImage(); // on the screen it shows
+    chart.setHighlightedRow(-1);
+    QVERIFY(chart.grab().toImage() != highlighted);
+    chart.setHighlightedRow(2);
     chart.setHighlightedRow(1); // its volume is no number
     QCOMPARE(chart.highlightedPoints(), QList<QPointF>{});
     chart.setHighlightedRow(7);
