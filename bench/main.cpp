@@ -5,7 +5,8 @@
 //   tarvel-bench --peak-memory FILE  (child mode) load, fill, calculate and graph FILE, then
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
-//                                    on the largest report, for a profiler to watch
+//                                    on the largest report, for a profiler to watch; cut: a
+//                                    column-end change where every line is cut
 //   tarvel-bench --run-child PROGRAM ARGS...
 //                                    (child mode) run PROGRAM, print its time and peak memory
 //
@@ -327,6 +328,13 @@ struct CheckFigures
     Timings badFill;
 };
 
+// The bad input of the largest report, every line a run of 60 digits: both column ends cut every
+// line; every row ends where it starts and has both volumes.
+QString everyLineCut()
+{
+    return QStringLiteral("123456789012345678901234567890123456789012345678901234567890\r\n").repeated(LargestReport);
+}
+
 void measureChangeAndEdit(Started &s, Timings &columnChange, Timings &edit, int runs)
 {
     const auto redraw = [&] {
@@ -367,11 +375,8 @@ CheckFigures measureChecks(const QString &path, const QString &folder, int runs)
         s.checkNoMessage("the checks");
     }
 
-    // Every line a run of 60 digits: both column ends cut every one; every row ends where it
-    // starts and has both volumes.
     Started s(folder);
-    s.TextEdit->setText(QStringLiteral("123456789012345678901234567890123456789012345678901234567890\r\n")
-                            .repeated(LargestReport));
+    s.TextEdit->setText(everyLineCut());
     settle();
     f.badFill = measure(runs, {}, [&] {
         s.ComFillGrid->click();
@@ -642,8 +647,17 @@ int profile(const QString &op, int times)
     if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.calculate();
+    auto *bar = s.control<HScrollBar>("HScrollCol(1)");
+    if (op == QLatin1String("cut")) {
+        s.TextEdit->setText(everyLineCut());
+        fill();
+    }
     for (int k = 0; k < times; ++k) {
-        if (op == QLatin1String("load")) {
+        if (op == QLatin1String("cut")) {
+            bar->setValue(BenchReports::ColEnd1 + k % 2);
+            settle();
+            s.TextEdit->viewport()->repaint();
+        } else if (op == QLatin1String("load")) {
             load();
         } else if (op == QLatin1String("fill")) {
             fill();

@@ -236,15 +236,22 @@ void TextArea::paintBands(const QRect &area)
 
 namespace {
 
-// A wavy line from x0 to x1 along y, as spelling checkers draw one.
-void drawWave(QPainter &painter, double x0, double x1, double y)
+// One wave of a wavy line, as spelling checkers draw one; a line of them is the tile repeated,
+// which costs a copy of pixels where drawing the curve anew would cost a stroke per wave.
+constexpr int WaveLength = 4;
+constexpr int WaveHeight = 3;
+
+QPixmap waveTile(const QColor &colour, qreal ratio)
 {
-    constexpr double Half = 2; // half a wave's length, and its height
-    QPainterPath path(QPointF(x0, y));
-    bool up = true;
-    for (double x = x0 + Half; x < x1 + Half; x += Half, up = !up)
-        path.lineTo(std::min(x, x1), up ? y - Half / 2 : y + Half / 2);
-    painter.drawPath(path);
+    QPixmap tile(QSize(WaveLength, WaveHeight) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1));
+    const QPointF wave[] = {{0, WaveHeight - 0.5}, {WaveLength / 2.0, 0.5}, {double(WaveLength), WaveHeight - 0.5}};
+    painter.drawPolyline(wave, 3);
+    return tile;
 }
 
 } // namespace
@@ -254,7 +261,6 @@ void TextArea::paintMarks(const QRect &area)
     const QPointF offset = contentOffset();
     QPainter painter(viewport());
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing);
     for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(offset);
         if (geometry.top() > area.bottom())
@@ -263,8 +269,15 @@ void TextArea::paintMarks(const QRect &area)
             continue;
         const QTextLayout *layout = block.layout();
         const QString text = block.text();
+        QList<Mark> drawn;
         for (const Mark &mark : m_marks(block.blockNumber() + 1, text)) {
-            painter.setPen(QPen(mark.colour, 1.2));
+            // Two column ends in one run mark it once.
+            if (std::any_of(drawn.cbegin(), drawn.cend(), [&](const Mark &d) { return d.from == mark.from && d.to == mark.to; }))
+                continue;
+            drawn.append(mark);
+            QPixmap &tile = m_waveTiles[mark.colour.rgba()];
+            if (tile.isNull() || tile.devicePixelRatio() != devicePixelRatioF())
+                tile = waveTile(mark.colour, devicePixelRatioF());
             // A mark that wraps onto the next line of the screen is drawn on each.
             for (int k = 0; k < layout->lineCount(); ++k) {
                 const QTextLine line = layout->lineAt(k);
@@ -272,8 +285,10 @@ void TextArea::paintMarks(const QRect &area)
                 const qsizetype to = std::min<qsizetype>(mark.to, line.textStart() + line.textLength());
                 if (from >= to)
                     continue;
-                const double y = geometry.top() + line.y() + line.ascent() + line.descent() / 2 + 1;
-                drawWave(painter, line.cursorToX(int(from)) + offset.x(), line.cursorToX(int(to)) + offset.x(), y);
+                const double x0 = line.cursorToX(int(from)) + offset.x();
+                const double x1 = line.cursorToX(int(to)) + offset.x();
+                const double y = geometry.top() + line.y() + line.ascent() + line.descent() / 2;
+                painter.drawTiledPixmap(QRectF(x0, y, x1 - x0, WaveHeight), tile, QPointF(x0, 0));
             }
         }
     }

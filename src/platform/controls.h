@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -112,6 +113,7 @@ private:
     mutable const QTextDocument *m_textOf = nullptr; // the document m_text was taken from
     QList<Band> m_bands;
     MarkSource m_marks;
+    QHash<QRgb, QPixmap> m_waveTiles; // the wave of a mark, by its colour
 };
 
 // A line of text under a window's controls that says what the last operation found. It shows
