@@ -216,13 +216,15 @@ void TextArea::paintBands(const QRect &area)
 {
     if (document()->isEmpty())
         return;
-    // From the top of the first line shown down to the bottom of the last line of the text.
-    const QPointF offset = contentOffset();
-    const QTextBlock first = firstVisibleBlock();
-    if (!first.isValid())
+    // From the top of the first line shown down to the bottom of the last line of the text, or
+    // of the viewport. Only the blocks shown are measured, each after the one before.
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
         return;
-    const double top = blockBoundingGeometry(first).translated(offset).top();
-    const double bottom = blockBoundingGeometry(document()->lastBlock()).translated(offset).bottom();
+    const double top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    double bottom = top;
+    for (; block.isValid() && bottom <= area.bottom(); block = block.next())
+        bottom += blockBoundingRect(block).height();
     const int right = viewport()->width();
     QPainter painter(viewport());
     painter.setClipRect(area);
@@ -261,11 +263,12 @@ void TextArea::paintMarks(const QRect &area)
     const QPointF offset = contentOffset();
     QPainter painter(viewport());
     painter.setClipRect(area);
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const QRectF geometry = blockBoundingGeometry(block).translated(offset);
-        if (geometry.top() > area.bottom())
-            break;
-        if (!block.isVisible() || geometry.bottom() < area.top())
+    QTextBlock block = firstVisibleBlock();
+    double top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
+    for (; block.isValid() && top <= area.bottom(); block = block.next()) {
+        const double blockTop = top;
+        top += blockBoundingRect(block).height();
+        if (top < area.top())
             continue;
         const QTextLayout *layout = block.layout();
         const QString text = block.text();
@@ -287,7 +290,7 @@ void TextArea::paintMarks(const QRect &area)
                     continue;
                 const double x0 = line.cursorToX(int(from)) + offset.x();
                 const double x1 = line.cursorToX(int(to)) + offset.x();
-                const double y = geometry.top() + line.y() + line.ascent() + line.descent() / 2;
+                const double y = blockTop + line.y() + line.ascent() + line.descent() / 2;
                 painter.drawTiledPixmap(QRectF(x0, y, x1 - x0, WaveHeight), tile, QPointF(x0, 0));
             }
         }
