@@ -255,6 +255,14 @@ void TestChecksAndLinks::problemCells()
                  QStringLiteral("row 4 has both volumes (fill not counted)"));
         QVERIFY(cell.data(Qt::BackgroundRole).isValid());
     }
+    // Screen readers read the problem as the cell's description.
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(s.GridTarvel());
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface *cell = table->tableInterface()->cellAt(3, 3);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("13.86"));
+    QCOMPARE(cell->text(QAccessible::Description), QStringLiteral("row 4 has both volumes (fill not counted)"));
+    QCOMPARE(table->tableInterface()->cellAt(3, 0)->text(QAccessible::Description), QString());
     QVERIFY(!model.index(3, 0).data(Qt::BackgroundRole).isValid());
     QVERIFY(!model.index(4, 2).data(Qt::ToolTipRole).isValid());
     // The closing record is left alone.
