@@ -140,9 +140,8 @@ void TextArea::setText(const QString &text)
 
 int TextArea::textOriginX() const
 {
-    QTextCursor start(document());
-    const QRect rect = cursorRect(start);
-    return viewport()->mapTo(parentWidget() ? parentWidget() : const_cast<TextArea *>(this), rect.topLeft()).x();
+    const QPoint origin(int(columnX(0)), 0);
+    return viewport()->mapTo(parentWidget() ? parentWidget() : const_cast<TextArea *>(this), origin).x();
 }
 
 double TextArea::characterWidth() const
@@ -155,6 +154,7 @@ double TextArea::characterWidth() const
 
 double TextArea::columnX(double columns) const
 {
+    // The text's real origin: the cursor rectangle at the start of a line.
     const QRect start = cursorRect(QTextCursor(document()));
     return start.x() + columns * characterWidth();
 }
