@@ -14,8 +14,8 @@ struct IntervalOrigin
     int colEnd1 = 0;
     int colEnd2 = 0;
     QList<int> sourceLines; // of each element of the list, as the division gives them
-    // The accepted Fill Grids so far: a table built from the list knows by it whether the list
-    // has been replaced since.
+    // Counts the lists that accepted Fill Grids gave, a list equal to the one before counting
+    // once: a table built from the list knows by it whether the list has changed since.
     int generation = 0;
 
     // Whether the interval table is older than the text: the report text or a column end differs

@@ -348,9 +348,12 @@ void TestChecksAndLinks::volumeWindow()
     QCOMPARE(s.GridTarvel()->currentGridRow(), 10);
     QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 9);
 
-    // A new Fill Grid while the volume window is not the active one: its table is older now, it
-    // says so, and its rows no longer follow.
-    s.HScrollCol(2)->setValue(36);
+    // Fill Grid again on the same text and column ends gives the same list: the volume table
+    // stays current. A new list while the volume window is not the active one makes its table
+    // older: it says so, and its rows no longer follow.
+    s.fillGrid();
+    QCOMPARE(status->status(), QStringLiteral("cut-fill.txt: 22 intervals"));
+    s.HScrollCol(2)->setValue(28); // inside the cut volumes
     s.fillGrid();
     QCOMPARE(status->status(),
              QStringLiteral("cut-fill.txt: 22 intervals \u2014 older than the interval table: press Calculate"));

@@ -1,8 +1,9 @@
 // A random user: a seeded sequence of thousands of actions on the real windows (scroll bars,
 // column boxes, the report text, Fill Grid, opening good and bad reports, Calculate, Graph,
 // closing windows, saving the column ends). After every action the column ends, the interval
-// list, both tables, the open windows, the settings file and the messages shown must be what the
-// situation before the action calls for. A failing seed prints every action that led to it.
+// list, both tables, the open windows, the settings file, the messages shown, the signs beside the
+// column ends and the status's word on the table's age must be what the situation before the
+// action calls for. A failing seed prints every action that led to it.
 //
 // TARVEL_RANDOM_SEED and TARVEL_RANDOM_ACTIONS run one other seed, e.g. to explore more.
 #include "columns/columnlayout.h"

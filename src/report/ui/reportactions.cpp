@@ -21,13 +21,15 @@ bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString 
         return false;
     }
     Division division = std::get<Division>(std::move(result));
+    // A Fill Grid that gives the list it replaces leaves the tables built from it current.
+    if (filled.origin.generation == 0 || division.intervals != filled.intervals)
+        ++filled.origin.generation;
     filled.intervals = std::move(division.intervals);
     filled.origin.reportName = reportName;
     filled.origin.text = text;
     filled.origin.colEnd1 = colEnd1;
     filled.origin.colEnd2 = colEnd2;
     filled.origin.sourceLines = std::move(division.sourceLines);
-    ++filled.origin.generation;
     filled.checks = IntervalChecks(filled.intervals, QLocale());
 
     // The table reads its rows and its notes from the list and its checks when it shows them:
