@@ -241,6 +241,17 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
 FlexGrid::FlexGrid(QWidget *parent)
     : QTableView(parent)
 {
+    // The current row moves with the rows when they are inserted, removed or reset; only a
+    // move by the user is a row chosen. Connected before the selection model is, so that the
+    // flag stands while the selection model moves the current row.
+    const auto changing = [this] { m_modelChanging = true; };
+    const auto changed = [this] { m_modelChanging = false; };
+    connect(&m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, changed);
     setModel(&m_model);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -254,7 +265,7 @@ FlexGrid::FlexGrid(QWidget *parent)
     fitRowHeight();
     fitNoteTint();
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (!m_selectingRow && current.isValid())
+        if (!m_selectingRow && !m_modelChanging && current.isValid())
             emit rowChosen(current.row() + 1);
     });
 }

@@ -132,6 +132,7 @@ private:
 
     FlexGridModel m_model;
     bool m_selectingRow = false;
+    bool m_modelChanging = false;
     double m_widthTwips = 0;
     QList<int> m_colWidths;
     Services *m_services = nullptr;

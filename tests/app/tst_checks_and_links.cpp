@@ -361,6 +361,8 @@ void TestChecksAndLinks::volumeWindow()
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
     QCOMPARE(s.calculate(), volumes.data());
     QCOMPARE(status->status(), QStringLiteral("cut-fill.txt: 22 intervals"));
+    // Rebuilding the volume table moved its current row, which chose nothing in the main window.
+    QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QVERIFY(s.services.messages.isEmpty());
 }
 

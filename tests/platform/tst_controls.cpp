@@ -258,6 +258,14 @@ void TestControls::gridRowChosenByTheUserOnly()
     QTest::keyClick(&grid, Qt::Key_Up);
     QCOMPARE(chosen.size(), 2);
     QCOMPARE(chosen.last().first().toInt(), 2);
+
+    // Rows dropped under the current one move it, which is no choice of the user's.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(chosen.size(), 3);
+    grid.setRows(2);
+    grid.addRows({{"d", "4"}});
+    grid.clear();
+    QCOMPARE(chosen.size(), 3);
 }
 
 void TestControls::scrollBarRefusesOutOfRange()
