@@ -5,7 +5,8 @@
 //   tarvel-bench --peak-memory FILE  (child mode) load, fill, calculate and graph FILE, then
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
-//                                    on the largest report, for a profiler to watch
+//                                    on the largest report, for a profiler to watch; cut: a
+//                                    column-end change where every line is cut
 //   tarvel-bench --run-child PROGRAM ARGS...
 //                                    (child mode) run PROGRAM, print its time and peak memory
 //
@@ -17,11 +18,13 @@
 
 #include "app/form_tarvel.h"
 #include "app/program.h"
+#include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "platform/chartcontrol.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "report/intervalchecks.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
@@ -250,7 +253,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
     f.load = measure(
         runs, [&] { s.window->setWindowTitle(s.baseTitle); },
         [&] {
-            ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
+            s.window->openReport(path);
             settle();
         });
     s.checkNoMessage("report loading");
@@ -312,6 +315,89 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
         fail(QStringLiteral("the chart's first frame shows no line"));
 }
 
+// The bands, the marks, the signs and the status line after a column-end change or an edit of
+// the text, through the real window: the Change events, the checks after them on the next turn
+// of the event loop, and the text area drawn once. Also on the bad input of the largest report,
+// where every line is cut and every row of the interval table flagged, with Fill Grid's checks.
+struct CheckFigures
+{
+    Timings columnChange;
+    Timings edit;
+    Timings badColumnChange;
+    Timings badEdit;
+    Timings badFill;
+};
+
+// The bad input of the largest report, every line a run of 60 digits: both column ends cut every
+// line; every row ends where it starts and has both volumes.
+QString everyLineCut()
+{
+    return QStringLiteral("123456789012345678901234567890123456789012345678901234567890\r\n").repeated(LargestReport);
+}
+
+void measureChangeAndEdit(Started &s, Timings &columnChange, Timings &edit, int runs)
+{
+    const auto redraw = [&] {
+        settle();
+        s.TextEdit->viewport()->repaint();
+    };
+    auto *bar = s.control<HScrollBar>("HScrollCol(1)");
+    const int end = bar->value();
+    int k = 0;
+    columnChange = measure(runs, {}, [&] {
+        bar->setValue(++k % 2 ? end + 1 : end);
+        redraw();
+    });
+    // A character typed at the end of the first line and taken back, as the keys do it.
+    QTextCursor cursor(s.TextEdit->document());
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    edit = measure(runs, {}, [&] {
+        if (++k % 2)
+            cursor.insertText(QStringLiteral("7"));
+        else
+            cursor.deletePreviousChar();
+        redraw();
+    });
+    bar->setValue(end);
+    settle();
+}
+
+CheckFigures measureChecks(const QString &path, const QString &folder, int runs)
+{
+    CheckFigures f;
+    {
+        Started s(folder);
+        if (!s.window->openReport(path))
+            fail(QStringLiteral("the report could not be loaded"));
+        s.ComFillGrid->click();
+        settle();
+        measureChangeAndEdit(s, f.columnChange, f.edit, runs);
+        s.checkNoMessage("the checks");
+    }
+
+    Started s(folder);
+    s.TextEdit->setText(everyLineCut());
+    settle();
+    f.badFill = measure(runs, {}, [&] {
+        s.ComFillGrid->click();
+        settle();
+    });
+    if (s.program.intervalChecks.warningCount() != 2 * LargestReport)
+        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program.intervalChecks.warningCount()).arg(2 * LargestReport));
+    measureChangeAndEdit(s, f.badColumnChange, f.badEdit, runs);
+    if (controlOf<WarningSign>(s.window.get(), "SignCol(1)")->warning().isEmpty())
+        fail(QStringLiteral("the sign of End Column 1 says nothing of the cut lines"));
+    s.checkNoMessage("the checks of the bad input");
+
+    std::printf("\nChecks at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
+    printTimes("column-end change: bands, marks, signs, status", f.columnChange);
+    printTimes("edit of the text: the same", f.edit);
+    printTimes("every line cut: column-end change", f.badColumnChange);
+    printTimes("every line cut: edit of the text", f.badEdit);
+    printTimes("every row flagged: Fill Grid with its checks", f.badFill);
+    return f;
+}
+
 // Where the time of the largest report's operations goes: the computing steps alone.
 void printParts(const QString &path, const QString &folder, int runs)
 {
@@ -324,8 +410,16 @@ void printParts(const QString &path, const QString &folder, int runs)
             fail(QStringLiteral("the report text changed"));
     });
     const Timings divide = measure(runs, {}, [&] {
-        if (!std::holds_alternative<Intervals>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
+        if (!std::holds_alternative<Division>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2)))
             fail(QStringLiteral("the division was refused"));
+    });
+    const Division division = std::get<Division>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2));
+    const Timings checks = measure(runs, {}, [&] {
+        if (IntervalChecks(division.intervals, QLocale()).intervalCount() != LargestReport)
+            fail(QStringLiteral("the checks saw another list"));
+    });
+    const Timings cuts = measure(runs, {}, [&] {
+        ColumnChecks::findCuts(text, BenchReports::ColEnd1, BenchReports::ColEnd2);
     });
     s.ComFillGrid->click();
     settle();
@@ -347,6 +441,8 @@ void printParts(const QString &path, const QString &folder, int runs)
     std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
     printTimes("text area to report text (TextArea::text)", textRead);
     printTimes("division (divideReport)", divide);
+    printTimes("interval checks (IntervalChecks)", checks);
+    printTimes("column-end cuts (ColumnChecks::findCuts)", cuts);
     printTimes("volume table (buildVolumeTable)", volumes);
     printTimes("chart table (chartTableFromGrid)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
@@ -358,7 +454,7 @@ Timings measurePdfReport(const QString &path, int runs)
 {
     const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
     const std::optional<QList<VolumeRow>> rows =
-        std::holds_alternative<Intervals>(intervals) ? buildVolumeTable(std::get<Intervals>(intervals), QLocale())
+        std::holds_alternative<Division>(intervals) ? buildVolumeTable(std::get<Division>(intervals).intervals, QLocale())
                                                      : std::nullopt;
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));
@@ -551,8 +647,17 @@ int profile(const QString &op, int times)
     if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.calculate();
+    auto *bar = s.control<HScrollBar>("HScrollCol(1)");
+    if (op == QLatin1String("cut")) {
+        s.TextEdit->setText(everyLineCut());
+        fill();
+    }
     for (int k = 0; k < times; ++k) {
-        if (op == QLatin1String("load")) {
+        if (op == QLatin1String("cut")) {
+            bar->setValue(BenchReports::ColEnd1 + k % 2);
+            settle();
+            s.TextEdit->viewport()->repaint();
+        } else if (op == QLatin1String("load")) {
             load();
         } else if (op == QLatin1String("fill")) {
             fill();
@@ -678,6 +783,7 @@ int main(int argc, char *argv[])
     }
 
     printParts(largestPath, dir.path(), runs);
+    const CheckFigures checks = measureChecks(largestPath, dir.path(), runs);
 
     const QString tarvel = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvel");
     std::printf("\nStart-up and memory\n");
@@ -722,7 +828,12 @@ int main(int argc, char *argv[])
         targets.append({what, QStringLiteral("%1 ms").arg(t.median(), 0, 'f', 1),
                         QStringLiteral("at most %1 ms").arg(limit), t.median() <= limit});
     };
-    msTarget(QStringLiteral("Fill Grid, 32,765 lines"), largest.fill, 10);
+    msTarget(QStringLiteral("Fill Grid with its checks, 32,765 lines"), largest.fill, 10);
+    msTarget(QStringLiteral("Bands and warnings, column-end change"), checks.columnChange, 16);
+    msTarget(QStringLiteral("Bands and warnings, edit of the text"), checks.edit, 16);
+    msTarget(QStringLiteral("Every line cut, column-end change"), checks.badColumnChange, 16);
+    msTarget(QStringLiteral("Every line cut, edit of the text"), checks.badEdit, 16);
+    msTarget(QStringLiteral("Every row flagged, Fill Grid with its checks"), checks.badFill, 10);
     msTarget(QStringLiteral("Calculate, 32,765 lines"), largest.calculate, 10);
     const double readerRate = megabytesPerSecond(sizes[3].bytes, sizes[3].readerFile.median());
     targets.append({QStringLiteral("Item reader, 70 MB with few matching lines"),

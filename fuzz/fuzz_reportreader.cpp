@@ -1,7 +1,7 @@
 // Report loading on any bytes: the fast scan gives what reading every item of the file and
 // keeping those with ">" gives (up to a kept item beyond the length limit, which fails the
-// read); reading through a device gives the same; and a read that fails part-way keeps a prefix
-// of that text, item by item.
+// read), and counts the items read and kept as that reading does; reading through a device gives
+// the same; and a read that fails part-way keeps a prefix of that text, item by item.
 #include "common/itemreader.h"
 #include "fuzzcheck.h"
 #include "report/reportreader.h"
@@ -22,6 +22,7 @@ struct Kept
 {
     QStringList items;
     bool complete = true;
+    qsizetype read = 0; // up to and with the item beyond the limit
 };
 
 Kept plainItems(const QByteArray &bytes)
@@ -30,6 +31,7 @@ Kept plainItems(const QByteArray &bytes)
     ItemReader reader(bytes);
     while (!reader.atEnd()) {
         const QByteArrayView item = *reader.readRawItem();
+        ++kept.read;
         if (!item.contains('>'))
             continue;
         if (item.size() > MaxKeptItemBytes) {
@@ -52,12 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const ReportRead scanned = readReportBytes(bytes);
     FUZZ_CHECK(scanned.ok == kept.complete);
     FUZZ_CHECK_EQUAL(scanned.text, expected);
+    FUZZ_CHECK_EQUAL(scanned.itemsKept, kept.items.size());
+    if (kept.complete)
+        FUZZ_CHECK_EQUAL(scanned.itemsRead, kept.read);
 
     QBuffer buffer;
     buffer.setData(bytes);
     const ReportRead whole = readReport(buffer);
     FUZZ_CHECK(whole.ok == kept.complete);
     FUZZ_CHECK_EQUAL(whole.text, expected);
+    FUZZ_CHECK_EQUAL(whole.itemsKept, kept.items.size());
+    if (kept.complete)
+        FUZZ_CHECK_EQUAL(whole.itemsRead, kept.read);
 
     // The first byte says where the read fails.
     if (size > 0) {
@@ -65,12 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const ReportRead part = readReport(failing);
         FUZZ_CHECK(!part.ok);
         QString prefix;
+        qsizetype items = 0;
         for (const QString &item : kept.items) {
             if (prefix.size() >= part.text.size())
                 break;
             prefix += item;
+            ++items;
         }
         FUZZ_CHECK_EQUAL(part.text, prefix);
+        FUZZ_CHECK_EQUAL(part.itemsKept, items);
+        FUZZ_CHECK(part.itemsRead >= part.itemsKept && part.itemsRead <= kept.read);
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "app/batch.h"
 
 #include "app/commandline.h"
+#include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
 #include "common/savefile.h"
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
+#include "report/intervalchecks.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <array>
 #include <cstdio>
 #include <variant>
 
@@ -65,7 +68,8 @@ public:
         m_shown = true;
     }
 
-    void error(const QString &path, const QString &message)
+    // A message or a warning about the file at `path`.
+    void say(const QString &path, const QString &message)
     {
         clearProgress();
         write(path + QStringLiteral(": ") + message + QLatin1Char('\n'));
@@ -101,7 +105,7 @@ std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &m
     const ColumnSettings::StartUpEnds ends =
         contents ? ColumnSettings::startUpEnds(*contents) : ColumnSettings::StartUpEnds{0, 0, true};
     if (ends.loadError) {
-        messages.error(QDir::toNativeSeparators(ColumnSettings::path(folder)),
+        messages.say(QDir::toNativeSeparators(ColumnSettings::path(folder)),
                        QLatin1String(ColumnSettings::LoadErrorMessage));
         return std::nullopt;
     }
@@ -156,17 +160,34 @@ struct Refusal
     QString path;
 };
 
-// Everything one report gives, before anything is written.
+// What the main window's signs say of a column end that cuts the report's lines.
+void addCutWarnings(QStringList &warnings, const QString &text, CommandLine::Ends ends)
+{
+    const std::array<int, 2> at{ends.colEnd1, ends.colEnd2};
+    const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, at[0], at[1]);
+    for (int i : {1, 2}) {
+        const QString warning = ColumnChecks::cutWarning(i, at[i - 1], cuts[i - 1]);
+        if (!warning.isEmpty())
+            warnings.append(warning);
+    }
+}
+
+// Everything one report gives, before anything is written; with --checks, also the warnings of
+// the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 CommandLine::Ends ends, Services &services)
+                                                 CommandLine::Ends ends, Services &services, QStringList &warnings)
 {
     const ReportRead read = readReportFile(report);
     if (!read.ok)
         return Refusal{QLatin1String(ReportActions::OpenErrorMessage), {}};
+    if (line.checks)
+        addCutWarnings(warnings, read.text, ends);
     auto divided = divideReport(read.text, ends.colEnd1, ends.colEnd2);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
         return Refusal{refusalMessage(*refusal), {}};
-    const Intervals &intervals = std::get<Intervals>(divided);
+    const Intervals &intervals = std::get<Division>(divided).intervals;
+    if (line.checks)
+        warnings.append(IntervalChecks(intervals, QLocale()).warnings());
 
     QList<Output> outputs;
     if (line.intervals)
@@ -205,7 +226,7 @@ bool writeOutputs(const QList<Output> &outputs, Messages &messages)
                                  ? writeStandardOutput(output.bytes)
                                  : SaveFile::write(output.path, output.bytes);
         if (!written) {
-            messages.error(output.path, SaveError);
+            messages.say(output.path, SaveError);
             return false;
         }
     }
@@ -228,9 +249,12 @@ int runBatch(const CommandLine &line)
     for (qsizetype k = 0; k < line.reports.size(); ++k) {
         const QString &report = line.reports[k];
         messages.progress(k, line.reports.size(), report);
-        const auto made = makeOutputs(line, report, *ends, services);
+        QStringList warnings;
+        const auto made = makeOutputs(line, report, *ends, services, warnings);
+        for (const QString &warning : std::as_const(warnings))
+            messages.say(report, warning);
         if (const auto *refusal = std::get_if<Refusal>(&made)) {
-            messages.error(refusal->path.isEmpty() ? report : refusal->path, refusal->message);
+            messages.say(refusal->path.isEmpty() ? report : refusal->path, refusal->message);
             refused = true;
             continue;
         }

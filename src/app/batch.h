@@ -6,7 +6,8 @@ struct CommandLine;
 // the report is read as the open button reads it, divided as Fill Grid divides it, and summed
 // and drawn as Calculate and Graph do, as far as its outputs need. The files hold the bytes that
 // the windows' exports write. A refused report writes nothing and the others are still done; the
-// messages go to standard error after the path they concern. Drawing the chart needs a
+// messages go to standard error after the path they concern, and with --checks the warnings of
+// the checks before them, which leave the exit status as it is. Drawing the chart needs a
 // QApplication, the rest a QCoreApplication. Returns the exit status: 0 when every report was
 // done, 1 when one or more were refused.
 int runBatch(const CommandLine &line);

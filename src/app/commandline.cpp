@@ -22,6 +22,7 @@ const QString Intervals = QStringLiteral("intervals");
 const QString Volumes = QStringLiteral("volumes");
 const QString Chart = QStringLiteral("chart");
 const QString ChartSize = QStringLiteral("chart-size");
+const QString Checks = QStringLiteral("checks");
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -37,7 +38,7 @@ struct Parser
     {
         parser.setApplicationDescription(QStringLiteral(
             "Cumulative cut and fill volumes from depth interval reports.\n"
-            "Without --intervals, --volumes or --chart, opens the window, with REPORT loaded when given.\n"
+            "Without --intervals, --volumes, --chart or --checks, opens the window, with REPORT loaded when given.\n"
             "With them, makes those files from every REPORT without a window."));
         // "-platform" is one option, as Qt's own options are written.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -61,6 +62,10 @@ struct Parser
                               .arg(DefaultChartSize.width())
                               .arg(DefaultChartSize.height()),
                           QStringLiteral("WxH")});
+        parser.addOption({Checks,
+                          QStringLiteral("Print on standard error what the checks find in each report: the lines "
+                                         "a column end cuts in two, and the intervals' problems. They are "
+                                         "warnings: the exit status stays as it is.")});
         // Not addHelpOption(): its --help-all would promise Qt's options, which only the window's
         // application object knows.
         parser.addOption({{QStringLiteral("h"), Help}, QStringLiteral("Displays help on commandline options.")});
@@ -240,16 +245,17 @@ CommandLine parseCommandLine(const QStringList &arguments)
             *name = parser.value(option);
     }
     line.reports = parser.positionalArguments();
+    line.checks = parser.isSet(Checks);
 
     if (parser.isSet(ChartSize) && !line.chart)
         return usageError(QStringLiteral("--chart-size needs --chart"));
-    const bool batch = line.intervals || line.volumes || line.chart;
+    const bool batch = line.intervals || line.volumes || line.chart || line.checks;
     if (!batch) {
         if (parser.isSet(Ends))
-            return usageError(QStringLiteral("--ends needs --intervals, --volumes or --chart"));
+            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --chart or --checks"));
         if (line.reports.size() > 1)
             return usageError(QStringLiteral("the window opens one report; to make files from several, "
-                                             "give --intervals, --volumes or --chart"));
+                                             "give --intervals, --volumes or --chart, to check them --checks"));
         if (!line.reports.isEmpty())
             line.report = QDir::toNativeSeparators(absolute(line.reports.constFirst()));
         line.reports.clear();

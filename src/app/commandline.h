@@ -12,7 +12,7 @@ struct CommandLine
 {
     enum class Action {
         Window,     // the main window; `report` is loaded when given
-        Batch,      // the asked files from every report of `reports`
+        Batch,      // the asked files, or the checks, from every report of `reports`
         Help,       // the usage text on standard output
         Version,    // the version on standard output
         UsageError, // `error` says what is wrong
@@ -41,6 +41,8 @@ struct CommandLine
     std::optional<QString> volumes;
     std::optional<QString> chart;
     QSize chartSize;
+    // The warnings of the checks on standard error.
+    bool checks = false;
     QStringList reports;
 
     // The file that an output name gives for a report: {name} replaced by the report's base name.

@@ -2,6 +2,7 @@
 
 #include "app/pictures.h"
 #include "app/program.h"
+#include "columns/columnchecks.h"
 #include "columns/columnlayout.h"
 #include "columns/ui/columnends.h"
 #include "common/appinfo.h"
@@ -11,12 +12,15 @@
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
+#include "platform/tints.h"
 #include "platform/twips.h"
 #include "report/intervals.h"
+#include "report/statustexts.h"
 #include "report/ui/reportactions.h"
 #include "volume/ui/form_calculate.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -27,6 +31,11 @@ const QColor Red(255, 0, 0);
 const QColor Blue(0, 0, 255);
 const QColor LightRed(255, 192, 192);
 const QColor LightCyan(192, 255, 255);
+
+// The status line stands under the window's client area, which grows by its height and a margin.
+constexpr int StatusTop = 8970;
+constexpr int StatusHeight = 300;
+constexpr int StatusMargin = 60;
 
 const QString RulerLine1 = QStringLiteral(
     "         1         2         3         4         5         6         7         8");
@@ -86,7 +95,8 @@ Form_Tarvel::Form_Tarvel(Program &program, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form_Tarvel"));
     setWindowIcon(Pictures::icon());
-    const QRect client = Twips::toPixels(0, 0, 10530, 8970);
+    // The status line adds its height under the client area of 10530 x 8970 twips.
+    const QRect client = Twips::toPixels(0, 0, 10530, StatusTop + StatusHeight + StatusMargin);
     resize(client.size());
     m_program.windows.add(this);
 
@@ -160,6 +170,12 @@ void Form_Tarvel::createControls()
         HScrollCol[i]->setFocusPolicy(Qt::StrongFocus);
         describe(HScrollCol[i], name);
     }
+    // A sign right of each scroll bar, clear of the next caption.
+    const std::array<int, 2> signLefts{3840, 6960};
+    for (int i = 0; i < 2; ++i) {
+        SignCol[i] = place(new WarningSign(this), i == 0 ? "SignCol(1)" : "SignCol(2)", signLefts[i], 4470, 300, 300);
+        describe(SignCol[i], QStringLiteral("End Column %1 check").arg(i + 1));
+    }
     Label1->setBuddy(TextCol[0]);
     Label2->setBuddy(TextCol[1]);
     fitCaption(Label1, TextCol[0]->x());
@@ -177,6 +193,9 @@ void Form_Tarvel::createControls()
     Com_Calculate = place(new QPushButton(QStringLiteral("Calculate"), this), "Com_Calculate", 9300, 6660, 1035, 375);
     describe(Com_Calculate, QStringLiteral("Calculate"));
 
+    Status = place(new StatusLine(this), "Status", 120, StatusTop, 10290, StatusHeight);
+    describe(Status, QStringLiteral("Status"));
+
     // The markers show over the text and the ruler.
     for (ColourBar *frame : FrameCol)
         frame->raise();
@@ -190,6 +209,12 @@ void Form_Tarvel::createControls()
 
     m_columns = new ColumnEnds(m_program.services, this, TextEdit, {HScrollCol[0], TextCol[0], FrameCol[0]},
                                {HScrollCol[1], TextCol[1], FrameCol[1]});
+
+    connect(m_columns, &ColumnEnds::changed, this, &Form_Tarvel::ColumnEnds_Change);
+    connect(TextEdit, &QPlainTextEdit::textChanged, this, &Form_Tarvel::scheduleChecks);
+    TextEdit->setMarkSource([this](int line, QStringView text) { return cutMarks(line, text); });
+    connect(GridTarvel, &FlexGrid::rowChosen, this, &Form_Tarvel::GridTarvel_RowChosen);
+    connect(TextEdit, &TextArea::lineClicked, this, &Form_Tarvel::TextEdit_LineClicked);
 
     connect(ComOpen, &QPushButton::clicked, this, &Form_Tarvel::ComOpen_Click);
     connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
@@ -263,26 +288,135 @@ void Form_Tarvel::closeEvent(QCloseEvent *event)
 
 void Form_Tarvel::ComOpen_Click()
 {
-    ReportActions::openReport(commonDialog, *TextEdit, m_program.services, this);
+    if (const std::optional<ReportRead> read = ReportActions::openReport(commonDialog, *TextEdit, m_program.services, this))
+        loaded(commonDialog.FileName, *read);
 }
 
 bool Form_Tarvel::openReport(const QString &path)
 {
-    return ReportActions::loadChosenReport(commonDialog, path, *TextEdit, m_program.services, this);
+    const ReportRead read = ReportActions::loadChosenReport(commonDialog, path, *TextEdit, m_program.services, this);
+    loaded(path, read);
+    return read.ok;
+}
+
+void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
+{
+    const QString name = QFileInfo(path).fileName();
+    m_reportName = read.ok ? name : QString();
+    m_said = StatusTexts::loaded(name, read);
+    runChecks();
 }
 
 void Form_Tarvel::ComFillGrid_Click()
 {
-    ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_program.intervals, *GridTarvel,
-                            m_program.services, this);
+    if (!ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_reportName,
+                                 {m_program.intervals, m_program.intervalOrigin, m_program.intervalChecks},
+                                 *GridTarvel, m_program.services, this))
+        return;
+    const IntervalChecks &checks = m_program.intervalChecks;
+    m_said = StatusTexts::filled(checks.intervalsSummary(), checks.warningsSummary());
+    runChecks();
+    if (m_calculate)
+        m_calculate->showStatus();
 }
 
 void Form_Tarvel::Com_Calculate_Click()
 {
-    if (!m_calculate)
-        m_calculate = new Form_Calculate(m_program.intervals, m_program.chartTable, m_program.graph,
-                                         m_program.services, m_program.windows);
+    if (!m_calculate) {
+        m_calculate = new Form_Calculate(m_program.intervals, m_program.intervalOrigin, m_program.chartTable,
+                                         m_program.graph, m_program.services, m_program.windows);
+        connect(m_calculate, &Form_Calculate::rowChosen, this, &Form_Tarvel::volumeRowChosen);
+    }
     m_calculate->show();
     m_calculate->raise();
     m_calculate->activateWindow();
+}
+
+void Form_Tarvel::ColumnEnds_Change()
+{
+    // The three fields that the next Fill Grid cuts; none while it would refuse the column ends.
+    const int end1 = m_columns->ColEnd(1);
+    const int end2 = m_columns->ColEnd(2);
+    if (end1 < end2)
+        TextEdit->setBands({{0, end1, Tints::depths()}, {end1, end2, Tints::cutVolumes()}, {end2, -1, Tints::fillVolumes()}});
+    else
+        TextEdit->setBands({});
+    TextEdit->updateMarks();
+    scheduleChecks();
+}
+
+void Form_Tarvel::scheduleChecks()
+{
+    if (m_checkPending)
+        return;
+    m_checkPending = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_checkPending)
+            runChecks();
+    }, Qt::QueuedConnection);
+}
+
+void Form_Tarvel::runChecks()
+{
+    m_checkPending = false;
+    const QString text = TextEdit->text();
+    const std::array<int, 2> ends{m_columns->ColEnd(1), m_columns->ColEnd(2)};
+    const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, ends[0], ends[1]);
+    for (int i : {1, 2}) {
+        SignCol[i - 1]->setWarning(
+            ColumnChecks::signText(ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]),
+                                   ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])));
+    }
+    Status->setStatus(StatusTexts::mainStatus(m_said, m_program.intervalOrigin.olderThan(text, ends[0], ends[1])));
+}
+
+QList<TextArea::Mark> Form_Tarvel::cutMarks(int line, QStringView text) const
+{
+    // The last line has no line break after it and is not divided.
+    QList<TextArea::Mark> marks;
+    if (line >= TextEdit->blockCount())
+        return marks;
+    for (int i : {1, 2}) {
+        if (const auto run = ColumnChecks::cutRun(text, m_columns->ColEnd(i)))
+            marks.append({run->first, run->second, i == 1 ? Red : Blue});
+    }
+    return marks;
+}
+
+bool Form_Tarvel::textIsDivided() const
+{
+    const IntervalOrigin &origin = m_program.intervalOrigin;
+    return origin.generation > 0 && TextEdit->text() == origin.text;
+}
+
+void Form_Tarvel::GridTarvel_RowChosen(int row)
+{
+    if (textIsDivided()) {
+        if (const int line = m_program.intervalOrigin.lineOfRow(row))
+            TextEdit->selectLine(line);
+    }
+    if (m_calculate && m_calculate->showsCurrentIntervals())
+        m_calculate->followRow(row);
+}
+
+void Form_Tarvel::TextEdit_LineClicked(int line)
+{
+    if (!textIsDivided())
+        return;
+    if (const int row = m_program.intervalOrigin.rowOfLine(line)) {
+        GridTarvel->selectGridRow(row);
+        if (m_calculate && m_calculate->showsCurrentIntervals())
+            m_calculate->followRow(row);
+    }
+}
+
+void Form_Tarvel::volumeRowChosen(int row)
+{
+    if (!m_calculate || !m_calculate->showsCurrentIntervals())
+        return;
+    GridTarvel->selectGridRow(row);
+    if (textIsDivided()) {
+        if (const int line = m_program.intervalOrigin.lineOfRow(row))
+            TextEdit->selectLine(line);
+    }
 }

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "platform/commondialog.h"
+#include "platform/controls.h"
+#include "report/reportreader.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
 
-class ColourBar;
 class ColumnEnds;
 class FlexGrid;
 class Form_Calculate;
-class HScrollBar;
 class QLabel;
 class QPushButton;
-class TextArea;
-class TextBox;
 struct Program;
 
 // The main window: the report text under its column ruler, the two column ends with their
@@ -53,6 +51,21 @@ private:
     void ComOpen_Click();
     void ComFillGrid_Click();
     void Com_Calculate_Click();
+    void loaded(const QString &path, const ReportRead &read);
+
+    // What the column ends and the text say: the bands behind the text and the cut marks in it
+    // follow a column end at once; the signs and the status line are checked at most once a turn
+    // of the event loop, after the nested Change events and the edits of that turn.
+    void ColumnEnds_Change();
+    void scheduleChecks();
+    void runChecks();
+    QList<TextArea::Mark> cutMarks(int line, QStringView text) const;
+
+    // The links between the text, the interval table and the volume window.
+    bool textIsDivided() const;
+    void GridTarvel_RowChosen(int row);
+    void TextEdit_LineClicked(int line);
+    void volumeRowChosen(int row);
 
     // The controls, each also named so by its objectName; the arrays' index 0 is the system's 1.
     QPushButton *ComOpen = nullptr;
@@ -68,8 +81,13 @@ private:
     FlexGrid *GridTarvel = nullptr;
     QPushButton *Com_Calculate = nullptr;
     CommonDialog commonDialog;
+    std::array<WarningSign *, 2> SignCol{}; // named "End Column 1 check" and "End Column 2 check"
+    StatusLine *Status = nullptr;
 
     Program &m_program;
     ColumnEnds *m_columns = nullptr;
     QPointer<Form_Calculate> m_calculate;
+    QString m_reportName; // the file name of the report loaded last; empty after a failed load
+    QString m_said;       // what the last load or Fill Grid said
+    bool m_checkPending = false;
 };

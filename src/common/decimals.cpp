@@ -197,6 +197,25 @@ std::optional<double> nearestDouble(const Decimal &number)
     return number.negative ? -value : value;
 }
 
+bool beyondSingleRange(std::string_view whole)
+{
+    return whole.size() > SingleOverflow.size() || (whole.size() == SingleOverflow.size() && whole >= SingleOverflow);
+}
+
+bool isVolume(const Decimal &number)
+{
+    if (number.isZero())
+        return true;
+    if (number.truncated || number.exponent < -MaxVolumeDecimalPlaces || number.top() > qint64(SingleOverflow.size()))
+        return false;
+    // The integer part's digits, zeros after the significant ones included.
+    char whole[SingleOverflow.size()];
+    const qint64 size = std::max<qint64>(number.top(), 0);
+    for (qint64 k = 0; k < size; ++k)
+        whole[k] = char('0' + (k < number.count ? number.digits[k] : 0));
+    return !beyondSingleRange(std::string_view(whole, size_t(size)));
+}
+
 TenthsWriter::TenthsWriter(const QLocale &locale)
     : m_decimalPoint(locale.decimalPoint())
     , m_zeroDigit(singleZeroDigit(locale))

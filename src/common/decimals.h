@@ -63,6 +63,18 @@ private:
 // The nearest double of a number; nullopt beyond the double range.
 std::optional<double> nearestDouble(const Decimal &number);
 
+// What Calculate takes as a volume: a number within the single range with no non-zero digit
+// beyond the 100th decimal place. No report comes near either bound, and within them every total
+// is the exact sum, never a rounded one.
+inline constexpr int MaxVolumeDecimalPlaces = 100;
+// 2^128 - 2^103, halfway from the largest single to the next power of two: a value of this size
+// or more lies beyond the single range, for a volume as for a total.
+inline constexpr std::string_view SingleOverflow = "340282356779733661637539395458142568448";
+// Whether a value lies beyond the single range, told by its integer part: ASCII digits without
+// leading zeros.
+bool beyondSingleRange(std::string_view whole);
+bool isVolume(const Decimal &number);
+
 // The "#.0" pattern of a number that is already taken to tenths: the integer part without
 // leading zeros (nothing when it is zero), the locale's decimal separator, the tenth, no
 // grouping. The minus is the plain one, which every locale reads back, and a value shown as

@@ -1,6 +1,7 @@
 #include "platform/chartcontrol.h"
 
 #include "common/decimals.h"
+#include "platform/chartexport.h"
 
 #include <QChart>
 #include <QChartView>
@@ -11,10 +12,12 @@
 #include <QLineSeries>
 #include <QLocale>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -167,6 +170,23 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
             addLine(index, run, runRows);
     }
 
+    // The highlighted point is drawn over the lines, in a colour of its own.
+    m_highlight = new QScatterSeries;
+    m_highlight->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    m_highlight->setMarkerSize(12);
+    m_highlight->setColor(QColor(0xff, 0x6a, 0x00));
+    m_highlight->setBorderColor(Qt::black);
+    m_highlight->setProperty(ChartExport::ScreenOnly, true);
+    m_chart->addSeries(m_highlight);
+    m_highlight->attachAxis(m_categoryAxis);
+    m_highlight->attachAxis(m_valueAxis);
+    for (QLegendMarker *marker : m_chart->legend()->markers(m_highlight))
+        marker->setVisible(false);
+    connect(m_highlight, &QXYSeries::clicked, this, [this] {
+        if (m_highlighted >= 0)
+            emit rowClicked(m_highlighted);
+    });
+
     const auto widened = [](double &from, double &to) {
         if (from > to) {
             from = 0;
@@ -192,6 +212,8 @@ void ChartControl::clearSeries()
 {
     m_chart->removeAllSeries();
     m_series.clear();
+    m_highlight = nullptr;
+    m_highlighted = -1;
 }
 
 void ChartControl::addLine(int series, const QList<QPointF> &points, const QList<int> &rows)
@@ -216,6 +238,11 @@ void ChartControl::addLine(int series, const QList<QPointF> &points, const QList
     const int run = int(m_series[series].lines.size());
     connect(line, &QXYSeries::hovered, this, [this, series, run](const QPointF &position, bool hovered) {
         showPointText(series, run, position, hovered);
+    });
+    connect(line, &QXYSeries::clicked, this, [this, series, run](const QPointF &position) {
+        const int row = nearestRow(series, run, position);
+        if (row >= 0)
+            emit rowClicked(row);
     });
     m_series[series].lines.append(line);
     m_series[series].rows.append(rows);
@@ -368,12 +395,8 @@ QString ChartControl::pointText(int series, int index) const
     return text;
 }
 
-void ChartControl::showPointText(int series, int run, const QPointF &position, bool hovered)
+int ChartControl::nearestRow(int series, int run, const QPointF &position) const
 {
-    if (!hovered) {
-        QToolTip::hideText();
-        return;
-    }
     // The point of the run nearest to the mouse on the screen.
     const QLineSeries *line = m_series[series].lines[run];
     const QRectF area = m_chart->plotArea();
@@ -391,9 +414,49 @@ void ChartControl::showPointText(int series, int run, const QPointF &position, b
             nearest = k;
         }
     }
-    const QString text = nearest < 0 ? QString() : pointText(series, m_series[series].rows[run][nearest]);
+    return nearest < 0 ? -1 : m_series[series].rows[run][nearest];
+}
+
+void ChartControl::showPointText(int series, int run, const QPointF &position, bool hovered)
+{
+    if (!hovered) {
+        QToolTip::hideText();
+        return;
+    }
+    const int row = nearestRow(series, run, position);
+    const QString text = row < 0 ? QString() : pointText(series, row);
     if (text.isEmpty())
         QToolTip::hideText();
     else
         QToolTip::showText(QCursor::pos(), text, m_view);
+}
+
+std::optional<QPointF> ChartControl::pointOfRow(int series, int index) const
+{
+    const Series &s = m_series[series];
+    for (qsizetype run = 0; run < s.rows.size(); ++run) {
+        const QList<int> &rows = s.rows[run];
+        const auto found = std::lower_bound(rows.cbegin(), rows.cend(), index);
+        if (found != rows.cend() && *found == index)
+            return s.lines[run]->at(int(found - rows.cbegin()));
+    }
+    return std::nullopt;
+}
+
+void ChartControl::setHighlightedRow(int index)
+{
+    if (!m_highlight)
+        return;
+    m_highlighted = index >= 0 && index < m_categories.size() ? index : -1;
+    QList<QPointF> points;
+    for (int series = 0; m_highlighted >= 0 && series < m_series.size(); ++series) {
+        if (const std::optional<QPointF> point = pointOfRow(series, m_highlighted))
+            points.append(*point);
+    }
+    m_highlight->replace(points);
+}
+
+QList<QPointF> ChartControl::highlightedPoints() const
+{
+    return m_highlight ? m_highlight->points() : QList<QPointF>();
 }

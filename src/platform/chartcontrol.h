@@ -12,6 +12,7 @@
 class QChart;
 class QChartView;
 class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 // A chart that draws a table under the data-grid convention: row 1 holds the series labels from
@@ -76,7 +77,18 @@ public:
     // empty where the row has no point.
     QString pointText(int series, int index) const;
 
+    // Shows the points of one data row (index from 0) in every series as highlighted; -1 shows
+    // none. A new table shows none.
+    void setHighlightedRow(int index);
+    int highlightedRow() const { return m_highlighted; }
+    // Where the highlighted points stand, as points() gives them.
+    QList<QPointF> highlightedPoints() const;
+
     QChart *chart() const { return m_chart; }
+
+signals:
+    // The user clicked on the point of a data row (index from 0), or on the line nearest to it.
+    void rowClicked(int index);
 
 private:
     struct Series
@@ -91,6 +103,9 @@ private:
     void addLine(int series, const QList<QPointF> &points, const QList<int> &rows);
     void updateCategoryTicks();
     void showPointText(int series, int run, const QPointF &position, bool hovered);
+    // The data row of the point of a run nearest on the screen to `position`; -1 for none.
+    int nearestRow(int series, int run, const QPointF &position) const;
+    std::optional<QPointF> pointOfRow(int series, int index) const;
 
     int m_chartType = 1;
     QChartView *m_view = nullptr;
@@ -98,6 +113,8 @@ private:
     QValueAxis *m_categoryAxis = nullptr;
     QValueAxis *m_valueAxis = nullptr;
     QList<Series> m_series;
+    QScatterSeries *m_highlight = nullptr; // the chart's; null after the series were cleared
+    int m_highlighted = -1;
     QStringList m_categories;
     QList<bool> m_placed;  // whether the category label reads as a number
     double m_low = 0;      // the range of the placed labels

@@ -118,6 +118,13 @@ void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF 
         ownScene = std::make_unique<QGraphicsScene>();
         ownScene->addItem(chart);
     }
+    QList<QAbstractSeries *> hidden;
+    for (QAbstractSeries *series : chart->series()) {
+        if (series->property(ScreenOnly).toBool() && series->isVisible()) {
+            series->setVisible(false);
+            hidden.append(series);
+        }
+    }
     const QSizeF shown = chart->size();
     chart->resize(layoutSize);
     settle(chart);
@@ -129,6 +136,8 @@ void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF 
     painter.restore();
     chart->resize(shown);
     settle(chart);
+    for (QAbstractSeries *series : std::as_const(hidden))
+        series->setVisible(true);
     if (ownScene)
         ownScene->removeItem(chart);
 }

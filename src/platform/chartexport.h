@@ -24,8 +24,13 @@ inline constexpr int MaximumSide = 8000;
 
 enum class ImageFormat { Png, Svg };
 
+// A series whose property of this name is true shows on the screen only, as a highlighted point
+// does: a picture of the chart leaves it out.
+inline constexpr auto ScreenOnly = "screenOnly";
+
 // Lays the chart out at `layoutSize` and draws it scaled into `target` of the painter, as
-// vectors where the painter keeps them; afterwards the chart has its former size again.
+// vectors where the painter keeps them, without the series that show on the screen only;
+// afterwards the chart has its former size again.
 void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF layoutSize);
 
 // An SVG drawing for a name that ends in ".svg" (in any case), else a PNG image.

@@ -1,10 +1,17 @@
 #include "platform/controls.h"
 
+#include "platform/tints.h"
+
 #include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+
+#include <cmath>
 
 HScrollBar::HScrollBar(QWidget *parent)
     : QScrollBar(Qt::Horizontal, parent)
@@ -133,9 +140,8 @@ void TextArea::setText(const QString &text)
 
 int TextArea::textOriginX() const
 {
-    QTextCursor start(document());
-    const QRect rect = cursorRect(start);
-    return viewport()->mapTo(parentWidget() ? parentWidget() : const_cast<TextArea *>(this), rect.topLeft()).x();
+    const QPoint origin(int(columnX(0)), 0);
+    return viewport()->mapTo(parentWidget() ? parentWidget() : const_cast<TextArea *>(this), origin).x();
 }
 
 double TextArea::characterWidth() const
@@ -144,6 +150,229 @@ double TextArea::characterWidth() const
     // also where the font's nominal width is fractional.
     const QString run(80, QLatin1Char('0'));
     return QFontMetricsF(font()).horizontalAdvance(run) / run.size();
+}
+
+double TextArea::columnX(double columns) const
+{
+    // The text's real origin: the cursor rectangle at the start of a line.
+    const QRect start = cursorRect(QTextCursor(document()));
+    return start.x() + columns * characterWidth();
+}
+
+void TextArea::setBands(const QList<Band> &bands)
+{
+    if (bands == m_bands)
+        return;
+    m_bands = bands;
+    viewport()->update();
+}
+
+QColor TextArea::bandColour(const Band &band) const
+{
+    return Tints::over(palette().color(QPalette::Base), band.tint);
+}
+
+void TextArea::setMarkSource(MarkSource source)
+{
+    m_marks = std::move(source);
+    viewport()->update();
+}
+
+void TextArea::updateMarks()
+{
+    viewport()->update();
+}
+
+void TextArea::selectLine(int line)
+{
+    const QTextBlock block = document()->findBlockByNumber(line - 1);
+    if (!block.isValid())
+        return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && !textCursor().hasSelection())
+        emit lineClicked(textCursor().blockNumber() + 1);
+}
+
+void TextArea::paintEvent(QPaintEvent *event)
+{
+    // The bands go under the text, which QPlainTextEdit draws over the base colour; the marks
+    // over it.
+    if (!m_bands.isEmpty())
+        paintBands(event->rect());
+    QPlainTextEdit::paintEvent(event);
+    if (m_marks)
+        paintMarks(event->rect());
+}
+
+void TextArea::paintBands(const QRect &area)
+{
+    if (document()->isEmpty())
+        return;
+    // From the top of the first line shown down to the bottom of the last line of the text, or
+    // of the viewport. Only the blocks shown are measured, each after the one before.
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return;
+    const double top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    double bottom = top;
+    for (; block.isValid() && bottom <= area.bottom(); block = block.next())
+        bottom += blockBoundingRect(block).height();
+    const int right = viewport()->width();
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    for (const Band &band : std::as_const(m_bands)) {
+        const int left = int(std::lround(columnX(band.from)));
+        const int end = band.to < 0 ? right : int(std::lround(columnX(band.to)));
+        if (end > left)
+            painter.fillRect(QRectF(left, top, end - left, bottom - top), bandColour(band));
+    }
+}
+
+namespace {
+
+// One wave of a wavy line, as spelling checkers draw one; a line of them is the tile repeated,
+// which costs a copy of pixels where drawing the curve anew would cost a stroke per wave.
+constexpr int WaveLength = 4;
+constexpr int WaveHeight = 3;
+
+QPixmap waveTile(const QColor &colour, qreal ratio)
+{
+    QPixmap tile(QSize(WaveLength, WaveHeight) * ratio);
+    tile.setDevicePixelRatio(ratio);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1));
+    const QPointF wave[] = {{0, WaveHeight - 0.5}, {WaveLength / 2.0, 0.5}, {double(WaveLength), WaveHeight - 0.5}};
+    painter.drawPolyline(wave, 3);
+    return tile;
+}
+
+} // namespace
+
+void TextArea::paintMarks(const QRect &area)
+{
+    const QPointF offset = contentOffset();
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    QTextBlock block = firstVisibleBlock();
+    double top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
+    for (; block.isValid() && top <= area.bottom(); block = block.next()) {
+        const double blockTop = top;
+        top += blockBoundingRect(block).height();
+        if (top < area.top())
+            continue;
+        const QTextLayout *layout = block.layout();
+        const QString text = block.text();
+        QList<Mark> drawn;
+        for (const Mark &mark : m_marks(block.blockNumber() + 1, text)) {
+            // Two column ends in one run mark it once.
+            if (std::any_of(drawn.cbegin(), drawn.cend(), [&](const Mark &d) { return d.from == mark.from && d.to == mark.to; }))
+                continue;
+            drawn.append(mark);
+            QPixmap &tile = m_waveTiles[mark.colour.rgba()];
+            if (tile.isNull() || tile.devicePixelRatio() != devicePixelRatioF())
+                tile = waveTile(mark.colour, devicePixelRatioF());
+            // A mark that wraps onto the next line of the screen is drawn on each.
+            for (int k = 0; k < layout->lineCount(); ++k) {
+                const QTextLine line = layout->lineAt(k);
+                const qsizetype from = std::max<qsizetype>(mark.from, line.textStart());
+                const qsizetype to = std::min<qsizetype>(mark.to, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                const double x0 = line.cursorToX(int(from)) + offset.x();
+                const double x1 = line.cursorToX(int(to)) + offset.x();
+                const double y = blockTop + line.y() + line.ascent() + line.descent() / 2;
+                painter.drawTiledPixmap(QRectF(x0, y, x1 - x0, WaveHeight), tile, QPointF(x0, 0));
+            }
+        }
+    }
+}
+
+StatusLine::StatusLine(QWidget *parent)
+    : QLabel(parent)
+{
+    // A report's file name is shown as it is written, never read as markup.
+    setTextFormat(Qt::PlainText);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setIndent(4);
+}
+
+void StatusLine::setStatus(const QString &status)
+{
+    if (status == m_status)
+        return;
+    m_status = status;
+    setAccessibleDescription(status);
+    showStatus();
+}
+
+void StatusLine::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showStatus();
+}
+
+void StatusLine::showStatus()
+{
+    const int room = contentsRect().width() - 2 * indent();
+    const QString shown = fontMetrics().elidedText(m_status, Qt::ElideRight, qMax(room, 0));
+    setText(shown);
+    setToolTip(shown == m_status ? QString() : m_status);
+}
+
+namespace {
+
+// An amber triangle with an exclamation mark, drawn at the screen's pixel density.
+QPixmap warningPicture(int size, qreal ratio)
+{
+    QPixmap picture(QSize(size, size) * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = size;
+    QPainterPath triangle;
+    triangle.moveTo(s / 2, 1);
+    triangle.lineTo(s - 1, s - 1.5);
+    triangle.lineTo(1, s - 1.5);
+    triangle.closeSubpath();
+    painter.setPen(QPen(QColor(120, 72, 0), 1));
+    painter.setBrush(QColor(255, 184, 28));
+    painter.drawPath(triangle);
+    painter.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(s / 2, s * 0.36), QPointF(s / 2, s * 0.64));
+    painter.drawPoint(QPointF(s / 2, s * 0.78));
+    return picture;
+}
+
+} // namespace
+
+WarningSign::WarningSign(QWidget *parent)
+    : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setPixmap(warningPicture(16, devicePixelRatioF()));
+    hide();
+}
+
+void WarningSign::setWarning(const QString &warning)
+{
+    if (warning == m_warning && isHidden() == warning.isEmpty())
+        return;
+    m_warning = warning;
+    setToolTip(warning);
+    setAccessibleDescription(warning);
+    setVisible(!warning.isEmpty());
 }
 
 ColourBar::ColourBar(const QColor &colour, QWidget *parent)

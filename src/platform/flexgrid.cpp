@@ -3,6 +3,7 @@
 #include "common/savefile.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
+#include "platform/tints.h"
 #include "platform/twips.h"
 
 #include <QClipboard>
@@ -35,6 +36,7 @@ void FlexGridModel::setRows(int rows)
     if (newData < oldData) {
         beginRemoveRows({}, newData, oldData - 1);
         m_source = {};
+        m_note = {};
         m_rows = rows;
         m_cells.resize(qsizetype(m_rows) * m_cols);
         endRemoveRows();
@@ -57,6 +59,7 @@ void FlexGridModel::setCols(int cols)
         return;
     storeSource();
     beginResetModel();
+    m_note = {};
     QList<QString> cells(qsizetype(m_rows) * cols);
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < qMin(cols, m_cols); ++c)
@@ -161,6 +164,7 @@ void FlexGridModel::storeSource()
 
 void FlexGridModel::clear()
 {
+    m_note = {};
     for (QString &cell : m_cells)
         cell.clear();
     if (m_source) {
@@ -184,9 +188,47 @@ int FlexGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant FlexGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid) || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    return textMatrix(index.row() + 1, index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return textMatrix(index.row() + 1, index.column());
+    case Qt::BackgroundRole: {
+        if (!m_note || m_note(index.row() + 1, index.column()).isEmpty())
+            return {};
+        return m_noteTint;
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
+        const QString text = note(index.row() + 1, index.column());
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    default:
+        return {};
+    }
+}
+
+void FlexGridModel::setNoteSource(NoteSource note)
+{
+    m_note = std::move(note);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1),
+                         {Qt::BackgroundRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+}
+
+QString FlexGridModel::note(int row, int col) const
+{
+    if (!m_note || row < 1 || row >= m_rows || col < 0 || col >= m_cols)
+        return {};
+    return m_note(row, col);
+}
+
+void FlexGridModel::setNoteTint(const QColor &tint)
+{
+    m_noteTint = tint;
+    if (m_note && rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1), {Qt::BackgroundRole});
 }
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -199,6 +241,17 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
 FlexGrid::FlexGrid(QWidget *parent)
     : QTableView(parent)
 {
+    // The current row moves with the rows when they are inserted, removed or reset; only a
+    // move by the user is a row chosen. Connected before the selection model is, so that the
+    // flag stands while the selection model moves the current row.
+    const auto changing = [this] { m_modelChanging = true; };
+    const auto changed = [this] { m_modelChanging = false; };
+    connect(&m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&m_model, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&m_model, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, changed);
     setModel(&m_model);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -210,6 +263,11 @@ FlexGrid::FlexGrid(QWidget *parent)
     setWordWrap(false);
     setHorizontalScrollMode(ScrollPerPixel);
     fitRowHeight();
+    fitNoteTint();
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_selectingRow && !m_modelChanging && current.isValid())
+            emit rowChosen(current.row() + 1);
+    });
 }
 
 void FlexGrid::changeEvent(QEvent *event)
@@ -217,6 +275,29 @@ void FlexGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
+    if (event->type() == QEvent::PaletteChange)
+        fitNoteTint();
+}
+
+void FlexGrid::fitNoteTint()
+{
+    m_model.setNoteTint(Tints::over(palette().color(QPalette::Base), Tints::warning()));
+}
+
+void FlexGrid::selectGridRow(int row)
+{
+    if (row < 1 || row > m_model.rowCount())
+        return;
+    m_selectingRow = true;
+    selectRow(row - 1);
+    scrollTo(m_model.index(row - 1, 0));
+    m_selectingRow = false;
+}
+
+int FlexGrid::currentGridRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
 }
 
 void FlexGrid::fitRowHeight()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QStringList>
 #include <QTableView>
 
@@ -37,6 +38,15 @@ public:
     // Empties every cell, the header row included; keeps the rows and columns.
     void clear();
 
+    // Notes on cells, read from `note(row, col)` (rows counted as the grid counts them, the
+    // header row 0) whenever a cell is shown: a cell with a note gets the note tint and its note
+    // as tooltip and accessible description; its text stays as it is. Tens of thousands of rows
+    // cost nothing until they are shown. The notes go with the rows when they are dropped.
+    using NoteSource = std::function<QString(int row, int col)>;
+    void setNoteSource(NoteSource note);
+    QString note(int row, int col) const;
+    void setNoteTint(const QColor &tint);
+
     // QAbstractTableModel: the data rows; row 0 is the horizontal header.
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -53,6 +63,8 @@ private:
                             // there is a source
     CellSource m_source;    // the rows from m_sourceFirst to the last
     int m_sourceFirst = 0;
+    NoteSource m_note;
+    QColor m_noteTint;
 };
 
 // A table of text cells with one fixed header row (drawn as the view's column header, so screen
@@ -77,6 +89,14 @@ public:
     void addRows(const QList<QStringList> &rows) { m_model.addRows(rows); }
     void addSourceRows(int count, FlexGridModel::CellSource cell) { m_model.addSourceRows(count, std::move(cell)); }
     void clear() { m_model.clear(); }
+    void setNoteSource(FlexGridModel::NoteSource note) { m_model.setNoteSource(std::move(note)); }
+    QString note(int row, int col) const { return m_model.note(row, col); }
+
+    // Selects a data row (counted as the grid counts rows, from 1), makes it the current one and
+    // scrolls to it. Nothing else follows from it: rowChosen is not sent.
+    void selectGridRow(int row);
+    // The current data row, from 1; 0 for none.
+    int currentGridRow() const;
 
     // The control's width in twips, as its place was given.
     double widthTwips() const { return m_widthTwips; }
@@ -97,6 +117,10 @@ public:
     // The context menu: "Copy" and, with services, "Save as CSV...". The caller owns it.
     QMenu *createContextMenu();
 
+signals:
+    // The user made another data row (counted from 1) the current one: by a click or a key.
+    void rowChosen(int row);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -104,8 +128,11 @@ protected:
 
 private:
     void fitRowHeight();
+    void fitNoteTint();
 
     FlexGridModel m_model;
+    bool m_selectingRow = false;
+    bool m_modelChanging = false;
     double m_widthTwips = 0;
     QList<int> m_colWidths;
     Services *m_services = nullptr;

@@ -104,7 +104,7 @@ QString refusalMessage(FillGridRefusal refusal)
     return {};
 }
 
-std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2)
+std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2)
 {
     if (colEnd1 >= colEnd2)
         return FillGridRefusal::ColumnsOutOfOrder;
@@ -114,15 +114,20 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
 
     // A line that makes an interval holds at least a character and its CR LF; a guess that is too
     // large costs memory only up to the limit.
-    Intervals intervals;
-    intervals.reserve(std::min<qsizetype>(reportText.size() / 3, MaxProcessedLines) + 2);
+    Division division;
+    Intervals &intervals = division.intervals;
+    const qsizetype expected = std::min<qsizetype>(reportText.size() / 3, MaxProcessedLines) + 2;
+    intervals.reserve(expected);
     intervals.append(IntervalRecord{});
+    division.sourceLines.reserve(expected);
+    division.sourceLines.append(0);
 
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
     const char16_t *const text = reportText.utf16();
     qsizetype lineStart = 0;
     qsizetype searchFrom = 0;
+    int line = 0;
     while (true) {
         const qsizetype lf = reportText.indexOf(u'\n', searchFrom);
         if (lf < 0)
@@ -135,18 +140,21 @@ std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, in
         const char16_t *const begin = text + lineStart;
         const char16_t *const end = text + lf - 1;
         lineStart = lf + 1;
+        ++line;
         if (onlyBlanks(begin, end))
             continue;
         if (intervals.size() - 1 == MaxProcessedLines)
             return FillGridRefusal::TooManyLines;
         IntervalRecord &record = intervals.emplaceBack();
         fillInterval(record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
+        division.sourceLines.append(line);
     }
 
     IntervalRecord closing;
     closing.InitialDepth = intervals.constLast().EndDepth;
     intervals.append(std::move(closing));
-    return intervals;
+    division.sourceLines.append(0);
+    return division;
 }
 
 QStringList intervalTableHeader()

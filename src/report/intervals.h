@@ -34,9 +34,18 @@ enum class FillGridRefusal {
 // The message that a refused Fill Grid shows.
 QString refusalMessage(FillGridRefusal refusal);
 
+// What a division gives: the interval list, and beside it the line of the report text that each
+// element was taken from, counted from 1 as the text area counts its lines (blank lines, which
+// make no interval, count too); 0 for the placeholder and the closing record.
+struct Division
+{
+    Intervals intervals;
+    QList<int> sourceLines;
+};
+
 // Divides every line of the report text that is followed by CR LF at the two column ends into
 // an interval, and returns the new interval list, or the reason it is refused.
-std::variant<Intervals, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2);
+std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2);
 
 // The interval table's header row, and the cells of one of its data rows: initial depth, end
 // depth, cut volume, fill volume.

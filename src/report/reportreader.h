@@ -6,11 +6,14 @@
 class QIODevice;
 
 // The report text of a report: every item that contains ">", in file order, each followed by
-// CR LF. On failure `text` holds the items kept before it.
+// CR LF; and how many items the file held and how many of them were kept. On failure `text` holds
+// the items kept before it, and the counts are those of the items read up to there.
 struct ReportRead
 {
     QString text;
     bool ok = false;
+    qsizetype itemsRead = 0;
+    qsizetype itemsKept = 0;
 };
 
 // A kept item longer than this (1 MiB) fails the read as a read error does. No real report

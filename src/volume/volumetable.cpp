@@ -11,35 +11,6 @@
 
 namespace {
 
-// A volume with a non-zero digit below this decimal place is refused: no report comes near it,
-// and with the bound every total is the exact sum, never a rounded one.
-constexpr int MaxDecimalPlaces = 100;
-
-// 2^128 - 2^103, halfway from the largest single to the next power of two: a value of this
-// size or more lies beyond the single range, for the volume texts as for their totals.
-constexpr std::string_view SingleOverflow = "340282356779733661637539395458142568448";
-
-// Whether a value lies beyond the single range, told by its integer part: ASCII digits without
-// leading zeros.
-bool beyondSingleRange(std::string_view whole)
-{
-    return whole.size() > SingleOverflow.size() || (whole.size() == SingleOverflow.size() && whole >= SingleOverflow);
-}
-
-bool isVolume(const Decimal &volume)
-{
-    if (volume.isZero())
-        return true;
-    if (volume.truncated || volume.exponent < -MaxDecimalPlaces || volume.top() > qint64(SingleOverflow.size()))
-        return false;
-    // The integer part's digits, zeros after the significant ones included.
-    char whole[SingleOverflow.size()];
-    const qint64 size = std::max<qint64>(volume.top(), 0);
-    for (qint64 k = 0; k < size; ++k)
-        whole[k] = char('0' + (k < volume.count ? volume.digits[k] : 0));
-    return !beyondSingleRange(std::string_view(whole, size_t(size)));
-}
-
 // A total taken to tenths, half away from zero, as the "#.0" pattern shows it.
 struct ShownTotal
 {
@@ -135,7 +106,7 @@ private:
     // 54 digits before the point: the totals that can be shown have 39 at most, and the ten's
     // complement needs room above them for its sign.
     static constexpr int IntegerLimbs = 3;
-    static constexpr int MaxLimbs = (MaxDecimalPlaces + 17) / 18 + IntegerLimbs;
+    static constexpr int MaxLimbs = (MaxVolumeDecimalPlaces + 17) / 18 + IntegerLimbs;
     // SingleOverflow in limbs, the least significant first.
     static constexpr std::array<std::uint64_t, IntegerLimbs> overflowLimbs{539395458142568448, 282356779733661637, 340};
 

@@ -265,12 +265,37 @@ void TestCommandLine::commandLines_data()
                                     << nothing << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80")
                                     << nothing;
     QTest::newRow("--ends without an output") << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing
-                                              << 2 << none << usage("--ends needs --intervals, --volumes or --chart")
+                                              << 2 << none
+                                              << usage("--ends needs --intervals, --volumes, --chart or --checks")
                                               << nothing;
     QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
                                << usage("no report given") << nothing;
     QTest::newRow("--version") << QStringList{"--version"} << none << nothing << 0 << QByteArray("Tarvel 1.1.0\n")
                                << quiet << nothing;
+
+    // The checks: warnings after the report's path, before any message; the exit status stays.
+    QTest::newRow("--checks alone: both volumes in a row")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/good.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/good.txt: row 1 has both volumes (fill not counted)\n") << nothing;
+    QTest::newRow("--checks with a table: a cut, then the intervals' warnings")
+        << QStringList{"--ends", "20,28", "--checks", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume\r\n0.00,0.0\r\n2.50,12.0\r\n5.00,18.2\r\n")
+        << QStringLiteral("%IN%/good.txt: End Column 2 at 28 cuts 1 line: 1\n"
+                          "%IN%/good.txt: row 1 has both volumes (fill not counted)\n")
+        << nothing;
+    QTest::newRow("--checks of a clean report says nothing")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/second.txt"} << none << nothing << 0 << none << quiet
+        << nothing;
+    QTest::newRow("--checks of several reports, one refused")
+        << QStringList{"--ends", "20,35", "--checks", "--volumes", "%OUT%/{name}.csv", "%IN%/nodata.txt",
+                       "%IN%/second.txt", "%IN%/missing.txt"}
+        << none << nothing << 1 << none
+        << "%IN%/nodata.txt: row 1 has no volume: Calculate will refuse\n%IN%/nodata.txt" + noData
+               + "%IN%/missing.txt" + openError
+        << Files{{"second.csv", SecondVolumes}};
+    QTest::newRow("--checks with column ends out of order")
+        << QStringList{"--ends", "35,20", "--checks", "%IN%/good.txt"} << none << nothing << 1 << none
+        << "%IN%/good.txt" + colsNok << nothing;
 
     // The column ends without --ends: as start-up leaves them.
     QTest::newRow("column ends from settings.ini beside the program")
@@ -386,7 +411,7 @@ void TestCommandLine::help()
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
     for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
-                               "--chart-size <WxH>", "--help", "--version", "{name}", "Exit status"})
+                               "--chart-size <WxH>", "--checks", "--help", "--version", "{name}", "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 

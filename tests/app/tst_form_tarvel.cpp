@@ -35,6 +35,7 @@ class TestFormTarvel : public QObject
 private slots:
     void layout_data();
     void layout();
+    void signsAndStatusCoverNothing();
     void startUp();
     void startUpWithoutSettings();
     void focusOrder();
@@ -60,6 +61,10 @@ void TestFormTarvel::layout_data()
     QTest::newRow("ComFillGrid") << "ComFillGrid" << QRect(1620, 4920, 2115, 375) << "Fill Grid";
     QTest::newRow("GridTarvel") << "GridTarvel" << QRect(120, 5340, 8895, 3495) << "Intervals";
     QTest::newRow("Com_Calculate") << "Com_Calculate" << QRect(9300, 6660, 1035, 375) << "Calculate";
+    // Beside the scroll bars, and under the client area of the layout.
+    QTest::newRow("SignCol(1)") << "SignCol(1)" << QRect(3840, 4470, 300, 300) << "End Column 1 check";
+    QTest::newRow("SignCol(2)") << "SignCol(2)" << QRect(6960, 4470, 300, 300) << "End Column 2 check";
+    QTest::newRow("Status") << "Status" << QRect(120, 8970, 10290, 300) << "Status";
 }
 
 void TestFormTarvel::layout()
@@ -74,6 +79,23 @@ void TestFormTarvel::layout()
     QCOMPARE(control->geometry(), Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
     if (!accessibleName.isEmpty())
         QCOMPARE(control->accessibleName(), accessibleName);
+}
+
+// The window grows by the status line under its client area of 10530 x 8970 twips; the signs
+// and the status line stand clear of every other control.
+void TestFormTarvel::signsAndStatusCoverNothing()
+{
+    StartedProgram s;
+    QCOMPARE(s.window->size(), Twips::toPixels(0, 0, 10530, 8970 + 300 + 60).size());
+    QVERIFY(s.Status()->geometry().top() >= Twips::toPixels(0, 0, 10530, 8970).bottom());
+    for (QWidget *added : {static_cast<QWidget *>(s.SignCol(1)), static_cast<QWidget *>(s.SignCol(2)),
+                           static_cast<QWidget *>(s.Status())}) {
+        for (QWidget *other : s.window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (other != added)
+                QVERIFY2(!added->geometry().intersects(other->geometry()),
+                         qPrintable(added->objectName() + " covers " + other->objectName()));
+        }
+    }
 }
 
 void TestFormTarvel::startUp()

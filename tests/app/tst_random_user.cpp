@@ -1,8 +1,9 @@
 // A random user: a seeded sequence of thousands of actions on the real windows (scroll bars,
 // column boxes, the report text, Fill Grid, opening good and bad reports, Calculate, Graph,
 // closing windows, saving the column ends). After every action the column ends, the interval
-// list, both tables, the open windows, the settings file and the messages shown must be what the
-// situation before the action calls for. A failing seed prints every action that led to it.
+// list, both tables, the open windows, the settings file, the messages shown, the signs beside the
+// column ends and the status's word on the table's age must be what the situation before the
+// action calls for. A failing seed prints every action that led to it.
 //
 // TARVEL_RANDOM_SEED and TARVEL_RANDOM_ACTIONS run one other seed, e.g. to explore more.
 #include "columns/columnlayout.h"
@@ -37,6 +38,7 @@ const QString OpenError = QStringLiteral("There is an error opening the file");
 const QString NoData = QStringLiteral("No valid data in Grid !");
 const QString SaveError = QStringLiteral("There is an error saving the file !");
 const QString SaveQuestion = QStringLiteral(" The Settings are changed !! SAVE ?");
+const QString TableOlder = QStringLiteral("The interval table is older than the text: press Fill Grid");
 
 // Report lines laid out for the column ends 20 and 35, and lines that are not.
 const QStringList ReportLines{
@@ -252,6 +254,7 @@ private:
     QString checkColumns();
     QString checkIntervals();
     QString checkWindows();
+    QString checkSignsAndStatus();
 
     QRandomGenerator m_random;
     QTemporaryDir m_folder;
@@ -263,6 +266,9 @@ private:
     QStringList m_log;
 
     ColumnModel m_model;
+    // The text and the column ends of the last accepted Fill Grid.
+    std::optional<QString> m_filledText;
+    std::array<int, 2> m_filledEnds{};
     QStringList m_faults;
     QString m_title;
     QString m_lastChosen;
@@ -513,6 +519,10 @@ void Session::fillGrid()
     const Intervals expected = refused ? before : plainDivision(text, e1, e2);
     if (program->intervals != expected)
         fault(QStringLiteral("Intervals is not the division of the text at the click at %1 and %2").arg(e1).arg(e2));
+    if (!refused) {
+        m_filledText = text;
+        m_filledEnds = {e1, e2};
+    }
 }
 
 void Session::openReport()
@@ -699,6 +709,8 @@ QString Session::check()
         return fault;
     if (QString fault = checkWindows(); !fault.isEmpty())
         return fault;
+    if (QString fault = checkSignsAndStatus(); !fault.isEmpty())
+        return fault;
     if (TestFiles::read(m_settingsPath) != m_savedFile)
         return QStringLiteral("settings.ini holds %1, expected %2")
             .arg(QString::fromLatin1(TestFiles::read(m_settingsPath).toHex()), QString::fromLatin1(m_savedFile.toHex()));
@@ -810,6 +822,33 @@ QString Session::checkWindows()
             return QStringLiteral("the chart shows [%1], it received [%2]")
                 .arg(ChartCalc(chart)->categoryLabels().join(' '), m_chartCategories.join(' '));
     }
+    return {};
+}
+
+// A sign says something exactly when its column end cuts a line of the text or its box shows a
+// text that is not the end in effect; the status says the table is older than the text exactly
+// when the text or a column end differs from the last Fill Grid's.
+QString Session::checkSignsAndStatus()
+{
+    const QString text = TextEdit()->text();
+    const QList<QStringView> lines = QStringView(text).split(u"\r\n");
+    for (int slot : {0, 1}) {
+        const int end = m_model.end[slot];
+        bool cut = false;
+        for (qsizetype k = 0; k + 1 < lines.size() && !cut; ++k)
+            cut = end > 0 && end < lines[k].size() && lines[k][end - 1] != u' ' && lines[k][end] != u' ';
+        const double number = leadingNumber(m_model.text[slot]);
+        const bool applied = number >= 0 && number <= 80 && *roundToInt16(number) == end;
+        const QString warning = SignCol(slot + 1)->accessibleDescription();
+        if (warning.isEmpty() != (!cut && applied) || SignCol(slot + 1)->isHidden() != warning.isEmpty())
+            return QStringLiteral("the sign of End Column %1 says \"%2\"; a cut: %3, the box applied: %4")
+                .arg(slot + 1)
+                .arg(warning, cut ? "yes" : "no", applied ? "yes" : "no");
+    }
+    const bool older = m_filledText ? text != *m_filledText || m_model.end != m_filledEnds : !text.isEmpty();
+    if (Status()->status().endsWith(TableOlder) != older)
+        return QStringLiteral("the status \"%1\" while the table is %2 the text")
+            .arg(Status()->status(), older ? "older than" : "as new as");
     return {};
 }
 

@@ -1,13 +1,17 @@
 #include "platform/chartcontrol.h"
+#include "platform/chartexport.h"
 
 #include <QChart>
+#include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QValueAxis>
 
 #include <cmath>
 
@@ -67,6 +71,8 @@ private slots:
     void degenerateTables_data();
     void degenerateTables();
     void hoverShowsPoint();
+    void highlightedRow();
+    void clickedPointGivesItsRow();
     void placesProportionalToVolumes();
     void longTableWithLargeTotals();
 };
@@ -177,8 +183,10 @@ void TestChartControl::twoSeries()
     QCOMPARE(chart.pointText(1, 2), QString("top: 2.0, 92"));
 
     QList<QColor> colours;
-    for (QAbstractSeries *series : chart.chart()->series())
-        colours.append(static_cast<QLineSeries *>(series)->color());
+    for (QAbstractSeries *series : chart.chart()->series()) {
+        if (const auto *line = qobject_cast<QLineSeries *>(series))
+            colours.append(line->color());
+    }
     QCOMPARE(colours.size(), 3);
     QCOMPARE(colours[2], colours[1]); // both runs of "top"
     QVERIFY(colours[0] != colours[1]);
@@ -231,6 +239,58 @@ void TestChartControl::hoverShowsPoint()
     QTRY_VERIFY(QToolTip::text().isEmpty());
     emit line->hovered(QPointF(11, 101.4), true);
     QCOMPARE(QToolTip::text(), QString("Volume 12.2, Depth 101.5"));
+}
+
+void TestChartControl::highlightedRow()
+{
+    // The row's point is drawn highlighted; a row without a point shows none; the axes stay.
+    const Table table = volumeTable({{"0.0", "100.0"}, {"x", "101.5"}, {"16.7", "103.0"}});
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(table);
+    const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
+    const std::pair range{axis->min(), axis->max()};
+
+    const std::optional<QByteArray> plain = ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png);
+    chart.setHighlightedRow(2);
+    QCOMPARE(chart.highlightedRow(), 2);
+    QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{16.7, 103.0}}));
+    QCOMPARE((std::pair{axis->min(), axis->max()}), range);
+    // A picture of the chart leaves the highlight out: it marks a choice on the screen only.
+    QVERIFY(plain);
+    QCOMPARE(ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png), plain);
+    const QImage highlighted = chart.grab().toImage(); // on the screen it shows
+    chart.setHighlightedRow(-1);
+    QVERIFY(chart.grab().toImage() != highlighted);
+    chart.setHighlightedRow(2);
+    chart.setHighlightedRow(1); // its volume is no number
+    QCOMPARE(chart.highlightedPoints(), QList<QPointF>{});
+    chart.setHighlightedRow(7);
+    QCOMPARE(chart.highlightedRow(), -1);
+    chart.setHighlightedRow(0);
+    chart.setData(table);
+    QCOMPARE(chart.highlightedRow(), -1);
+    QCOMPARE(chart.highlightedPoints(), QList<QPointF>{});
+    QCOMPARE(chart.seriesCount(), 1);
+}
+
+void TestChartControl::clickedPointGivesItsRow()
+{
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+    QSignalSpy clicked(&chart, &ChartControl::rowClicked);
+    auto *view = chart.findChild<QChartView *>();
+    auto *line = qobject_cast<QLineSeries *>(chart.chart()->series().first());
+    QVERIFY(view && line);
+    // A click on the point of row 2, (16.7, 103.0).
+    const QPoint at = view->mapFromScene(chart.chart()->mapToPosition(QPointF(16.7, 103.0), line));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().first().toInt(), 2);
+    // Setting the highlight is no click.
+    chart.setHighlightedRow(1);
+    QCOMPARE(clicked.size(), 1);
 }
 
 void TestChartControl::placesProportionalToVolumes()

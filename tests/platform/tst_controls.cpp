@@ -2,11 +2,14 @@
 // refuses values out of range, Change events only on real changes, the window list.
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "platform/tints.h"
 #include "platform/windowlist.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 
 class TestControls : public QObject
 {
@@ -20,12 +23,20 @@ private slots:
     void gridSourceRows();
     void gridSourceRowsStoredOnChange_data();
     void gridSourceRowsStoredOnChange();
+    void gridNotes();
+    void gridRowChosenByTheUserOnly();
     void scrollBarRefusesOutOfRange();
     void scrollBarChangeOnlyOnRelease();
     void textBoxChangeOnlyOnRealChange();
     void textAreaJoinsLinesWithCrLf_data();
     void textAreaJoinsLinesWithCrLf();
     void textAreaTextFollowsEdits();
+    void textAreaBandsReadable_data();
+    void textAreaBandsReadable();
+    void textAreaBandsAtTheMarkersPlaces();
+    void textAreaLineSelectedAndClicked();
+    void statusLine();
+    void warningSign();
     void windowListInCreationOrder();
 };
 
@@ -186,6 +197,77 @@ void TestControls::gridSourceRowsStoredOnChange()
             QCOMPARE(grid.textMatrix(r + 1, c), rows[r][c]);
 }
 
+// Notes on cells come from a source, as the rows do: the cells keep their texts, the noted ones
+// get the tint, a tooltip and an accessible description; the notes go with the rows.
+void TestControls::gridNotes()
+{
+    FlexGrid grid;
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    grid.setCols(4);
+    grid.setFixedRows(1);
+    grid.setRows(1);
+    int asked = 0;
+    grid.addSourceRows(32766, [](int row, int col) { return QStringLiteral("%1:%2").arg(row).arg(col); });
+    grid.setNoteSource([&asked](int row, int col) {
+        ++asked;
+        return row % 2 == 0 && col == 3 ? QStringLiteral("row %1 has both volumes (fill not counted)").arg(row) : QString();
+    });
+    QVERIFY(asked < 1000); // only cells that are shown are asked for
+
+    const QModelIndex noted = grid.model()->index(1, 3); // row 2
+    const QModelIndex plain = grid.model()->index(0, 3);
+    QCOMPARE(noted.data().toString(), QStringLiteral("1:3")); // row 1 of the source
+    QCOMPARE(noted.data(Qt::ToolTipRole).toString(), QStringLiteral("row 2 has both volumes (fill not counted)"));
+    QCOMPARE(noted.data(Qt::AccessibleDescriptionRole).toString(),
+             QStringLiteral("row 2 has both volumes (fill not counted)"));
+    QCOMPARE(noted.data(Qt::BackgroundRole).value<QColor>(),
+             Tints::over(grid.palette().color(QPalette::Base), Tints::warning()));
+    QVERIFY(!plain.data(Qt::BackgroundRole).isValid());
+    QVERIFY(!plain.data(Qt::ToolTipRole).isValid());
+    QCOMPARE(grid.note(32766, 3), QStringLiteral("row 32766 has both volumes (fill not counted)"));
+    QCOMPARE(grid.note(0, 3), QString()); // the header row has none
+
+    grid.setRows(1);
+    grid.addItem("a\tb\tc\td");
+    QCOMPARE(grid.note(1, 3), QString());
+    QVERIFY(!grid.model()->index(0, 3).data(Qt::BackgroundRole).isValid());
+}
+
+void TestControls::gridRowChosenByTheUserOnly()
+{
+    FlexGrid grid;
+    grid.setCols(2);
+    grid.setFixedRows(1);
+    grid.setRows(1);
+    grid.addRows({{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy chosen(&grid, &FlexGrid::rowChosen);
+
+    grid.selectGridRow(2);
+    QCOMPARE(grid.currentGridRow(), 2);
+    QVERIFY(grid.selectionModel()->isRowSelected(1, {}));
+    QCOMPARE(chosen.size(), 0);
+    grid.selectGridRow(9); // no such row
+    QCOMPARE(grid.currentGridRow(), 2);
+
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(2, 1)).center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().first().toInt(), 3);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(chosen.size(), 2);
+    QCOMPARE(chosen.last().first().toInt(), 2);
+
+    // Rows dropped under the current one move it, which is no choice of the user's.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QCOMPARE(chosen.size(), 3);
+    grid.setRows(2);
+    grid.addRows({{"d", "4"}});
+    grid.clear();
+    QCOMPARE(chosen.size(), 3);
+}
+
 void TestControls::scrollBarRefusesOutOfRange()
 {
     HScrollBar bar;
@@ -280,6 +362,123 @@ void TestControls::textAreaTextFollowsEdits()
     QCOMPARE(area.text(), QStringLiteral("d\r\n"));
     area.clear();
     QCOMPARE(area.text(), QString());
+}
+
+void TestControls::textAreaBandsReadable_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light") << QColor(255, 255, 255) << QColor(0, 0, 0);
+    QTest::newRow("dark") << QColor(30, 30, 30) << QColor(230, 230, 230);
+    QTest::newRow("dark grey, light grey text") << QColor(53, 53, 53) << QColor(200, 200, 200);
+}
+
+// The text stays readable over every band and over a problem cell's tint, in light and dark
+// palettes: a contrast of at least 4.5, as for ordinary text.
+void TestControls::textAreaBandsReadable()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    TextArea area;
+    QPalette palette = area.palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    area.setPalette(palette);
+    for (const QColor &tint : {Tints::depths(), Tints::cutVolumes(), Tints::fillVolumes(), Tints::warning()}) {
+        const QColor band = area.bandColour({0, 10, tint});
+        QVERIFY2(Tints::contrastRatio(band, text) >= 4.5,
+                 qPrintable(QStringLiteral("%1 over %2: %3").arg(tint.name(QColor::HexArgb), base.name()).arg(Tints::contrastRatio(band, text))));
+        QVERIFY2(band != base, "the band shows");
+    }
+    QCOMPARE(Tints::contrastRatio(Qt::black, Qt::white), 21.0);
+    QCOMPARE(Tints::over(Qt::white, QColor(0, 0, 0, 0)), QColor(Qt::white));
+}
+
+// A band's edge stands where a marker over the text stands for the same column: the same
+// origin, the same character width.
+void TestControls::textAreaBandsAtTheMarkersPlaces()
+{
+    QWidget window;
+    auto *area = new TextArea(&window);
+    area->setGeometry(10, 20, 400, 200);
+    area->setText("abcdefghij\r\n");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint viewport = area->viewport()->mapTo(&window, QPoint(0, 0));
+    for (int columns : {0, 1, 20, 80})
+        QCOMPARE(area->columnX(columns) + viewport.x(), area->textOriginX() + columns * area->characterWidth());
+    const QList<TextArea::Band> bands{{0, 20, Tints::depths()}, {20, 35, Tints::cutVolumes()}, {35, -1, Tints::fillVolumes()}};
+    area->setBands(bands);
+    QCOMPARE(area->bands(), bands);
+}
+
+void TestControls::textAreaLineSelectedAndClicked()
+{
+    TextArea area;
+    area.resize(400, 200);
+    area.setText("first\r\nsecond line\r\nthird\r\n");
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QSignalSpy clicked(&area, &TextArea::lineClicked);
+
+    area.selectLine(2);
+    QCOMPARE(area.textCursor().selectedText(), QStringLiteral("second line"));
+    QCOMPARE(clicked.size(), 0);
+    area.selectLine(9); // no such line: nothing changes
+    QCOMPARE(area.textCursor().selectedText(), QStringLiteral("second line"));
+
+    const QTextBlock third = area.document()->findBlockByNumber(2);
+    const QPoint at = area.cursorRect(QTextCursor(third)).center() + QPoint(4, 0);
+    QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.first().first().toInt(), 3);
+}
+
+void TestControls::statusLine()
+{
+    StatusLine status;
+    status.setAccessibleName("Status");
+    status.resize(120, 24);
+    status.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&status));
+    const QString text = QStringLiteral("cut-fill.txt: 22 of 64 items kept. The interval table is older than the text: press Fill Grid");
+    status.setStatus(text);
+    QCOMPARE(status.status(), text);
+    QVERIFY(status.text().endsWith(QChar(0x2026))); // too long to show whole
+    QCOMPARE(status.toolTip(), text);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&status);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Status"));
+    QCOMPARE(accessible->text(QAccessible::Description), text);
+
+    status.resize(2000, 24);
+    QCOMPARE(status.text(), text);
+    QCOMPARE(status.toolTip(), QString());
+    status.setStatus("<b>a.txt</b>: 1 of 1 items kept");
+    QCOMPARE(status.textFormat(), Qt::PlainText);
+}
+
+void TestControls::warningSign()
+{
+    QWidget window;
+    auto *sign = new WarningSign(&window);
+    sign->setAccessibleName("End Column 1 check");
+    QVERIFY(sign->isHidden());
+    QCOMPARE(sign->accessibleDescription(), QString());
+    QVERIFY(!sign->pixmap().isNull());
+
+    const QString warning = QStringLiteral("End Column 1 at 20 cuts 3 lines: 7, 12, 40");
+    sign->setWarning(warning);
+    QVERIFY(!sign->isHidden());
+    QCOMPARE(sign->toolTip(), warning);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(sign);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("End Column 1 check"));
+    QCOMPARE(accessible->text(QAccessible::Description), warning);
+
+    sign->setWarning({});
+    QVERIFY(sign->isHidden());
+    QCOMPARE(sign->toolTip(), QString());
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
 }
 
 void TestControls::windowListInCreationOrder()

@@ -11,6 +11,8 @@ private slots:
     void divide_data();
     void divide();
     void namedFields();
+    void sourceLines_data();
+    void sourceLines();
     void refused_data();
     void refused();
     void lineLimit_data();
@@ -60,9 +62,9 @@ QStringList describe(const Intervals &intervals)
 Intervals divided(const QString &text, int colEnd1, int colEnd2)
 {
     auto result = divideReport(text, colEnd1, colEnd2);
-    if (!std::holds_alternative<Intervals>(result))
+    if (!std::holds_alternative<Division>(result))
         return {};
-    return std::get<Intervals>(std::move(result));
+    return std::get<Division>(std::move(result)).intervals;
 }
 
 QString repeatedLines(const QString &line, int count)
@@ -138,8 +140,8 @@ void TestIntervals::divide()
     QFETCH(QStringList, expected);
 
     auto result = divideReport(text, colEnd1, colEnd2);
-    QVERIFY(std::holds_alternative<Intervals>(result));
-    const Intervals intervals = std::get<Intervals>(result);
+    QVERIFY(std::holds_alternative<Division>(result));
+    const Intervals intervals = std::get<Division>(result).intervals;
     QCOMPARE(intervals.value(0), IntervalRecord{});
     QCOMPARE(describe(intervals), expected);
 }
@@ -156,6 +158,33 @@ void TestIntervals::namedFields()
     QCOMPARE(intervals[1].CutVolume, QStringLiteral("12.40"));
     QCOMPARE(intervals[1].FillVolume, QStringLiteral("3.10"));
     QCOMPARE(intervals[4], (IntervalRecord{QStringLiteral("7.50"), {}, {}, {}}));
+}
+
+void TestIntervals::sourceLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("lines"); // of each element, the placeholder and closing record 0
+
+    QTest::newRow("empty text") << QString() << QList<int>{0, 0};
+    QTest::newRow("one line per interval") << QStringLiteral("1 > 2  3\r\n2 > 3  4\r\n") << QList<int>{0, 1, 2, 0};
+    QTest::newRow("blank lines count but make no interval")
+        << QStringLiteral("\r\n1 > 2  3\r\n   \r\n\r\n2 > 3  4\r\n\r\n") << QList<int>{0, 2, 5, 0};
+    QTest::newRow("a lone LF or CR does not end a line")
+        << QStringLiteral("1 > 2\n3\r\n4 > 5\r6\r\n7 > 8\r\n") << QList<int>{0, 1, 2, 3, 0};
+    QTest::newRow("the last line without CR LF has no interval")
+        << QStringLiteral("1 > 2  3\r\n2 > 3  4") << QList<int>{0, 1, 0};
+}
+
+void TestIntervals::sourceLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, lines);
+
+    const auto result = divideReport(text, 6, 8);
+    QVERIFY(std::holds_alternative<Division>(result));
+    const Division &division = std::get<Division>(result);
+    QCOMPARE(division.sourceLines, lines);
+    QCOMPARE(division.sourceLines.size(), division.intervals.size());
 }
 
 void TestIntervals::refused_data()
@@ -210,8 +239,8 @@ void TestIntervals::lineLimit()
         QCOMPARE(std::get<FillGridRefusal>(result), FillGridRefusal::TooManyLines);
         return;
     }
-    QVERIFY(std::holds_alternative<Intervals>(result));
-    const Intervals &list = std::get<Intervals>(result);
+    QVERIFY(std::holds_alternative<Division>(result));
+    const Intervals &list = std::get<Division>(result).intervals;
     QCOMPARE(list.size(), intervals + 2);
     QCOMPARE(list[intervals], (IntervalRecord{"1.0", "2.0", "1.2", "3.5"}));
     QCOMPARE(list.last(), (IntervalRecord{"2.0", {}, {}, {}}));

@@ -13,20 +13,57 @@
 
 namespace {
 
-// The report text by the plain rule: every item of the file in turn, kept when it holds ">".
-QString naiveReportText(const QByteArray &bytes)
+// The report text by the plain rule: every item of the file in turn, counted, and kept when it
+// holds ">".
+ReportRead naiveRead(const QByteArray &bytes)
 {
-    QString text;
+    ReportRead read;
+    read.ok = true;
     ItemReader reader(bytes);
     while (!reader.atEnd()) {
         const std::optional<QByteArrayView> item = reader.readRawItem();
         if (!item)
             break;
-        if (item->contains('>'))
-            text += decodeItem(*item) + QStringLiteral("\r\n");
+        ++read.itemsRead;
+        if (item->contains('>')) {
+            read.text += decodeItem(*item) + QStringLiteral("\r\n");
+            ++read.itemsKept;
+        }
     }
-    return text;
+    return read;
 }
+
+// A device that hands out its bytes in the pieces given, one piece a read, then its end: a read
+// may end anywhere, between a CR and its LF too.
+class PiecewiseDevice : public QIODevice
+{
+public:
+    explicit PiecewiseDevice(const QList<QByteArray> &pieces)
+        : m_pieces(pieces)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_pieces.isEmpty())
+            return 0;
+        QByteArray &piece = m_pieces.first();
+        const qint64 n = std::min<qint64>(maxSize, piece.size());
+        std::memcpy(data, piece.constData(), size_t(n));
+        piece.remove(0, n);
+        if (piece.isEmpty())
+            m_pieces.removeFirst();
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QList<QByteArray> m_pieces;
+};
 
 // A report file that another program cuts short to `cutAt` bytes just after its first read.
 class FileCutShort : public QFile
@@ -68,6 +105,9 @@ private slots:
     void fastScanEqualsItemByItem_data();
     void fastScanEqualsItemByItem();
     void fastScanEqualsItemByItemOnRandomBytes();
+    void itemCounts_data();
+    void itemCounts();
+    void countsAcrossReads();
     void device();
     void fileCutShortWhileRead();
     void failedRead_data();
@@ -196,13 +236,22 @@ void TestReportReader::fastScanEqualsItemByItem_data()
     QTest::newRow("several > on one line") << QByteArray(">>,>\">\",>>>\r\n");
     QTest::newRow("> at the very end after line end") << QByteArray("\n\n\r>");
     QTest::newRow("NUL and 0xff") << QByteArray("\0>\xff,\xff>\0\r\n", 9);
+    QTest::newRow("quoted commas on lines without >")
+        << QByteArray("\"a, b\", c\r\n \"x,\" y, z\r\n1 > 2\r\n\"unclosed, q\r\nlast,") ;
+    QTest::newRow("a quote inside an unquoted item") << QByteArray("a\"b, c\"d\r\n>\r\ne\"f,");
+    QTest::newRow("lines without > longer than a block")
+        << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r\r\ns,t\r\r\n\n,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n>");
 }
 
 void TestReportReader::fastScanEqualsItemByItem()
 {
     QFETCH(QByteArray, bytes);
 
-    QCOMPARE(readReportBytes(bytes).text, naiveReportText(bytes));
+    const ReportRead fast = readReportBytes(bytes);
+    const ReportRead naive = naiveRead(bytes);
+    QCOMPARE(fast.text, naive.text);
+    QCOMPARE(fast.itemsRead, naive.itemsRead);
+    QCOMPARE(fast.itemsKept, naive.itemsKept);
 }
 
 void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
@@ -213,9 +262,64 @@ void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
         QByteArray bytes(random.bounded(0, 48), Qt::Uninitialized);
         for (char &c : bytes)
             c = alphabet[random.bounded(int(sizeof alphabet))];
-        const QString fast = readReportBytes(bytes).text;
-        const QString naive = naiveReportText(bytes);
-        QVERIFY2(fast == naive, qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
+        const ReportRead fast = readReportBytes(bytes);
+        const ReportRead naive = naiveRead(bytes);
+        QVERIFY2(fast.text == naive.text && fast.itemsRead == naive.itemsRead && fast.itemsKept == naive.itemsKept,
+                 qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
+    }
+}
+
+// The items counted as the item reader defines them, on the lines that are kept and on those that
+// are not.
+void TestReportReader::itemCounts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("read");
+    QTest::addColumn<int>("kept");
+
+    QTest::newRow("empty file") << QByteArray() << 0 << 0;
+    QTest::newRow("one line, one item") << QByteArray("1 > 2\r\n") << 1 << 1;
+    QTest::newRow("a blank line is one empty item") << QByteArray("\r\n") << 1 << 0;
+    QTest::newRow("commas on a line without >") << QByteArray("Printed: 14.03.2024, 09:42\r\n1 > 2\r\n") << 3 << 1;
+    QTest::newRow("a comma before the line end gives an empty item") << QByteArray("a,\r\n") << 2 << 0;
+    QTest::newRow("a last comma at the end of the file gives none") << QByteArray("a,b,") << 2 << 0;
+    QTest::newRow("a blank after the last comma is an item") << QByteArray("a, ") << 2 << 0;
+    QTest::newRow("a quoted comma is part of its item") << QByteArray("\"a, b\", c\r\n") << 2 << 0;
+    QTest::newRow("after a closing quote up to the comma is dropped") << QByteArray("\"a\" x\"y, c\r\n") << 2 << 0;
+    QTest::newRow("lone CR and LF end lines") << QByteArray("a\rb\nc\r\n\n") << 4 << 0;
+    QTest::newRow("the examples' paged layout")
+        << TestFiles::read(TestFiles::example("paged-report.txt")) << 40 << 20;
+    QTest::newRow("cut-fill.txt") << TestFiles::read(TestFiles::example("cut-fill.txt")) << 22 << 22;
+}
+
+void TestReportReader::itemCounts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, read);
+    QFETCH(int, kept);
+
+    const ReportRead scanned = readReportBytes(bytes);
+    QCOMPARE(scanned.itemsRead, read);
+    QCOMPARE(scanned.itemsKept, kept);
+    QBuffer buffer;
+    buffer.setData(bytes);
+    const ReportRead chunked = readReport(buffer);
+    QCOMPARE(chunked.itemsRead, read);
+    QCOMPARE(chunked.itemsKept, kept);
+}
+
+// A read may end between a CR and its LF: the pair still counts as one line end.
+void TestReportReader::countsAcrossReads()
+{
+    const QByteArray bytes = "a,b\r\nc\r\n1 > 2\r\n\"q,\r\nd\r";
+    const ReportRead whole = naiveRead(bytes);
+    for (qsizetype cut = 1; cut < bytes.size(); ++cut) {
+        PiecewiseDevice device({bytes.first(cut), bytes.sliced(cut)});
+        const ReportRead read = readReport(device);
+        QVERIFY(read.ok);
+        QCOMPARE(read.text, whole.text);
+        QCOMPARE(read.itemsRead, whole.itemsRead);
+        QCOMPARE(read.itemsKept, whole.itemsKept);
     }
 }
 
@@ -347,8 +451,8 @@ void TestReportReader::examples()
     QCOMPARE(read.text.count(QStringLiteral("\r\n")), lines);
 
     const auto divided = divideReport(read.text, colEnd1, colEnd2);
-    QVERIFY(std::holds_alternative<Intervals>(divided));
-    const Intervals &intervals = std::get<Intervals>(divided);
+    QVERIFY(std::holds_alternative<Division>(divided));
+    const Intervals &intervals = std::get<Division>(divided).intervals;
     QCOMPARE(intervals.size(), lines + 2);
     int cutCount = 0;
     int fillCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/chartcontrol.h"
+#include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
@@ -28,6 +29,11 @@ inline FlexGrid *GridCalc(const Form_Calculate *window)
 inline QPushButton *ComGraph(const Form_Calculate *window)
 {
     return findControl<QPushButton>(*window, QStringLiteral("ComGraph"));
+}
+
+inline StatusLine *VolumeStatus(const Form_Calculate *window)
+{
+    return findControl<StatusLine>(*window, QStringLiteral("Status"));
 }
 
 inline ChartControl *ChartCalc(const Form_Graph *window)

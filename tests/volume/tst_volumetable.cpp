@@ -95,7 +95,7 @@ void TestVolumeTable::build_data()
     for (qsizetype k = 0; k < exampleTotals.size(); ++k)
         exampleRows.append({exampleDepths[k], exampleTotals[k]});
     QTest::newRow("examples/cut-fill.txt at 20 and 35")
-        << std::get<Intervals>(example) << english << true << exampleRows;
+        << std::get<Division>(example).intervals << english << true << exampleRows;
 
     sums("small volumes accumulate", english, {"0.04", "0.04"}, {".0", ".1"});
     sums("totals below 1 and a later zero", english, {"0.6", "-0.6"}, {".6", ".0"});

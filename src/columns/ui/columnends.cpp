@@ -1,5 +1,6 @@
 #include "columns/ui/columnends.h"
 
+#include "columns/columnchecks.h"
 #include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
 #include "common/numbers.h"
@@ -38,6 +39,7 @@ void ColumnEnds::HScrollCol_Change(int i)
     controls.TextCol->setText(QString::number(controls.HScrollCol->value()));
     const double number = leadingNumber(controls.TextCol->text());
     setFrameLeft(i, ColumnLayout::markerLeft(number));
+    emit changed();
 }
 
 void ColumnEnds::TextCol_Change(int i)
@@ -45,28 +47,28 @@ void ColumnEnds::TextCol_Change(int i)
     const ColumnControls &controls = m_controls[slot(i)];
     const int max = controls.HScrollCol->maximum();
     const int min = controls.HScrollCol->minimum();
-    const double number = leadingNumber(controls.TextCol->text());
-    // The unconverted number is compared, so 80.4 is refused although it rounds to 80.
-    if (number > max) {
+    // Below the scroll bar's range is refused the same way as above it, so that ColEnd stays
+    // within the range.
+    const ColumnChecks::BoxReading reading = ColumnChecks::readBox(controls.TextCol->text(), min, max);
+    if (reading.kind == ColumnChecks::BoxReading::Kind::TooBig) {
         m_services.message(m_window, QLatin1String(ColumnSettings::TooBigMessage) + QString::number(max),
                            MessageButtons::Ok);
+        emit changed(); // the box now shows a text that is not the end in effect
         return;
     }
-    // Below the scroll bar's range the same way, so that ColEnd stays within it.
-    if (number < min) {
+    if (reading.kind == ColumnChecks::BoxReading::Kind::TooSmall) {
         m_services.message(m_window, QLatin1String(ColumnSettings::TooSmallMessage) + QString::number(min),
                            MessageButtons::Ok);
+        emit changed();
         return;
     }
-    // The number lies within the scroll bar's range (the reader never gives NaN), so it rounds
-    // to a 16-bit value.
-    const qint16 end = *roundToInt16(number);
-    m_colEnd[slot(i)] = end;
+    m_colEnd[slot(i)] = reading.end;
     // Runs the scroll bar's Change event, nested, when the value differs.
-    [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(end);
+    [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(reading.end);
     Q_ASSERT(inRange);
-    setFrameLeft(i, ColumnLayout::markerLeft(end));
+    setFrameLeft(i, ColumnLayout::markerLeft(reading.end));
     m_settingsChanged = true;
+    emit changed();
 }
 
 void ColumnEnds::LoadColumnSettings()
@@ -122,4 +124,9 @@ void ColumnEnds::placeMarkers()
         const int x = int(std::lround(origin + columns * charWidth - width / 2.0));
         frame->move(x, frame->y());
     }
+}
+
+QString ColumnEnds::boxText(int i) const
+{
+    return m_controls[slot(i)].TextCol->text();
 }

@@ -41,6 +41,14 @@ public:
     // Puts each marker at the pixel of its Left over the text as it is laid out now.
     void placeMarkers();
 
+    // The text box of column end i, whose text may be one that was refused.
+    QString boxText(int i) const;
+
+signals:
+    // A column end, or the text of its box, has changed. Within the nested Change events it is
+    // sent more than once; the last time, everything is in step.
+    void changed();
+
 private:
     static int slot(int i) { return i == 2 ? 1 : 0; }
     void HScrollCol_Change(int i);

@@ -7,47 +7,61 @@
 #include "report/reportreader.h"
 
 #include <QCursor>
+#include <QLocale>
 
 namespace ReportActions {
 
-void fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, Intervals &intervals, FlexGrid &grid,
-              Services &services, QWidget *window)
+bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportName, FilledIntervals filled,
+              FlexGrid &grid, Services &services, QWidget *window)
 {
-    auto result = divideReport(textEdit.text(), colEnd1, colEnd2);
+    const QString text = textEdit.text();
+    auto result = divideReport(text, colEnd1, colEnd2);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&result)) {
         services.message(window, refusalMessage(*refusal), MessageButtons::Ok);
-        return;
+        return false;
     }
-    intervals = std::get<Intervals>(std::move(result));
+    Division division = std::get<Division>(std::move(result));
+    // A Fill Grid that gives the list it replaces leaves the tables built from it current.
+    if (filled.origin.generation == 0 || division.intervals != filled.intervals)
+        ++filled.origin.generation;
+    filled.intervals = std::move(division.intervals);
+    filled.origin.reportName = reportName;
+    filled.origin.text = text;
+    filled.origin.colEnd1 = colEnd1;
+    filled.origin.colEnd2 = colEnd2;
+    filled.origin.sourceLines = std::move(division.sourceLines);
+    filled.checks = IntervalChecks(filled.intervals, QLocale());
 
-    // The table reads its rows from the list when it shows them: tens of thousands of rows then
-    // cost no copy of their texts. It keeps the list as it is now, a shared copy, so it mirrors
-    // this Fill Grid until the next one replaces its rows.
+    // The table reads its rows and its notes from the list and its checks when it shows them:
+    // tens of thousands of rows then cost no copy of their texts. It keeps them as they are now,
+    // shared copies, so it mirrors this Fill Grid until the next one replaces its rows.
     grid.setRows(1);
-    grid.addSourceRows(int(intervals.size() - 1), [shown = intervals](int row, int col) {
+    grid.addSourceRows(int(filled.intervals.size() - 1), [shown = filled.intervals](int row, int col) {
         return intervalTableRow(shown[row + 1]).value(col);
     });
+    grid.setNoteSource([checks = filled.checks](int row, int col) { return checks.cellNote(row, col); });
+    return true;
 }
 
-void openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)
+std::optional<ReportRead> openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)
 {
     dialog.CancelError = true;
     dialog.Filter = QStringLiteral("Text (.txt)|*.txt|All files (*)|*");
     dialog.InitDir = services.environment(QStringLiteral("USERPROFILE")) + QStringLiteral("/My Documents");
     dialog.DialogTitle = QStringLiteral("Open a file...");
     if (!dialog.ShowOpen(services, window))
-        return; // a cancel changes nothing
-    loadReport(dialog.FileName, textEdit, services, window);
+        return std::nullopt; // a cancel changes nothing
+    return loadReport(dialog.FileName, textEdit, services, window);
 }
 
-bool loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
-                      QWidget *window)
+ReportRead loadChosenReport(CommonDialog &dialog, const QString &path, TextArea &textEdit, Services &services,
+                            QWidget *window)
 {
     dialog.FileName = path;
     return loadReport(path, textEdit, services, window);
 }
 
-bool loadReport(const QString &path, TextArea &textEdit, Services &services, QWidget *window)
+ReportRead loadReport(const QString &path, TextArea &textEdit, Services &services, QWidget *window)
 {
     textEdit.setText({});
     window->setCursor(Qt::WaitCursor);
@@ -56,10 +70,10 @@ bool loadReport(const QString &path, TextArea &textEdit, Services &services, QWi
     window->unsetCursor();
     if (!read.ok) {
         services.message(window, QLatin1String(OpenErrorMessage), MessageButtons::Ok);
-        return false;
+        return read;
     }
     window->setWindowTitle(window->windowTitle() + QStringLiteral(" => ") + path);
-    return true;
+    return read;
 }
 
 } // namespace ReportActions

@@ -2,22 +2,26 @@
 
 #include "common/appinfo.h"
 #include "common/numbers.h"
+#include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
+#include "report/statustexts.h"
 #include "volume/charttable.h"
+#include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/volumetable.h"
 
 #include <QPushButton>
 #include <QShortcut>
 
-Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTable, GraphWindow &graph,
-                               Services &services, WindowList &windows, QWidget *parent)
+Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, ChartTable &chartTable,
+                               GraphWindow &graph, Services &services, WindowList &windows, QWidget *parent)
     : QWidget(parent)
     , m_intervals(intervals)
+    , m_origin(origin)
     , m_chartTable(chartTable)
     , m_graph(graph)
     , m_services(services)
@@ -38,6 +42,17 @@ Form_Calculate::Form_Calculate(const Intervals &intervals, ChartTable &chartTabl
     ComGraph->setAccessibleName(QStringLiteral("Graph"));
     connect(ComGraph, &QPushButton::clicked, this, &Form_Calculate::ComGraph_Click);
     GridCalc->setServices(&services);
+
+    // Under the button, in the room the window has there.
+    Status = new StatusLine(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setGeometry(Twips::toPixels(60, 7860, 4725, 315));
+    Status->setAccessibleName(QStringLiteral("Volume status"));
+
+    connect(GridCalc, &FlexGrid::rowChosen, this, &Form_Calculate::GridCalc_RowChosen);
+    // A chart window that an earlier volume window opened.
+    if (Form_Graph *chart = m_graph.window())
+        connect(chart, &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked, Qt::UniqueConnection);
 
     const QKeySequence graphKey(Qt::CTRL | Qt::Key_G);
     connect(new QShortcut(graphKey, this), &QShortcut::activated, ComGraph, &QPushButton::click);
@@ -75,10 +90,15 @@ void Form_Calculate::Form_Activate()
     InitGridCalc();
     const std::optional<QList<VolumeRow>> rows = buildVolumeTable(m_intervals, QLocale());
     if (!rows || rows->isEmpty()) {
+        m_builtGeneration = -1;
         m_services.message(this, QLatin1String(NoDataMessage), MessageButtons::Ok);
         close();
         return;
     }
+    m_builtName = m_origin.reportName;
+    m_builtCount = int(m_intervals.size() - 2);
+    m_builtGeneration = m_origin.generation;
+    showStatus();
     GridCalc->setTextMatrix(1, 0, rows->constFirst().depth);
     GridCalc->setTextMatrix(1, 1, rows->constFirst().volume);
     // The grid reads the further rows from the table when it shows them, with no copy per row.
@@ -91,5 +111,47 @@ void Form_Calculate::Form_Activate()
 void Form_Calculate::ComGraph_Click()
 {
     m_chartTable = chartTableFromGrid(GridCalc->rows(), [this](int row, int col) { return GridCalc->textMatrix(row, col); });
-    m_graph.show();
+    m_graph.show(m_builtGeneration);
+    connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
+            Qt::UniqueConnection);
+    highlightOnChart(GridCalc->currentGridRow());
+}
+
+void Form_Calculate::showStatus()
+{
+    if (m_builtGeneration < 0)
+        return;
+    Status->setStatus(StatusTexts::volumeStatus(m_builtName, m_builtCount, !showsCurrentIntervals()));
+}
+
+bool Form_Calculate::showsCurrentIntervals() const
+{
+    return m_builtGeneration >= 0 && m_builtGeneration == m_origin.generation;
+}
+
+void Form_Calculate::followRow(int row)
+{
+    GridCalc->selectGridRow(row);
+    highlightOnChart(row);
+}
+
+void Form_Calculate::GridCalc_RowChosen(int row)
+{
+    highlightOnChart(row);
+    emit rowChosen(row);
+}
+
+void Form_Calculate::ChartCalc_RowClicked(int index)
+{
+    // The chart's data row k is the table's row k + 1, while it shows this table.
+    if (m_graph.source() != m_builtGeneration)
+        return;
+    GridCalc->selectGridRow(index + 1);
+    emit rowChosen(index + 1);
+}
+
+void Form_Calculate::highlightOnChart(int row)
+{
+    if (Form_Graph *chart = m_graph.window(); chart && m_graph.source() == m_builtGeneration)
+        chart->highlightRow(row - 1);
 }

@@ -22,6 +22,7 @@ Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget
     ChartCalc->setValueAxisTitle(QStringLiteral("Depth"));
     ChartCalc->setAccessibleName(QStringLiteral("Depth-volume chart"));
     ChartExport::installChartExportMenu(ChartCalc, ChartCalc->chart(), services);
+    connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     Form_Load(chartTable);
 }
@@ -40,4 +41,9 @@ void Form_Graph::Form_Load(const ChartTable &chartTable)
 void Form_Graph::showTable(const ChartTable &chartTable)
 {
     ChartCalc->setData(chartTable);
+}
+
+void Form_Graph::highlightRow(int index)
+{
+    ChartCalc->setHighlightedRow(index);
 }

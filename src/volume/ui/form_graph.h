@@ -21,6 +21,13 @@ public:
     // Hands the chart table to the chart, which then shows it in place of what it showed.
     void showTable(const ChartTable &chartTable);
 
+    // Highlights the point of a data row of the chart table (index from 0; -1: none).
+    void highlightRow(int index);
+
+signals:
+    // The user clicked on the point of a data row (index from 0).
+    void rowClicked(int index);
+
 private:
     void Form_Load(const ChartTable &chartTable);
 

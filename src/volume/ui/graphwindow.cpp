@@ -10,8 +10,9 @@ GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable, Serv
 {
 }
 
-void GraphWindow::show()
+void GraphWindow::show(int source)
 {
+    m_source = source;
     if (!m_window) {
         m_window = new Form_Graph(m_chartTable, m_services);
         m_windows.add(m_window);

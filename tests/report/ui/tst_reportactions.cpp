@@ -38,7 +38,7 @@ struct Window
 
     void fillGrid(int e1, int e2)
     {
-        ReportActions::fillGrid(*edit, e1, e2, intervals, *grid, services, &window);
+        ReportActions::fillGrid(*edit, e1, e2, QString(), {intervals, origin, checks}, *grid, services, &window);
     }
 
     void open() { ReportActions::openReport(dialog, *edit, services, &window); }
@@ -60,6 +60,8 @@ struct Window
     TextArea *edit = nullptr;
     ScriptedServices services;
     Intervals intervals;
+    IntervalOrigin origin;
+    IntervalChecks checks;
     CommonDialog dialog;
 };
 
@@ -93,10 +95,33 @@ void TestReportActions::fillGridMirrorsTheList()
     for (int k = 1; k < w.intervals.size(); ++k)
         QCOMPARE(w.tableRows()[k - 1], intervalTableRow(w.intervals[k]).join('|'));
 
-    // A second click gives the same list and table: rows do not pile up.
+    // What the list was built from, and its checks: the line of each interval; row 1 has both
+    // volumes.
+    QCOMPARE(w.origin.text, workedExample());
+    QCOMPARE((std::pair{w.origin.colEnd1, w.origin.colEnd2}), (std::pair{20, 35}));
+    QCOMPARE(w.origin.sourceLines, (QList<int>{0, 1, 2, 3, 0}));
+    QCOMPARE(w.origin.generation, 1);
+    QCOMPARE(w.checks.intervalCount(), 3);
+    QCOMPARE(w.grid->note(1, 2), QStringLiteral("row 1 has both volumes (fill not counted)"));
+    QCOMPARE(w.grid->note(2, 2), QString());
+
+    // A second click gives the same list and table: rows do not pile up, and the list counts as
+    // the one before.
     w.fillGrid(20, 35);
     QCOMPARE(w.tableRows(), expected);
     QCOMPARE(w.intervals.size(), 5);
+    QCOMPARE(w.origin.generation, 1);
+
+    // Another list: its problem cells get their notes.
+    w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(35) + "1\r\n");
+    w.fillGrid(20, 35);
+    QCOMPARE(w.origin.generation, 2);
+    QCOMPARE(w.grid->note(4, 0), QString());
+    QCOMPARE(w.grid->note(4, 3), QString());
+    w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(20) + QStringLiteral("1").leftJustified(15) + "2\r\n");
+    w.fillGrid(20, 35);
+    QCOMPARE(w.grid->note(4, 3), QStringLiteral("row 4 has both volumes (fill not counted)"));
+    QVERIFY(w.services.messages.isEmpty());
 }
 
 void TestReportActions::refusalLeavesListAndTable_data()
@@ -122,6 +147,9 @@ void TestReportActions::refusalLeavesListAndTable()
     QCOMPARE(w.services.texts(), QStringList{"Value cols NOK : Column 1 is bigger then Column 2 !"});
     QCOMPARE(w.intervals, before);
     QCOMPARE(w.tableRows(), table);
+    QCOMPARE(w.origin.text, workedExample());
+    QCOMPARE(w.origin.generation, 1);
+    QCOMPARE(w.checks.intervalCount(), 3);
 }
 
 void TestReportActions::cancelChangesNothing()

@@ -75,7 +75,7 @@ struct Windows
         if (!activate(&main))
             return nullptr;
         if (!calculate)
-            calculate = new Form_Calculate(intervals, chartTable, graph, services, windows);
+            calculate = new Form_Calculate(intervals, origin, chartTable, graph, services, windows);
         calculate->show();
         calculate->raise();
         calculate->activateWindow();
@@ -96,6 +96,7 @@ struct Windows
 
     ScriptedServices services;
     Intervals intervals;
+    IntervalOrigin origin;
     ChartTable chartTable;
     WindowList windows;
     GraphWindow graph{windows, chartTable, services};
@@ -140,6 +141,7 @@ void TestFormCalculate::layout_data()
     QTest::newRow("Form_Calculate") << false << "" << QRect(0, 0, 4845, 8235);
     QTest::newRow("GridCalc") << false << "GridCalc" << QRect(0, 0, 4755, 7335);
     QTest::newRow("ComGraph") << false << "ComGraph" << QRect(1320, 7440, 1935, 375);
+    QTest::newRow("the status line, under the button") << false << "Status" << QRect(60, 7860, 4725, 315);
     QTest::newRow("Form_Graph") << true << "" << QRect(0, 0, 6330, 5280);
     QTest::newRow("ChartCalc") << true << "ChartCalc" << QRect(360, 180, 5655, 4695);
 }
@@ -154,7 +156,7 @@ void TestFormCalculate::layout()
     if (chartWindow)
         window = std::make_unique<Form_Graph>(w.chartTable, w.services);
     else
-        window = std::make_unique<Form_Calculate>(w.intervals, w.chartTable, w.graph, w.services, w.windows);
+        window = std::make_unique<Form_Calculate>(w.intervals, w.origin, w.chartTable, w.graph, w.services, w.windows);
     const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());
     if (name.isEmpty()) {
         QCOMPARE(window->size(), expected.size());
@@ -170,7 +172,7 @@ void TestFormCalculate::loadGivesCaptionAndEmptyTable()
 {
     // Load, before the window is first shown: the caption and the headers over one empty row.
     Windows w;
-    Form_Calculate window(w.intervals, w.chartTable, w.graph, w.services, w.windows);
+    Form_Calculate window(w.intervals, w.origin, w.chartTable, w.graph, w.services, w.windows);
     QCOMPARE(window.windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
     FlexGrid &grid = *GridCalc(&window);
     QCOMPARE(grid.cols(), 2);

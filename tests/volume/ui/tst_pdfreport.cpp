@@ -140,9 +140,9 @@ QList<QStringList> exampleTable()
 {
     const ReportRead read = readReportFile(TestFiles::example(QStringLiteral("cut-fill.txt")));
     const auto intervals = divideReport(read.text, 20, 35);
-    if (!read.ok || !std::holds_alternative<Intervals>(intervals))
+    if (!read.ok || !std::holds_alternative<Division>(intervals))
         return {};
-    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Intervals>(intervals), QLocale::c());
+    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale::c());
     if (!rows)
         return {};
     QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};

@@ -1,0 +1,114 @@
+#include "columns/columnchecks.h"
+
+#include "columns/columnlayout.h"
+#include "common/numbers.h"
+
+#include <QStringList>
+
+namespace ColumnChecks {
+
+namespace {
+
+// A box may hold a long paste; the sign names only its start.
+constexpr qsizetype ShownBoxText = 12;
+
+bool cuts(const char16_t *line, qsizetype length, qsizetype end)
+{
+    return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
+}
+
+void note(Cuts &cuts, int line)
+{
+    ++cuts.count;
+    if (cuts.firstLines.size() < ShownLines)
+        cuts.firstLines.append(line);
+}
+
+} // namespace
+
+std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
+{
+    std::array<Cuts, 2> found;
+    const char16_t *const text = reportText.utf16();
+    qsizetype lineStart = 0;
+    qsizetype searchFrom = 0;
+    int line = 0;
+    while (true) {
+        const qsizetype lf = reportText.indexOf(u'\n', searchFrom);
+        if (lf < 0)
+            break;
+        searchFrom = lf + 1;
+        // A LF without a CR just before it is a character of its line, as the division reads it.
+        if (lf == lineStart || text[lf - 1] != u'\r')
+            continue;
+        const char16_t *const begin = text + lineStart;
+        const qsizetype length = lf - 1 - lineStart;
+        lineStart = lf + 1;
+        ++line;
+        if (cuts(begin, length, colEnd1))
+            note(found[0], line);
+        if (cuts(begin, length, colEnd2))
+            note(found[1], line);
+    }
+    return found;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int columnEnd)
+{
+    if (!cuts(line.utf16(), line.size(), columnEnd))
+        return std::nullopt;
+    qsizetype first = columnEnd - 1;
+    while (first > 0 && line[first - 1] != u' ')
+        --first;
+    qsizetype last = columnEnd + 1;
+    while (last < line.size() && line[last] != u' ')
+        ++last;
+    return std::pair{first, last};
+}
+
+QString cutWarning(int index, int columnEnd, const Cuts &cuts)
+{
+    if (cuts.count == 0)
+        return {};
+    QStringList lines;
+    for (const int line : cuts.firstLines)
+        lines.append(QString::number(line));
+    if (cuts.count > cuts.firstLines.size())
+        lines.append(QStringLiteral("…"));
+    return QStringLiteral("End Column %1 at %2 cuts %3 %4: %5")
+        .arg(index)
+        .arg(columnEnd)
+        .arg(cuts.count)
+        .arg(cuts.count == 1 ? QStringLiteral("line") : QStringLiteral("lines"), lines.join(QStringLiteral(", ")));
+}
+
+BoxReading readBox(QStringView text, int min, int max)
+{
+    const double number = leadingNumber(text);
+    // The unconverted number is compared, so 80.4 is refused although it rounds to 80.
+    if (number > max)
+        return {BoxReading::Kind::TooBig};
+    if (number < min)
+        return {BoxReading::Kind::TooSmall};
+    // Within the range (the reader never gives NaN), so the number rounds to a 16-bit value.
+    return {BoxReading::Kind::Accepted, *roundToInt16(number)};
+}
+
+QString notAppliedWarning(int index, QStringView boxText, int colEnd)
+{
+    const BoxReading reading = readBox(boxText, ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
+    if (reading.kind == BoxReading::Kind::Accepted && reading.end == colEnd)
+        return {};
+    const QString shown = boxText.size() > ShownBoxText ? boxText.first(ShownBoxText - 1).toString() + u'…'
+                                                        : boxText.toString();
+    return QStringLiteral("%1 is not applied: End Column %2 is %3").arg(shown).arg(index).arg(colEnd);
+}
+
+QString signText(const QString &cutWarning, const QString &notAppliedWarning)
+{
+    if (cutWarning.isEmpty() || notAppliedWarning.isEmpty())
+        return cutWarning + notAppliedWarning;
+    return cutWarning + u'\n' + notAppliedWarning;
+}
+
+} // namespace ColumnChecks

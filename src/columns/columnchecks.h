@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <optional>
+#include <utility>
+
+// What the signs beside the column ends say: where an end cuts the words and numbers of report
+// lines in two, and whether a box shows the end that is in effect.
+namespace ColumnChecks {
+
+// How many line numbers a warning names before it ends in ", …", so that it stays short.
+inline constexpr int ShownLines = 5;
+
+// The lines that one column end cuts: how many, and the first ShownLines of them, counted from 1
+// as the text area counts its lines.
+struct Cuts
+{
+    int count = 0;
+    QList<int> firstLines;
+    bool operator==(const Cuts &) const = default;
+};
+
+// The cuts of both column ends, over the report text split into lines as Fill Grid splits it:
+// every line that is followed by CR LF. An end c cuts a line when the line's characters c and
+// c + 1 (counted from 1) are both there and neither is a blank, the space character alone (a tab
+// is no blank, as the division does not trim it). An end of 0 cuts nothing.
+std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2);
+
+// Where the end falls inside a run of non-blank characters of one line: the run, as the index of
+// its first character and one past its last; nullopt when the end cuts the line nowhere.
+std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int columnEnd);
+
+// "End Column 1 at 20 cuts 3 lines: 7, 12, 40"; empty when the end cuts no line.
+QString cutWarning(int index, int columnEnd, const Cuts &cuts);
+
+// What the Change event of a column box makes of its text: the end it takes, or the refusal.
+struct BoxReading
+{
+    enum class Kind { Accepted, TooBig, TooSmall };
+    Kind kind = Kind::Accepted;
+    qint16 end = 0; // when accepted
+};
+BoxReading readBox(QStringView text, int min, int max);
+
+// "81 is not applied: End Column 2 is 8" when the box's text is not the end in effect, because
+// it was refused or stands for another end; empty when it is the end in effect.
+QString notAppliedWarning(int index, QStringView boxText, int colEnd);
+
+// A sign's text: the warnings that hold, one to a line; empty when none does.
+QString signText(const QString &cutWarning, const QString &notAppliedWarning);
+
+} // namespace ColumnChecks

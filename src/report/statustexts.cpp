@@ -1,0 +1,38 @@
+#include "report/statustexts.h"
+
+namespace StatusTexts {
+
+QString loaded(const QString &fileName, const ReportRead &read)
+{
+    const QString kept = QStringLiteral("%1 of %2 items kept").arg(read.itemsKept).arg(read.itemsRead);
+    if (read.ok)
+        return fileName + QStringLiteral(": ") + kept;
+    if (read.itemsRead == 0)
+        return fileName + QStringLiteral(" could not be read");
+    return fileName + QStringLiteral(" could not be read whole: ") + kept;
+}
+
+QString mainStatus(const QString &said, bool tableOlder)
+{
+    if (!tableOlder)
+        return said;
+    const QLatin1String older(TableOlder);
+    return said.isEmpty() ? QString(older) : said + Separator + older;
+}
+
+QString filled(const QString &intervals, const QString &warnings)
+{
+    return warnings.isEmpty() ? intervals : intervals + Separator + warnings;
+}
+
+QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals)
+{
+    QString text = intervals == 1 ? QStringLiteral("1 interval") : QStringLiteral("%1 intervals").arg(intervals);
+    if (!reportName.isEmpty())
+        text = reportName + QStringLiteral(": ") + text;
+    if (olderThanIntervals)
+        text += Separator + QStringLiteral("older than the interval table: press Calculate");
+    return text;
+}
+
+} // namespace StatusTexts

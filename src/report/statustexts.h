@@ -1,0 +1,30 @@
+#pragma once
+
+#include "report/reportreader.h"
+
+#include <QString>
+
+// What the status lines of the main window and the volume window say.
+namespace StatusTexts {
+
+inline constexpr auto TableOlder = "The interval table is older than the text: press Fill Grid";
+
+// Between the parts of a status: a full stop would read as a decimal point after a depth.
+inline const QString Separator = QStringLiteral(" \u2014 ");
+
+// "cut-fill.txt: 22 of 64 items kept": the items with ">" of the items read. A failed read says
+// so, with what it kept before the failure.
+QString loaded(const QString &fileName, const ReportRead &read);
+
+// The main window's: what the last load or Fill Grid said, then whether the interval table is
+// older than the text.
+QString mainStatus(const QString &said, bool tableOlder);
+
+// What Fill Grid says: "22 intervals from 100.00 to 132.00", then the warnings of its checks.
+QString filled(const QString &intervals, const QString &warnings);
+
+// The volume window's: "cut-fill.txt: 22 intervals", the report and the intervals its table was
+// built from, and whether that table is older than the interval table.
+QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals);
+
+} // namespace StatusTexts

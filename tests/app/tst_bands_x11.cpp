@@ -1,0 +1,141 @@
+// In a real X window, with real glyphs: the bands behind the report text change colour on the
+// boundary after the characters of the column ends, where the markers stand; and a row chosen in
+// the interval table selects its line in the text.
+#include "support/startedprogram.h"
+
+#include <QScreen>
+#include <QTextBlock>
+
+namespace {
+
+bool isInk(QRgb p)
+{
+    return qMax(qMax(qRed(p), qGreen(p)), qBlue(p)) < 110;
+}
+
+bool isRed(QRgb p)
+{
+    return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
+}
+
+bool isBlue(QRgb p)
+{
+    return qBlue(p) > 200 && qRed(p) < 70 && qGreen(p) < 70;
+}
+
+// One past the last x in row y, between x0 and x1, whose pixel passes the test; -1 for none.
+int endOf(const QImage &image, int y, int x0, int x1, const std::function<bool(QRgb)> &test)
+{
+    int last = -1;
+    for (int x = x0; x < x1; ++x) {
+        if (test(image.pixel(x, y)))
+            last = x;
+    }
+    return last < 0 ? -1 : last + 1;
+}
+
+double middleOf(const QImage &image, int y, int x0, int x1, bool (*test)(QRgb))
+{
+    int first = -1;
+    int last = -1;
+    for (int x = x0; x < x1; ++x) {
+        if (test(image.pixel(x, y))) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    }
+    return first < 0 ? -1 : (first + last + 1) / 2.0;
+}
+
+} // namespace
+
+class TestBands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bandEdgesOnTheMarkers();
+    void chosenRowSelectsItsLine();
+};
+
+void TestBands::bandEdgesOnTheMarkers()
+{
+    StartedProgram s; // the column ends 40 and 60
+    Form_Tarvel &window = *s.window;
+    // Full blocks fill their whole character cell, so the ink ends on the cell boundary; the
+    // blanks of the third line show the bands.
+    const QChar block(0x2588);
+    s.TextEdit()->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n" + QString(80, u' ') + "\r\n");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+
+    const auto grab = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
+    const QImage withMarkers = grab();
+    QCOMPARE(withMarkers.devicePixelRatio(), 1.0);
+    const QRect edit = s.TextEdit()->geometry();
+    const auto lineMiddle = [&](int number) {
+        const QTextCursor cursor(s.TextEdit()->document()->findBlockByNumber(number));
+        return s.TextEdit()->viewport()->mapTo(&window, s.TextEdit()->cursorRect(cursor).center()).y();
+    };
+    const int after40 = endOf(withMarkers, lineMiddle(0), edit.left(), edit.right(), isInk);
+    const int after60 = endOf(withMarkers, lineMiddle(1), edit.left(), edit.right(), isInk);
+    QVERIFY2(after40 > 0 && after60 > after40, "the text is drawn");
+    const int below = edit.bottom() - 20;
+    const double red = middleOf(withMarkers, below, edit.left(), edit.right(), isRed);
+    const double blue = middleOf(withMarkers, below, edit.left(), edit.right(), isBlue);
+    QVERIFY2(red > 0 && blue > 0, "both markers are drawn");
+
+    // Without the markers over it, the line of blanks shows where each band gives way to the next.
+    s.FrameCol(1)->hide();
+    s.FrameCol(2)->hide();
+    QTest::qWait(100);
+    const QImage bands = grab();
+    const QList<TextArea::Band> shown = s.TextEdit()->bands();
+    QCOMPARE(shown.size(), 3);
+    const int y = lineMiddle(2);
+    const QRgb depths = s.TextEdit()->bandColour(shown[0]).rgb();
+    const QRgb cuts = s.TextEdit()->bandColour(shown[1]).rgb();
+    const auto same = [](QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) <= 3; };
+    const int depthsEnd = endOf(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, depths); });
+    const int cutsEnd = endOf(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, cuts); });
+    QVERIFY2(depthsEnd > 0 && cutsEnd > depthsEnd, "the bands are drawn");
+    QVERIFY2(qAbs(depthsEnd - after40) <= 1,
+             qPrintable(QStringLiteral("depth band ends at %1, character 40 at %2").arg(depthsEnd).arg(after40)));
+    QVERIFY2(qAbs(cutsEnd - after60) <= 1,
+             qPrintable(QStringLiteral("cut band ends at %1, character 60 at %2").arg(cutsEnd).arg(after60)));
+    QVERIFY2(qAbs(depthsEnd - red) <= 1.5,
+             qPrintable(QStringLiteral("depth band ends at %1, red marker at %2").arg(depthsEnd).arg(red)));
+    QVERIFY2(qAbs(cutsEnd - blue) <= 1.5,
+             qPrintable(QStringLiteral("cut band ends at %1, blue marker at %2").arg(cutsEnd).arg(blue)));
+    bands.save(QDir::temp().filePath("tarvel-bands.png"));
+}
+
+void TestBands::chosenRowSelectsItsLine()
+{
+    StartedProgram s;
+    const QString first = QStringLiteral("1.00 > 2.00").leftJustified(40) + "3.5";
+    const QString second = QStringLiteral("2.00 > 3.00").leftJustified(60) + "4.5";
+    QStringList lines{first};
+    for (int k = 0; k < 40; ++k)
+        lines.append(QString()); // far down, out of view at first
+    lines.append(second);
+    s.TextEdit()->setText(lines.join("\r\n") + "\r\n");
+    QVERIFY(s.shown());
+    s.ComFillGrid()->click();
+    FlexGrid *grid = s.GridTarvel();
+    QCOMPARE(grid->rows(), 4);
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 1)).center());
+    QCOMPARE(s.TextEdit()->textCursor().selectedText(), second);
+    const QRect cursor = s.TextEdit()->cursorRect();
+    QVERIFY2(s.TextEdit()->viewport()->rect().contains(cursor), "the line is scrolled into view");
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    QCOMPARE(s.TextEdit()->textCursor().selectedText(), first);
+    QVERIFY(s.services.messages.isEmpty());
+}
+
+QTEST_MAIN(TestBands)
+#include "tst_bands_x11.moc"

@@ -1,0 +1,187 @@
+// The checks of the intervals after Fill Grid: each kind of problem with its row and text, the
+// cells each concerns, and the summaries the status line shows.
+#include "report/intervalchecks.h"
+#include "report/intervals.h"
+#include "report/reportreader.h"
+#include "support/testfiles.h"
+
+#include <QTest>
+
+namespace {
+
+// The list of a Fill Grid from rows of initial depth, end depth, cut volume, fill volume; the
+// closing record carries the last end depth.
+Intervals listOf(const QList<QStringList> &rows)
+{
+    Intervals list{IntervalRecord{}};
+    for (const QStringList &row : rows)
+        list.append(IntervalRecord{row[0], row[1], row[3], row[2]});
+    IntervalRecord closing;
+    closing.InitialDepth = list.constLast().EndDepth;
+    list.append(closing);
+    return list;
+}
+
+} // namespace
+
+class TestIntervalChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void problems_data();
+    void problems();
+    void closingRecordLeftAlone();
+    void cellNotes();
+    void summaries();
+    void everyRowFlagged();
+};
+
+void TestIntervalChecks::problems_data()
+{
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QString c = QStringLiteral("C");
+    const QStringList good1{"100.00", "101.50", "14.31", ""};
+    const QStringList good2{"101.50", "103.00", "", "16.62"};
+
+    QTest::newRow("a clean report") << QList<QStringList>{good1, good2} << c << QStringList{};
+    QTest::newRow("an Initial Depth that is not a number")
+        << QList<QStringList>{{"abc", "101.50", "1", ""}} << c << QStringList{"row 1: Initial Depth is not a number"};
+    QTest::newRow("an End Depth that is not a number, and the row after starts from it")
+        << QList<QStringList>{{"100", "x", "1", ""}, {"x", "102", "1", ""}} << c
+        << QStringList{"row 1: End Depth is not a number", "row 2: Initial Depth is not a number"};
+    QTest::newRow("an empty depth is not a number")
+        << QList<QStringList>{{"", "", "1", ""}} << c
+        << QStringList{"row 1: Initial Depth is not a number", "row 1: End Depth is not a number"};
+    QTest::newRow("an End Depth above the Initial Depth")
+        << QList<QStringList>{{"101", "100", "1", ""}} << c
+        << QStringList{"row 1: End Depth is not greater than Initial Depth"};
+    QTest::newRow("an End Depth equal to the Initial Depth")
+        << QList<QStringList>{{"101.0", "101.00", "1", ""}} << c
+        << QStringList{"row 1: End Depth is not greater than Initial Depth"};
+    QTest::newRow("a gap") << QList<QStringList>{{"100.00", "101.00", "1", ""}, {"101.50", "102.00", "1", ""}} << c
+                           << QStringList{"row 2 starts 0.50 below row 1"};
+    QTest::newRow("an overlap") << QList<QStringList>{{"100.00", "101.00", "1", ""}, {"100.75", "102.00", "1", ""}}
+                                << c << QStringList{"row 2 starts 0.25 above the end of row 1"};
+    QTest::newRow("a gap between texts of different places")
+        << QList<QStringList>{{"99", "101", "1", ""}, {"101.5", "102", "1", ""}} << c
+        << QStringList{"row 2 starts 0.5 below row 1"};
+    QTest::newRow("a gap across zero") << QList<QStringList>{{"-1.00", "-0.50", "1", ""}, {"0.25", "1.00", "1", ""}}
+                                       << c << QStringList{"row 2 starts 0.75 below row 1"};
+    QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}}
+                                          << c << QStringList{"row 2 starts 0.25 below row 1"};
+    QTest::newRow("the same depth written otherwise is no gap")
+        << QList<QStringList>{{"100", "101.0", "1", ""}, {"101.00", "102", "1", ""}} << c << QStringList{};
+    QTest::newRow("a gap with the locale's decimal comma")
+        << QList<QStringList>{{"100,00", "101,00", "1", ""}, {"101,50", "102,00", "1", ""}} << "de_DE"
+        << QStringList{"row 2 starts 0,50 below row 1"};
+    QTest::newRow("both volumes") << QList<QStringList>{{"1", "2", "4.75", "13.86"}} << c
+                                  << QStringList{"row 1 has both volumes (fill not counted)"};
+    QTest::newRow("a fill that is not a number beside a cut is not read")
+        << QList<QStringList>{{"1", "2", "4.75", "abc"}} << c << QStringList{"row 1 has both volumes (fill not counted)"};
+    QTest::newRow("no volume") << QList<QStringList>{{"1", "2", "", ""}} << c
+                               << QStringList{"row 1 has no volume: Calculate will refuse"};
+    QTest::newRow("a cut volume that is not a number")
+        << QList<QStringList>{{"1", "2", "abc", ""}} << c
+        << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a fill volume that is not a number")
+        << QList<QStringList>{{"1", "2", "", "12 m3"}} << c
+        << QStringList{"row 1: Fill Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a volume beyond the single range") << QList<QStringList>{{"1", "2", "1e39", ""}} << c
+                                                      << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a decimal comma under English") << QList<QStringList>{{"1", "2", "3,5", ""}} << c
+                                                   << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a decimal comma under German") << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE"
+                                                  << QStringList{};
+    QTest::newRow("several problems of one row in order")
+        << QList<QStringList>{good1, {"110", "105", "", ""}} << c
+        << QStringList{"row 2: End Depth is not greater than Initial Depth", "row 2 starts 8.50 below row 1",
+                       "row 2 has no volume: Calculate will refuse"};
+}
+
+void TestIntervalChecks::problems()
+{
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, locale);
+    QFETCH(QStringList, warnings);
+
+    const IntervalChecks checks(listOf(rows), QLocale(locale));
+    QCOMPARE(checks.warnings(), warnings);
+    QCOMPARE(checks.warningCount(), warnings.size());
+    QCOMPARE(checks.intervalCount(), rows.size());
+}
+
+void TestIntervalChecks::closingRecordLeftAlone()
+{
+    // The closing record has no volumes and, after a bad last row, no number for a depth.
+    Intervals list = listOf({{"100", "101", "1", ""}});
+    list.last().InitialDepth = QStringLiteral("zzz");
+    const IntervalChecks checks(list, QLocale::c());
+    QCOMPARE(checks.warnings(), QStringList{});
+    QCOMPARE(checks.problems(2), 0);
+
+    // Before any Fill Grid there is nothing to check.
+    QCOMPARE(IntervalChecks(Intervals{}, QLocale::c()).warnings(), QStringList{});
+    QCOMPARE(IntervalChecks().intervalsSummary(), QStringLiteral("0 intervals"));
+}
+
+void TestIntervalChecks::cellNotes()
+{
+    const IntervalChecks checks(listOf({{"100", "101", "1", ""}, {"102", "101", "4.75", "13.86"}}), QLocale::c());
+    // Row 2 starts below row 1 and ends above where it starts; it has both volumes.
+    QCOMPARE(checks.cellNote(2, 0), QStringLiteral("row 2: End Depth is not greater than Initial Depth\n"
+                                                   "row 2 starts 1 below row 1"));
+    QCOMPARE(checks.cellNote(2, 1), QStringLiteral("row 2: End Depth is not greater than Initial Depth"));
+    QCOMPARE(checks.cellNote(2, 2), QStringLiteral("row 2 has both volumes (fill not counted)"));
+    QCOMPARE(checks.cellNote(2, 3), QStringLiteral("row 2 has both volumes (fill not counted)"));
+    for (int column = 0; column < 4; ++column)
+        QCOMPARE(checks.cellNote(1, column), QString());
+    QCOMPARE(checks.cellNote(3, 0), QString()); // the closing record
+    QCOMPARE(checks.cellNote(2, 4), QString());
+}
+
+void TestIntervalChecks::summaries()
+{
+    const auto divided = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
+    QVERIFY(std::holds_alternative<Division>(divided));
+    const IntervalChecks example(std::get<Division>(divided).intervals, QLocale::c());
+    QCOMPARE(example.intervalsSummary(), QStringLiteral("22 intervals from 100.00 to 132.00"));
+    QCOMPARE(example.warningsSummary(),
+             QStringLiteral("3 warnings: row 4 has both volumes (fill not counted), row 10 has both volumes (fill "
+                            "not counted), row 17 has both volumes (fill not counted)"));
+
+    const IntervalChecks two(
+        listOf({{"1", "2", "1", ""}, {"2", "3", "1", "2"}, {"3", "4", "1", ""}, {"4.5", "5", "1", ""}}), QLocale::c());
+    QCOMPARE(two.warningsSummary(),
+             QStringLiteral("2 warnings: row 2 has both volumes (fill not counted), row 4 starts 0.5 below row 3"));
+    const IntervalChecks one(listOf({{"1", "2", "", ""}}), QLocale::c());
+    QCOMPARE(one.intervalsSummary(), QStringLiteral("1 interval from 1 to 2"));
+    QCOMPARE(one.warningsSummary(), QStringLiteral("1 warning: row 1 has no volume: Calculate will refuse"));
+    const IntervalChecks clean(listOf({{"1", "2", "1", ""}}), QLocale::c());
+    QCOMPARE(clean.warningsSummary(), QString());
+    const IntervalChecks noDepths(listOf({{"", "", "1", ""}}), QLocale::c());
+    QCOMPARE(noDepths.intervalsSummary(), QStringLiteral("1 interval"));
+}
+
+// The bad input of the largest report: every row flagged, twice. The summary names the first few
+// and stays short, as does every cell's note.
+void TestIntervalChecks::everyRowFlagged()
+{
+    QList<QStringList> rows;
+    for (int k = 0; k < MaxProcessedLines; ++k)
+        rows.append({QString(200, u'7'), "x", "", ""});
+    const IntervalChecks checks(listOf(rows), QLocale::c());
+    QCOMPARE(checks.warningCount(), 2 * MaxProcessedLines);
+    const QString summary = checks.warningsSummary();
+    QVERIFY(summary.startsWith(QStringLiteral("65530 warnings: row 1: End Depth is not a number, ")));
+    QVERIFY(summary.endsWith(QStringLiteral(", …")));
+    QVERIFY(summary.size() < 200);
+    QVERIFY(checks.intervalsSummary().size() < 80);
+    QVERIFY(checks.cellNote(MaxProcessedLines, 0).size() < 120);
+}
+
+QTEST_GUILESS_MAIN(TestIntervalChecks)
+#include "tst_intervalchecks.moc"
