@@ -33,6 +33,12 @@ QAction *findAction(const QList<QAction *> &actions, const QString &text)
     return nullptr;
 }
 
+bool activate(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 QStringList textsOf(const QList<QAction *> &actions)
 {
     QStringList texts;
@@ -191,12 +197,15 @@ void TestSaveAsPdf::initTestCase()
 
 // The volume window's menu has the entry after the CSV; the dialog proposes the report's name;
 // the PDF holds the table exactly as the window shows it, with its chart drawn offscreen while
-// no chart window is open.
+// no chart window is open, and the column ends the list was divided at, not those moved since.
 void TestSaveAsPdf::volumeWindow()
 {
     Started s;
     Form_Calculate *volumes = s.calculated();
     QVERIFY(volumes);
+    s.HScrollCol(1)->setValue(22);
+    QCOMPARE(s.columns().ColEnd(1), 22);
+    QVERIFY(activate(volumes));
     const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
     QCOMPARE(textsOf(menu->actions()), (QStringList{"Copy", "Save as CSV...", "Save as PDF..."}));
 
