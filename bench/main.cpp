@@ -458,10 +458,8 @@ Timings measurePdfReport(const QString &path, int runs)
                                                      : std::nullopt;
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));
-    PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
-                     {{QStringLiteral("Depth"), QStringLiteral("Volume")}}};
-    for (const VolumeRow &row : *rows)
-        report.table.append({row.depth, row.volume});
+    const PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
+                           volumeTableCells(*rows)};
     ChartControl chart;
     chart.setData(chartTableFromGrid(int(report.table.size()),
                                      [&report](int row, int col) { return report.table[row].value(col); }));

@@ -1,7 +1,6 @@
 #include "app/batch.h"
 
 #include "app/commandline.h"
-#include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
 #include "common/savefile.h"
 #include "platform/chartcontrol.h"
@@ -10,19 +9,22 @@
 #include "platform/tableexport.h"
 #include "report/intervalchecks.h"
 #include "report/intervals.h"
+#include "report/intervalsource.h"
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
+#include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 
-#include <array>
 #include <cstdio>
+#include <memory>
 #include <variant>
 
 #ifdef Q_OS_WIN
@@ -44,9 +46,6 @@ bool standardErrorIsTerminal()
 
 // The message of a file that cannot be written.
 const QLatin1String SaveError(SaveFile::ErrorMessage);
-
-// The volume table's header row, as the volume window heads its table.
-const QStringList VolumeHeader{QStringLiteral("Depth"), QStringLiteral("Volume")};
 
 // Standard error: one line per message, after the path it concerns; and, on a terminal, a line
 // that shows which report is being done, rewritten in place.
@@ -124,27 +123,13 @@ QList<QStringList> intervalTable(const Intervals &intervals)
     return rows;
 }
 
-QList<QStringList> volumeTable(const QList<VolumeRow> &volumes)
+// The chart window of the volume table (its cells with the header row), never shown: the chart
+// that its export and the PDF report draw.
+std::unique_ptr<Form_Graph> chartWindow(const QList<QStringList> &table, Services &services)
 {
-    QList<QStringList> rows;
-    rows.reserve(volumes.size() + 1);
-    rows.append(VolumeHeader);
-    for (const VolumeRow &row : volumes)
-        rows.append({row.depth, row.volume});
-    return rows;
-}
-
-// The chart as the chart window shows it and its export writes it: a PNG image, or an SVG
-// drawing when the output's name ends in .svg.
-std::optional<QByteArray> chartPicture(const QList<VolumeRow> &volumes, const QString &output, QSize size,
-                                       Services &services)
-{
-    const ChartTable table = chartTableFromGrid(int(volumes.size()) + 1, [&volumes](int row, int col) {
-        const VolumeRow &r = volumes[row - 1];
-        return col == 0 ? r.depth : r.volume;
-    });
-    Form_Graph graph(table, services);
-    return ChartExport::chartImage(graph.chart(), size, ChartExport::formatOf(output));
+    const ChartTable chartTable =
+        chartTableFromGrid(int(table.size()), [&table](int row, int col) { return table[row].value(col); });
+    return std::make_unique<Form_Graph>(chartTable, services);
 }
 
 struct Output
@@ -160,18 +145,6 @@ struct Refusal
     QString path;
 };
 
-// What the main window's signs say of a column end that cuts the report's lines.
-void addCutWarnings(QStringList &warnings, const QString &text, CommandLine::Ends ends)
-{
-    const std::array<int, 2> at{ends.colEnd1, ends.colEnd2};
-    const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, at[0], at[1]);
-    for (int i : {1, 2}) {
-        const QString warning = ColumnChecks::cutWarning(i, at[i - 1], cuts[i - 1]);
-        if (!warning.isEmpty())
-            warnings.append(warning);
-    }
-}
-
 // Everything one report gives, before anything is written; with --checks, also the warnings of
 // the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
@@ -180,32 +153,54 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     const ReportRead read = readReportFile(report);
     if (!read.ok)
         return Refusal{QLatin1String(ReportActions::OpenErrorMessage), {}};
-    if (line.checks)
-        addCutWarnings(warnings, read.text, ends);
+    // What the interval list is built from, as Fill Grid notes it; the PDF report states it.
+    IntervalSource source;
+    source.origin.reportPath = report;
+    source.origin.text = read.text;
+    source.origin.colEnd1 = ends.colEnd1;
+    source.origin.colEnd2 = ends.colEnd2;
     auto divided = divideReport(read.text, ends.colEnd1, ends.colEnd2);
-    if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
-        return Refusal{refusalMessage(*refusal), {}};
-    const Intervals &intervals = std::get<Division>(divided).intervals;
+    const Division *division = std::get_if<Division>(&divided);
+    if (division && (line.checks || line.pdf))
+        source.checks = IntervalChecks(division->intervals, QLocale());
     if (line.checks)
-        warnings.append(IntervalChecks(intervals, QLocale()).warnings());
+        warnings = source.warnings();
+    if (!division)
+        return Refusal{refusalMessage(std::get<FillGridRefusal>(divided)), {}};
+    const Intervals &intervals = division->intervals;
 
     QList<Output> outputs;
     if (line.intervals)
         outputs.append({CommandLine::outputPath(*line.intervals, report), TableExport::csv(intervalTable(intervals))});
-    if (!line.volumes && !line.chart)
+    if (!line.volumes && !line.chart && !line.pdf)
         return outputs;
 
     const std::optional<QList<VolumeRow>> volumes = buildVolumeTable(intervals, QLocale());
     if (!volumes || volumes->isEmpty())
         return Refusal{QLatin1String(Form_Calculate::NoDataMessage), {}};
+    const QList<QStringList> table = volumeTableCells(*volumes);
     if (line.volumes)
-        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(volumeTable(*volumes))});
+        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(table)});
+    if (!line.chart && !line.pdf)
+        return outputs;
+
+    // The chart as the chart window shows it, its export writes it and the PDF report draws it.
+    const std::unique_ptr<Form_Graph> graph = chartWindow(table, services);
     if (line.chart) {
         const QString path = CommandLine::outputPath(*line.chart, report);
-        const std::optional<QByteArray> picture = chartPicture(*volumes, path, line.chartSize, services);
+        const std::optional<QByteArray> picture =
+            ChartExport::chartImage(graph->chart(), line.chartSize, ChartExport::formatOf(path));
         if (!picture)
             return Refusal{SaveError, path};
         outputs.append({path, *picture});
+    }
+    if (line.pdf) {
+        const QString path = CommandLine::outputPath(*line.pdf, report);
+        const std::optional<QByteArray> pdf =
+            pdfReport(pdfReportOf(source, table, QDate::currentDate()), graph->chart(), pageSizeFor(QLocale()));
+        if (!pdf)
+            return Refusal{SaveError, path};
+        outputs.append({path, *pdf});
     }
     return outputs;
 }

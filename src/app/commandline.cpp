@@ -23,6 +23,7 @@ const QString Volumes = QStringLiteral("volumes");
 const QString Chart = QStringLiteral("chart");
 const QString ChartSize = QStringLiteral("chart-size");
 const QString Checks = QStringLiteral("checks");
+const QString Pdf = QStringLiteral("pdf");
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -38,7 +39,8 @@ struct Parser
     {
         parser.setApplicationDescription(QStringLiteral(
             "Cumulative cut and fill volumes from depth interval reports.\n"
-            "Without --intervals, --volumes, --chart or --checks, opens the window, with REPORT loaded when given.\n"
+            "Without --intervals, --volumes, --chart, --pdf or --checks, opens the window, with REPORT loaded "
+            "when given.\n"
             "With them, makes those files from every REPORT without a window."));
         // "-platform" is one option, as Qt's own options are written.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -62,6 +64,11 @@ struct Parser
                               .arg(DefaultChartSize.width())
                               .arg(DefaultChartSize.height()),
                           QStringLiteral("WxH")});
+        parser.addOption({Pdf,
+                          QStringLiteral("Write a PDF report to FILE: the report's path, the column ends, the "
+                                         "warnings of the checks, the chart and the volume table, on A4 or "
+                                         "Letter as the locale has it."),
+                          QStringLiteral("FILE")});
         parser.addOption({Checks,
                           QStringLiteral("Print on standard error what the checks find in each report: the lines "
                                          "a column end cuts in two, and the intervals' problems. They are "
@@ -149,6 +156,14 @@ std::optional<QSize> readChartSize(const QString &value, QString &error)
     return size;
 }
 
+// An output name for several reports, as the usage error suggests it.
+QString exampleName(const QString &option)
+{
+    if (option == Pdf)
+        return QStringLiteral("{name}.pdf");
+    return QStringLiteral("{name}-%1.%2").arg(option, option == Chart ? QStringLiteral("png") : QStringLiteral("csv"));
+}
+
 QString absolute(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
@@ -160,7 +175,7 @@ QString outputsError(const CommandLine &line)
 {
     QList<std::pair<QString, QString>> outputs;
     for (const auto &[option, name] : {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes},
-                                       std::pair{Chart, line.chart}}) {
+                                       std::pair{Chart, line.chart}, std::pair{Pdf, line.pdf}}) {
         if (name)
             outputs.append({option, *name});
     }
@@ -170,9 +185,8 @@ QString outputsError(const CommandLine &line)
         if (name.isEmpty())
             return QStringLiteral("--%1 needs a file name").arg(option);
         if (line.reports.size() > 1 && !name.contains(QLatin1String(CommandLine::NamePlaceholder)))
-            return QStringLiteral("with several reports, the name after --%1 needs {name}, as in --%1 "
-                                  "{name}-%1.%2, not %3")
-                .arg(option, option == Chart ? QStringLiteral("png") : QStringLiteral("csv"), quoted(name));
+            return QStringLiteral("with several reports, the name after --%1 needs {name}, as in --%1 %2, not %3")
+                .arg(option, exampleName(option), quoted(name));
         toStandardOutput += name == standardOutput ? 1 : 0;
     }
     if (toStandardOutput > 1)
@@ -240,7 +254,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         line.chartSize = *size;
     }
     for (const auto &[option, name] : {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes},
-                                       std::pair{Chart, &line.chart}}) {
+                                       std::pair{Chart, &line.chart}, std::pair{Pdf, &line.pdf}}) {
         if (parser.isSet(option))
             *name = parser.value(option);
     }
@@ -249,13 +263,13 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     if (parser.isSet(ChartSize) && !line.chart)
         return usageError(QStringLiteral("--chart-size needs --chart"));
-    const bool batch = line.intervals || line.volumes || line.chart || line.checks;
+    const bool batch = line.intervals || line.volumes || line.chart || line.pdf || line.checks;
     if (!batch) {
         if (parser.isSet(Ends))
-            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --chart or --checks"));
+            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --chart, --pdf or --checks"));
         if (line.reports.size() > 1)
             return usageError(QStringLiteral("the window opens one report; to make files from several, "
-                                             "give --intervals, --volumes or --chart, to check them --checks"));
+                                             "give --intervals, --volumes, --chart or --pdf, to check them --checks"));
         if (!line.reports.isEmpty())
             line.report = QDir::toNativeSeparators(absolute(line.reports.constFirst()));
         line.reports.clear();

@@ -41,6 +41,8 @@ struct CommandLine
     std::optional<QString> volumes;
     std::optional<QString> chart;
     QSize chartSize;
+    // The PDF report: the heading, the warnings of the checks, the chart and the volume table.
+    std::optional<QString> pdf;
     // The warnings of the checks on standard error.
     bool checks = false;
     QStringList reports;

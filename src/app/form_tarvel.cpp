@@ -301,15 +301,14 @@ bool Form_Tarvel::openReport(const QString &path)
 
 void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
 {
-    const QString name = QFileInfo(path).fileName();
-    m_reportName = read.ok ? name : QString();
-    m_said = StatusTexts::loaded(name, read);
+    m_reportPath = read.ok ? path : QString();
+    m_said = StatusTexts::loaded(QFileInfo(path).fileName(), read);
     runChecks();
 }
 
 void Form_Tarvel::ComFillGrid_Click()
 {
-    if (!ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_reportName,
+    if (!ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_reportPath,
                                  {m_program.intervals, m_program.intervalOrigin, m_program.intervalChecks},
                                  *GridTarvel, m_program.services, this))
         return;
@@ -323,8 +322,8 @@ void Form_Tarvel::ComFillGrid_Click()
 void Form_Tarvel::Com_Calculate_Click()
 {
     if (!m_calculate) {
-        m_calculate = new Form_Calculate(m_program.intervals, m_program.intervalOrigin, m_program.chartTable,
-                                         m_program.graph, m_program.services, m_program.windows);
+        m_calculate = new Form_Calculate(m_program.intervals, m_program.intervalOrigin, m_program.intervalChecks,
+                                         m_program.chartTable, m_program.graph, m_program.services, m_program.windows);
         connect(m_calculate, &Form_Calculate::rowChosen, this, &Form_Tarvel::volumeRowChosen);
     }
     m_calculate->show();

@@ -87,7 +87,7 @@ private:
     Program &m_program;
     ColumnEnds *m_columns = nullptr;
     QPointer<Form_Calculate> m_calculate;
-    QString m_reportName; // the file name of the report loaded last; empty after a failed load
+    QString m_reportPath; // the full path of the report loaded last; empty after a failed load
     QString m_said;       // what the last load or Fill Grid said
     bool m_checkPending = false;
 };

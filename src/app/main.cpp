@@ -56,11 +56,11 @@ int runWindow(int &argc, char *argv[], const QString &report)
 int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 {
     qInstallMessageHandler(onlyCriticalMessages);
-    if (!line.chart) {
+    if (!line.chart && !line.pdf) {
         QCoreApplication app(argc, argv);
         return runBatch(line);
     }
-    // The chart is drawn with the window toolkit, on no display.
+    // The chart and the PDF report are drawn with the window toolkit, on no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return runBatch(line);

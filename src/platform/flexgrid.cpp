@@ -364,6 +364,11 @@ void FlexGrid::saveAsCsv()
         m_services->message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
+void FlexGrid::addMenuAction(QAction *action)
+{
+    m_menuActions.append(action);
+}
+
 QMenu *FlexGrid::createContextMenu()
 {
     auto *menu = new QMenu(this);
@@ -373,6 +378,10 @@ QMenu *FlexGrid::createContextMenu()
     copy->setShortcutContext(Qt::WidgetShortcut);
     if (m_services)
         menu->addAction(QStringLiteral("Save as CSV..."), this, &FlexGrid::saveAsCsv);
+    for (QAction *action : std::as_const(m_menuActions)) {
+        if (action)
+            menu->addAction(action);
+    }
     return menu;
 }
 

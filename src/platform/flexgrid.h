@@ -2,11 +2,13 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QPointer>
 #include <QStringList>
 #include <QTableView>
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class Services;
 
@@ -69,7 +71,8 @@ private:
 
 // A table of text cells with one fixed header row (drawn as the view's column header, so screen
 // readers announce it as one) and no row-number column. Sizes are in twips. Ctrl+C and the
-// context menu copy its cells for a spreadsheet; the menu also saves the table as CSV.
+// context menu copy its cells for a spreadsheet; the menu also saves the table as CSV, and holds
+// what the grid's owner adds to it.
 class FlexGrid : public QTableView
 {
     Q_OBJECT
@@ -91,6 +94,8 @@ public:
     void clear() { m_model.clear(); }
     void setNoteSource(FlexGridModel::NoteSource note) { m_model.setNoteSource(std::move(note)); }
     QString note(int row, int col) const { return m_model.note(row, col); }
+    // The cells, for their export.
+    const FlexGridModel &gridModel() const { return m_model; }
 
     // Selects a data row (counted as the grid counts rows, from 1), makes it the current one and
     // scrolls to it. Nothing else follows from it: rowChosen is not sent.
@@ -114,7 +119,11 @@ public:
     void copyToClipboard();
     // Asks for a file name and writes the whole table as CSV; a failed write shows its message.
     void saveAsCsv();
-    // The context menu: "Copy" and, with services, "Save as CSV...". The caller owns it.
+    // Adds an entry of the grid's owner to the context menu, after the grid's own ones, in the
+    // order added. The owner keeps the action; a deleted one leaves the menu.
+    void addMenuAction(QAction *action);
+    // The context menu: "Copy", with services "Save as CSV...", then the owner's entries. The
+    // caller owns it.
     QMenu *createContextMenu();
 
 signals:
@@ -136,4 +145,5 @@ private:
     double m_widthTwips = 0;
     QList<int> m_colWidths;
     Services *m_services = nullptr;
+    QList<QPointer<QAction>> m_menuActions;
 };

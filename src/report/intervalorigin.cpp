@@ -1,6 +1,13 @@
 #include "report/intervalorigin.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+
+QString IntervalOrigin::reportName() const
+{
+    return reportPath.isEmpty() ? QString() : QFileInfo(reportPath).fileName();
+}
 
 bool IntervalOrigin::olderThan(QStringView reportText, int end1, int end2) const
 {

@@ -9,7 +9,7 @@
 // Fill Grid writes it where it writes Intervals.
 struct IntervalOrigin
 {
-    QString reportName; // the file name of the report whose text it was; empty for none
+    QString reportPath; // the full path of the report file whose text it was; empty for none
     QString text;
     int colEnd1 = 0;
     int colEnd2 = 0;
@@ -17,6 +17,9 @@ struct IntervalOrigin
     // Counts the lists that accepted Fill Grids gave, a list equal to the one before counting
     // once: a table built from the list knows by it whether the list has changed since.
     int generation = 0;
+
+    // The report file's name without its folder, as the status lines name it; empty for none.
+    QString reportName() const;
 
     // Whether the interval table is older than the text: the report text or a column end differs
     // from what the last Fill Grid used. Before any Fill Grid, a text that holds anything is newer

@@ -1,5 +1,7 @@
 #include "volume/charttable.h"
 
+#include "volume/volumetable.h"
+
 #include <QtGlobal>
 
 ChartTable::ChartTable(int rows, int columns)
@@ -36,4 +38,14 @@ ChartTable chartTableFromGrid(int gridRows, const std::function<QString(int row,
         table.setCell(r + 1, 2, textMatrix(r, 0));
     }
     return table;
+}
+
+QList<QStringList> volumeTableOfChart(const ChartTable &table)
+{
+    QList<QStringList> cells;
+    cells.reserve(qMax(table.rows(), 1));
+    cells.append(volumeTableHeader());
+    for (int r = 2; r <= table.rows(); ++r)
+        cells.append({table.cell(r, 2).value_or(QString()), table.cell(r, 1).value_or(QString())});
+    return cells;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,3 +33,7 @@ private:
 // Builds the chart table from the volume table's cells: gridRows is the grid's row count with
 // its header row, textMatrix(row, column) a cell's text.
 ChartTable chartTableFromGrid(int gridRows, const std::function<QString(int row, int column)> &textMatrix);
+
+// The volume table's cells that a chart table was built from, as the volume window showed them:
+// the header row, then the depth and the volume of each data row.
+QList<QStringList> volumeTableOfChart(const ChartTable &table);

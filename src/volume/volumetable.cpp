@@ -290,3 +290,18 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     }
     return rows;
 }
+
+QStringList volumeTableHeader()
+{
+    return {QStringLiteral("Depth"), QStringLiteral("Volume")};
+}
+
+QList<QStringList> volumeTableCells(const QList<VolumeRow> &rows)
+{
+    QList<QStringList> cells;
+    cells.reserve(rows.size() + 1);
+    cells.append(volumeTableHeader());
+    for (const VolumeRow &row : rows)
+        cells.append({row.depth, row.volume});
+    return cells;
+}

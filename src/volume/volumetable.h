@@ -5,6 +5,7 @@
 #include <QList>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,3 +28,10 @@ inline constexpr int MaxVolumeRows = 32766;
 // or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
 // beyond the 100th decimal place. The window then shows "No valid data in Grid !".
 std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale);
+
+// The volume table's header row: "Depth", "Volume".
+QStringList volumeTableHeader();
+
+// The volume table's cells as the volume window shows them: the header row, then the depth and
+// the volume of each row.
+QList<QStringList> volumeTableCells(const QList<VolumeRow> &rows);

@@ -8,15 +8,19 @@
 #include "platform/chartexport.h"
 #include "platform/flexgrid.h"
 #include "support/controls.h"
+#include "support/pdftools.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 
+#include <QAction>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -76,9 +80,36 @@ Files folderContents(const QString &folder)
     return files;
 }
 
-// Pictures are compared by their kind and size: "png WxH" or "svg WxH".
+// The text of a one-page PDF report: "pdf:" and then lines that its text holds in this order,
+// one per line; %IN% and %TODAY% stand for the reports' folder and the date.
+QByteArray pdfText(const QStringList &lines)
+{
+    return "pdf:" + lines.join(QLatin1Char('\n')).toUtf8();
+}
+
+bool samePdfText(const QByteArray &actual, const QByteArray &expected)
+{
+    QTemporaryDir dir;
+    const QStringList pages = PdfTools::pageTexts(actual, dir.path());
+    if (!actual.startsWith("%PDF-") || pages.size() != 1)
+        return false;
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (const QString &line : QString::fromUtf8(expected.mid(4)).split(QLatin1Char('\n'))) {
+        at = lines.indexOf(line, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Pictures are compared by their kind and size: "png WxH" or "svg WxH"; PDF reports by their
+// text, as pdfText() gives it.
 bool sameFile(const QByteArray &actual, const QByteArray &expected)
 {
+    if (expected.startsWith("pdf:"))
+        return samePdfText(actual, expected);
     if (expected.startsWith("png ")) {
         const QImage image = QImage::fromData(actual, "PNG");
         return !image.isNull() && QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) == expected.mid(4);
@@ -129,6 +160,8 @@ private:
 void TestCommandLine::initTestCase()
 {
     QVERIFY(m_program.isValid());
+    const QString missing = PdfTools::missingTools();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     m_binary = m_program.filePath(QFileInfo(QStringLiteral(TARVEL_BINARY)).fileName());
     QVERIFY(QFile::copy(QStringLiteral(TARVEL_BINARY), m_binary));
 
@@ -266,7 +299,7 @@ void TestCommandLine::commandLines_data()
                                     << nothing;
     QTest::newRow("--ends without an output") << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing
                                               << 2 << none
-                                              << usage("--ends needs --intervals, --volumes, --chart or --checks")
+                                              << usage("--ends needs --intervals, --volumes, --chart, --pdf or --checks")
                                               << nothing;
     QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
                                << usage("no report given") << nothing;
@@ -334,6 +367,38 @@ void TestCommandLine::commandLines_data()
                                             << usage("--chart-size takes a width and a height from 16 to 8000 pixels, "
                                                      "as in --chart-size 800x600, not \"10x10\"")
                                             << nothing;
+    // The PDF report: the heading, the warnings of the checks without --checks, the table.
+    const auto pdf = [&](const QString &report, const QStringList &warnings, const QStringList &rows) {
+        return pdfText(QStringList{report, "%IN%/" + report,
+                                   "End Column 1: 20 End Column 2: 35 Date: %TODAY% Tarvel 1.1.0"}
+                       + warnings + QStringList{"Depth Volume"} + rows + QStringList{report + " page 1 of 1"});
+    };
+    const QByteArray goodPdf = pdf("good.txt", {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"},
+                                   {"0.00 0.0", "2.50 12.4", "5.00 18.6"});
+    const QByteArray secondPdf = pdf("second.txt", {}, {"7.00 0.0", "8.00 1.3"});
+    QTest::newRow("a good report as a PDF, with the warnings of the checks")
+        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt"} << none
+        << Files{{"report.pdf", "old"}} << 0 << none << quiet << Files{{"report.pdf", goodPdf}};
+    QTest::newRow("a PDF to standard output") << QStringList{"--ends", "20,35", "--pdf", "-", "%IN%/good.txt"} << none
+                                              << nothing << 0 << goodPdf << quiet << nothing;
+    QTest::newRow("two reports as PDFs with {name}, beside their tables")
+        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/{name}.pdf", "--volumes", "%OUT%/{name}.csv",
+                       "%IN%/good.txt", "%IN%/second.txt"}
+        << none << nothing << 0 << none << quiet
+        << Files{{"good.pdf", goodPdf}, {"good.csv", GoodVolumes}, {"second.pdf", secondPdf},
+                 {"second.csv", SecondVolumes}};
+    QTest::newRow("two reports to one PDF")
+        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt", "%IN%/second.txt"} << none
+        << nothing << 2 << none
+        << usage("with several reports, the name after --pdf needs {name}, as in --pdf {name}.pdf, not "
+                 "\"%OUT%/report.pdf\"")
+        << nothing;
+    QTest::newRow("no PDF for a report that Calculate refuses")
+        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/nodata.txt"} << none << nothing << 1
+        << none << "%IN%/nodata.txt" + noData << nothing;
+    QTest::newRow("a PDF in a folder that cannot be written")
+        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/file/report.pdf", "%IN%/good.txt"} << none
+        << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/report.pdf" + saveError << Files{{"file", "plain"}};
     QTest::newRow("--chart-size without --chart")
         << QStringList{"--ends", "20,35", "--volumes", "-", "--chart-size", "800x600", "%IN%/good.txt"} << none
         << nothing << 2 << none << usage("--chart-size needs --chart") << nothing;
@@ -386,7 +451,15 @@ void TestCommandLine::commandLines()
         QVERIFY(TestFiles::write(settingsPath(), settings));
 
     const auto expand = [&](QString text) {
-        return text.replace("%IN%", in).replace("%OUT%", outFolder).replace("%NOISE%", m_noise).replace("%BIN%", m_program.path());
+        return text.replace("%IN%", in)
+            .replace("%OUT%", outFolder)
+            .replace("%NOISE%", m_noise)
+            .replace("%BIN%", m_program.path())
+            .replace("%TODAY%", QDate::currentDate().toString(Qt::ISODate));
+    };
+    // A PDF report is compared by its text, which names the report's path and the day.
+    const auto expected = [&](const QByteArray &file) {
+        return file.startsWith("pdf:") ? expand(QString::fromUtf8(file)).toUtf8() : file;
     };
     QStringList expanded;
     for (const QString &argument : std::as_const(arguments))
@@ -395,11 +468,14 @@ void TestCommandLine::commandLines()
     const Run result = run(expanded);
     QCOMPARE(QString::fromLocal8Bit(result.err), expand(err));
     QCOMPARE(result.exitCode, exitCode);
-    QCOMPARE(result.out, out);
+    if (out.startsWith("pdf:"))
+        QVERIFY(sameFile(result.out, expected(out)));
+    else
+        QCOMPARE(result.out, out);
     const Files written = folderContents(outFolder);
     QCOMPARE(written.keys(), after.keys());
     for (auto it = after.cbegin(); it != after.cend(); ++it)
-        QVERIFY2(sameFile(written.value(it.key()), it.value()), qPrintable(it.key()));
+        QVERIFY2(sameFile(written.value(it.key()), expected(it.value())), qPrintable(it.key()));
 }
 
 // --help prints the usage with every option on standard output.
@@ -411,7 +487,8 @@ void TestCommandLine::help()
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
     for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
-                               "--chart-size <WxH>", "--checks", "--help", "--version", "{name}", "Exit status"})
+                               "--chart-size <WxH>", "--pdf <FILE>", "--checks", "--help", "--version", "{name}",
+                               "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
@@ -425,7 +502,8 @@ void TestCommandLine::sameFilesAsTheWindows_data()
 }
 
 // The report loaded, Fill Grid, Calculate and Graph in the windows, with each table's "Save as
-// CSV..." and the chart's export, give the bytes of the batch run on the same report.
+// CSV..." and the chart's export, give the bytes of the batch run on the same report; the volume
+// window's "Save as PDF..." gives the text of the batch's PDF report, made on the same day.
 void TestCommandLine::sameFilesAsTheWindows()
 {
     QFETCH(QString, report);
@@ -434,6 +512,7 @@ void TestCommandLine::sameFilesAsTheWindows()
     const QString path = TestFiles::example(report);
     QTemporaryDir dir;
     const QSize chartSize(377, 313);
+    const QDate day = QDate::currentDate();
 
     {
         ScriptedServices services;
@@ -460,6 +539,8 @@ void TestCommandLine::sameFilesAsTheWindows()
         QVERIFY(graph);
         QVERIFY(QTest::qWaitForWindowExposed(graph));
         QVERIFY(ChartExport::saveChartImage(ChartCalc(graph)->chart(), dir.filePath("window-chart.png"), chartSize));
+        services.chooseSaveFile(dir.filePath("window-report.pdf"));
+        std::unique_ptr<QMenu>(GridCalc(volumes)->createContextMenu())->actions().constLast()->trigger();
         QVERIFY(services.messages.isEmpty());
         delete graph;
         delete volumes;
@@ -467,7 +548,7 @@ void TestCommandLine::sameFilesAsTheWindows()
 
     const Run result = run({"--ends", QStringLiteral("%1,%2").arg(colEnd1).arg(colEnd2), "--intervals",
                             dir.filePath("intervals.csv"), "--volumes", dir.filePath("volumes.csv"), "--chart",
-                            dir.filePath("chart.png"), path},
+                            dir.filePath("chart.png"), "--pdf", dir.filePath("report.pdf"), path},
                            false);
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.exitCode, 0);
@@ -478,6 +559,13 @@ void TestCommandLine::sameFilesAsTheWindows()
     const QImage chart(dir.filePath("chart.png"));
     QCOMPARE(chart.size(), chartSize);
     QCOMPARE(chart, QImage(dir.filePath("window-chart.png")));
+
+    const QStringList pdf = PdfTools::pageTexts(dir.filePath("report.pdf"));
+    QVERIFY(!pdf.isEmpty());
+    QVERIFY(pdf[0].contains(QFileInfo(path).fileName()));
+    if (QDate::currentDate() != day)
+        QSKIP("the day changed while the reports were made");
+    QCOMPARE(pdf, PdfTools::pageTexts(dir.filePath("window-report.pdf")));
 }
 
 QTEST_MAIN(TestCommandLine)

@@ -4,12 +4,17 @@
 #include "platform/flexgrid.h"
 #include "platform/tints.h"
 #include "platform/windowlist.h"
+#include "support/scriptedservices.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+
+#include <memory>
 
 class TestControls : public QObject
 {
@@ -25,6 +30,7 @@ private slots:
     void gridSourceRowsStoredOnChange();
     void gridNotes();
     void gridRowChosenByTheUserOnly();
+    void gridMenuTakesTheOwnersEntries();
     void scrollBarRefusesOutOfRange();
     void scrollBarChangeOnlyOnRelease();
     void textBoxChangeOnlyOnRealChange();
@@ -266,6 +272,33 @@ void TestControls::gridRowChosenByTheUserOnly()
     grid.addRows({{"d", "4"}});
     grid.clear();
     QCOMPARE(chosen.size(), 3);
+}
+
+// The owner's entries follow the grid's own, in the order added; one deleted leaves the menu,
+// and the menu's end leaves the owner's entries.
+void TestControls::gridMenuTakesTheOwnersEntries()
+{
+    const auto texts = [](FlexGrid &grid) {
+        const std::unique_ptr<QMenu> menu(grid.createContextMenu());
+        QStringList shown;
+        for (const QAction *action : menu->actions())
+            shown.append(action->text());
+        return shown;
+    };
+    QWidget owner;
+    FlexGrid grid(&owner);
+    auto *first = new QAction(QStringLiteral("First..."), &owner);
+    auto *second = new QAction(QStringLiteral("Second..."), &owner);
+    grid.addMenuAction(first);
+    grid.addMenuAction(second);
+    QCOMPARE(texts(grid), (QStringList{"Copy", "First...", "Second..."}));
+
+    ScriptedServices services;
+    grid.setServices(&services);
+    QCOMPARE(texts(grid), (QStringList{"Copy", "Save as CSV...", "First...", "Second..."}));
+    delete first;
+    QCOMPARE(texts(grid), (QStringList{"Copy", "Save as CSV...", "Second..."}));
+    QCOMPARE(second->parent(), &owner);
 }
 
 void TestControls::scrollBarRefusesOutOfRange()

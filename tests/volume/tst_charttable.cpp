@@ -72,6 +72,8 @@ void TestChartTable::fromGrid()
     QCOMPARE(table.rows(), int(grid.size()));
     QCOMPARE(table.columns(), 2);
     QCOMPARE(cellsOf(table), expected);
+    // The chart window's PDF report takes the volume table back from it.
+    QCOMPARE(volumeTableOfChart(table), grid);
     // Every cell but the corner holds a text, an empty depth included.
     for (int r = 1; r <= table.rows(); ++r)
         for (int c = 1; c <= 2; ++c)

@@ -11,7 +11,7 @@
 
 namespace ReportActions {
 
-bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportName, FilledIntervals filled,
+bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportPath, FilledIntervals filled,
               FlexGrid &grid, Services &services, QWidget *window)
 {
     const QString text = textEdit.text();
@@ -25,7 +25,7 @@ bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString 
     if (filled.origin.generation == 0 || division.intervals != filled.intervals)
         ++filled.origin.generation;
     filled.intervals = std::move(division.intervals);
-    filled.origin.reportName = reportName;
+    filled.origin.reportPath = reportPath;
     filled.origin.text = text;
     filled.origin.colEnd1 = colEnd1;
     filled.origin.colEnd2 = colEnd2;

@@ -29,10 +29,10 @@ struct FilledIntervals
 };
 
 // Fill Grid: divides the report text at the column ends into the interval list, notes what it
-// was built from (the report named `reportName`, the text, the column ends and the line of each
+// was built from (the report file at `reportPath`, the text, the column ends and the line of each
 // interval) and checks it, and refills the interval table, whose problem cells get their notes.
 // A refusal shows its message, leaves all of them as they were, and returns false.
-bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportName, FilledIntervals filled,
+bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportPath, FilledIntervals filled,
               FlexGrid &grid, Services &services, QWidget *window);
 
 // The open button: sets up the File Open dialog and, unless the user cancels, loads the chosen

@@ -6,22 +6,28 @@
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
+#include "platform/tableexport.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
 #include "report/statustexts.h"
 #include "volume/charttable.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
+#include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
 
+#include <QAction>
+#include <QDate>
 #include <QPushButton>
 #include <QShortcut>
 
-Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, ChartTable &chartTable,
-                               GraphWindow &graph, Services &services, WindowList &windows, QWidget *parent)
+Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, const IntervalChecks &checks,
+                               ChartTable &chartTable, GraphWindow &graph, Services &services, WindowList &windows,
+                               QWidget *parent)
     : QWidget(parent)
     , m_intervals(intervals)
     , m_origin(origin)
+    , m_checks(checks)
     , m_chartTable(chartTable)
     , m_graph(graph)
     , m_services(services)
@@ -42,6 +48,9 @@ Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin 
     ComGraph->setAccessibleName(QStringLiteral("Graph"));
     connect(ComGraph, &QPushButton::clicked, this, &Form_Calculate::ComGraph_Click);
     GridCalc->setServices(&services);
+    auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
+    connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
+    GridCalc->addMenuAction(savePdf);
 
     // Under the button, in the room the window has there.
     Status = new StatusLine(this);
@@ -78,8 +87,9 @@ void Form_Calculate::InitGridCalc()
     GridCalc->setCols(2);
     GridCalc->setRows(2);
     GridCalc->setFixedRows(1);
-    GridCalc->setTextMatrix(0, 0, QStringLiteral("Depth"));
-    GridCalc->setTextMatrix(0, 1, QStringLiteral("Volume"));
+    const QStringList header = volumeTableHeader();
+    GridCalc->setTextMatrix(0, 0, header[0]);
+    GridCalc->setTextMatrix(0, 1, header[1]);
     for (int c = 0; c < 2; ++c)
         GridCalc->setColWidth(c, roundToInt32((GridCalc->widthTwips() - 480) / 2).value_or(0));
 }
@@ -90,14 +100,13 @@ void Form_Calculate::Form_Activate()
     InitGridCalc();
     const std::optional<QList<VolumeRow>> rows = buildVolumeTable(m_intervals, QLocale());
     if (!rows || rows->isEmpty()) {
-        m_builtGeneration = -1;
+        m_built.reset();
         m_services.message(this, QLatin1String(NoDataMessage), MessageButtons::Ok);
         close();
         return;
     }
-    m_builtName = m_origin.reportName;
+    m_built = IntervalSource{m_origin, m_checks};
     m_builtCount = int(m_intervals.size() - 2);
-    m_builtGeneration = m_origin.generation;
     showStatus();
     GridCalc->setTextMatrix(1, 0, rows->constFirst().depth);
     GridCalc->setTextMatrix(1, 1, rows->constFirst().volume);
@@ -110,23 +119,50 @@ void Form_Calculate::Form_Activate()
 
 void Form_Calculate::ComGraph_Click()
 {
-    m_chartTable = chartTableFromGrid(GridCalc->rows(), [this](int row, int col) { return GridCalc->textMatrix(row, col); });
-    m_graph.show(m_builtGeneration);
+    m_chartTable = gridChartTable();
+    m_graph.show(m_built);
     connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
             Qt::UniqueConnection);
     highlightOnChart(GridCalc->currentGridRow());
 }
 
+void Form_Calculate::GridCalc_SaveAsPdf()
+{
+    if (!m_built)
+        return;
+    const std::optional<QString> path = askPdfFile(this, m_services, m_built->origin.reportPath);
+    if (!path)
+        return;
+    const PdfReport report = pdfReportOf(*m_built, TableExport::cells(GridCalc->gridModel()), QDate::currentDate());
+    if (chartShowsTable()) {
+        writePdfReport(this, m_services, *path, report, m_graph.window()->chart());
+        return;
+    }
+    // The chart of this table as the chart window would draw it, never shown.
+    const Form_Graph offscreen(gridChartTable(), m_services);
+    writePdfReport(this, m_services, *path, report, offscreen.chart());
+}
+
+bool Form_Calculate::chartShowsTable() const
+{
+    return m_built && m_graph.window() && m_graph.source() == m_built->origin.generation;
+}
+
+ChartTable Form_Calculate::gridChartTable() const
+{
+    return chartTableFromGrid(GridCalc->rows(), [this](int row, int col) { return GridCalc->textMatrix(row, col); });
+}
+
 void Form_Calculate::showStatus()
 {
-    if (m_builtGeneration < 0)
+    if (!m_built)
         return;
-    Status->setStatus(StatusTexts::volumeStatus(m_builtName, m_builtCount, !showsCurrentIntervals()));
+    Status->setStatus(StatusTexts::volumeStatus(m_built->origin.reportName(), m_builtCount, !showsCurrentIntervals()));
 }
 
 bool Form_Calculate::showsCurrentIntervals() const
 {
-    return m_builtGeneration >= 0 && m_builtGeneration == m_origin.generation;
+    return m_built && m_built->origin.generation == m_origin.generation;
 }
 
 void Form_Calculate::followRow(int row)
@@ -144,7 +180,7 @@ void Form_Calculate::GridCalc_RowChosen(int row)
 void Form_Calculate::ChartCalc_RowClicked(int index)
 {
     // The chart's data row k is the table's row k + 1, while it shows this table.
-    if (m_graph.source() != m_builtGeneration)
+    if (!chartShowsTable())
         return;
     GridCalc->selectGridRow(index + 1);
     emit rowChosen(index + 1);
@@ -152,6 +188,6 @@ void Form_Calculate::ChartCalc_RowClicked(int index)
 
 void Form_Calculate::highlightOnChart(int row)
 {
-    if (Form_Graph *chart = m_graph.window(); chart && m_graph.source() == m_builtGeneration)
-        chart->highlightRow(row - 1);
+    if (chartShowsTable())
+        m_graph.window()->highlightRow(row - 1);
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "report/intervalchecks.h"
 #include "report/intervalorigin.h"
 #include "report/intervals.h"
+#include "report/intervalsource.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class ChartTable;
 class FlexGrid;
@@ -20,9 +24,11 @@ class Form_Calculate : public QWidget
     Q_OBJECT
 
 public:
-    // `origin` is what the interval list was built from; the status line names it.
-    Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, ChartTable &chartTable, GraphWindow &graph,
-                   Services &services, WindowList &windows, QWidget *parent = nullptr);
+    // `origin` is what the interval list was built from, and `checks` what its checks found: the
+    // status line names the report, and the PDF report states both.
+    Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, const IntervalChecks &checks,
+                   ChartTable &chartTable, GraphWindow &graph, Services &services, WindowList &windows,
+                   QWidget *parent = nullptr);
 
     static constexpr auto NoDataMessage = "No valid data in Grid !";
 
@@ -47,9 +53,13 @@ private:
     void Form_Load();
     void InitGridCalc();
     void ComGraph_Click();
+    void GridCalc_SaveAsPdf();
     void GridCalc_RowChosen(int row);
     void ChartCalc_RowClicked(int index);
     void highlightOnChart(int row);
+    ChartTable gridChartTable() const;
+    // Whether the chart window is open and shows the chart of this table.
+    bool chartShowsTable() const;
 
     // The controls, each also named so by its objectName.
     FlexGrid *GridCalc = nullptr;
@@ -58,10 +68,11 @@ private:
 
     const Intervals &m_intervals;
     const IntervalOrigin &m_origin;
-    // What the table shows: the report and the intervals it was built from; -1 before a build.
-    QString m_builtName;
+    const IntervalChecks &m_checks;
+    // What the table shows was built from, as it was then, and its count of intervals; none
+    // before a build.
+    std::optional<IntervalSource> m_built;
     int m_builtCount = 0;
-    int m_builtGeneration = -1;
     ChartTable &m_chartTable;
     GraphWindow &m_graph;
     Services &m_services;

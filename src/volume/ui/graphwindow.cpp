@@ -10,9 +10,8 @@ GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable, Serv
 {
 }
 
-void GraphWindow::show(int source)
+void GraphWindow::show(std::optional<IntervalSource> source)
 {
-    m_source = source;
     if (!m_window) {
         m_window = new Form_Graph(m_chartTable, m_services);
         m_windows.add(m_window);
@@ -20,7 +19,13 @@ void GraphWindow::show(int source)
         // "Graph" has just built this table; an older picture would pass for the answer.
         m_window->showTable(m_chartTable);
     }
+    m_window->setMadeFrom(std::move(source));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+int GraphWindow::source() const
+{
+    return m_window && m_window->madeFrom() ? m_window->madeFrom()->origin.generation : -1;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "report/intervalsource.h"
 #include "volume/ui/form_graph.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class ChartTable;
 class Services;
@@ -16,16 +19,17 @@ public:
 
     // Shows the chart window with the chart table as it is now: a new window takes it when it is
     // created, an open one takes it in place of the table it showed, and comes to the front.
-    // `source` names what the table was made from, so that its rows can be matched later.
-    void show(int source = 0);
+    // `source` is what the table was built from, so that its rows can be matched later and its
+    // report saved; none when that is not known.
+    void show(std::optional<IntervalSource> source);
     Form_Graph *window() const { return m_window; }
-    // What the table the chart shows was made from, as show() was told.
-    int source() const { return m_source; }
+    // The generation of the interval list that the table the chart shows was built from, as
+    // show() was told; -1 while no window is open or that is not known.
+    int source() const;
 
 private:
     WindowList &m_windows;
     const ChartTable &m_chartTable;
     Services &m_services;
     QPointer<Form_Graph> m_window;
-    int m_source = 0;
 };

@@ -3,6 +3,7 @@
 #include "common/appinfo.h"
 #include "common/savefile.h"
 #include "platform/chartexport.h"
+#include "platform/services.h"
 #include "volume/pdfpages.h"
 
 #include <QBuffer>
@@ -289,6 +290,18 @@ private:
 
 } // namespace
 
+PdfReport pdfReportOf(const IntervalSource &source, QList<QStringList> table, QDate date)
+{
+    PdfReport report;
+    report.reportPath = source.origin.reportPath;
+    report.colEnd1 = source.origin.colEnd1;
+    report.colEnd2 = source.origin.colEnd2;
+    report.date = date;
+    report.warnings = source.warnings();
+    report.table = std::move(table);
+    return report;
+}
+
 QPageSize pageSizeFor(const QLocale &locale)
 {
     return QPageSize(PdfPages::usesLetterPaper(locale) ? QPageSize::Letter : QPageSize::A4);
@@ -330,4 +343,19 @@ bool savePdfReport(const QString &path, const PdfReport &report, QChart *chart, 
 {
     QSaveFile file(path);
     return savePdfReport(file, report, chart, pageSize);
+}
+
+std::optional<QString> askPdfFile(QWidget *parent, Services &services, const QString &reportPath)
+{
+    const QString name = reportPath.isEmpty() ? QStringLiteral("volumes") : QFileInfo(reportPath).completeBaseName();
+    return services.saveFile(parent, {QStringLiteral("Save as PDF"), QStringLiteral("PDF document|*.pdf"),
+                                      name + QStringLiteral(".pdf"), QStringLiteral("pdf")});
+}
+
+bool writePdfReport(QWidget *parent, Services &services, const QString &path, const PdfReport &report, QChart *chart)
+{
+    if (savePdfReport(path, report, chart, pageSizeFor(QLocale())))
+        return true;
+    services.message(parent, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
+    return false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/intervalsource.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -12,6 +14,8 @@
 class QChart;
 class QLocale;
 class QSaveFile;
+class QWidget;
+class Services;
 
 // What a PDF report states besides its chart: where the volumes came from, the warnings of the
 // checks, and the volume table.
@@ -26,6 +30,11 @@ struct PdfReport
     QList<QStringList> table;
 };
 
+// The report of a volume table (its cells with the header row, as the volume window shows them)
+// and of what the table was built from, made on `date`: the report file, the column ends and the
+// warnings of the checks of the interval list.
+PdfReport pdfReportOf(const IntervalSource &source, QList<QStringList> table, QDate date);
+
 // The paper of the user's locale: Letter where it is in use, else A4.
 QPageSize pageSizeFor(const QLocale &locale);
 
@@ -39,3 +48,10 @@ std::optional<QByteArray> pdfReport(const PdfReport &report, QChart *chart, cons
 // is complete. `file` is not open yet.
 bool savePdfReport(QSaveFile &file, const PdfReport &report, QChart *chart, const QPageSize &pageSize);
 bool savePdfReport(const QString &path, const PdfReport &report, QChart *chart, const QPageSize &pageSize);
+
+// "Save as PDF..." of a window, in two steps so that nothing is drawn for a cancelled dialog: the
+// file, asked for through the services with the report's base name proposed (nullopt on a
+// cancel), and then the report written into it with the chart on the paper of the user's locale,
+// whole or not at all. A failed write shows its message through the services and gives false.
+std::optional<QString> askPdfFile(QWidget *parent, Services &services, const QString &reportPath);
+bool writePdfReport(QWidget *parent, Services &services, const QString &path, const PdfReport &report, QChart *chart);

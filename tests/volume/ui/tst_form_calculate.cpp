@@ -75,7 +75,7 @@ struct Windows
         if (!activate(&main))
             return nullptr;
         if (!calculate)
-            calculate = new Form_Calculate(intervals, origin, chartTable, graph, services, windows);
+            calculate = new Form_Calculate(intervals, origin, checks, chartTable, graph, services, windows);
         calculate->show();
         calculate->raise();
         calculate->activateWindow();
@@ -97,6 +97,7 @@ struct Windows
     ScriptedServices services;
     Intervals intervals;
     IntervalOrigin origin;
+    IntervalChecks checks;
     ChartTable chartTable;
     WindowList windows;
     GraphWindow graph{windows, chartTable, services};
@@ -156,7 +157,7 @@ void TestFormCalculate::layout()
     if (chartWindow)
         window = std::make_unique<Form_Graph>(w.chartTable, w.services);
     else
-        window = std::make_unique<Form_Calculate>(w.intervals, w.origin, w.chartTable, w.graph, w.services, w.windows);
+        window = std::make_unique<Form_Calculate>(w.intervals, w.origin, w.checks, w.chartTable, w.graph, w.services, w.windows);
     const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());
     if (name.isEmpty()) {
         QCOMPARE(window->size(), expected.size());
@@ -172,7 +173,7 @@ void TestFormCalculate::loadGivesCaptionAndEmptyTable()
 {
     // Load, before the window is first shown: the caption and the headers over one empty row.
     Windows w;
-    Form_Calculate window(w.intervals, w.origin, w.chartTable, w.graph, w.services, w.windows);
+    Form_Calculate window(w.intervals, w.origin, w.checks, w.chartTable, w.graph, w.services, w.windows);
     QCOMPARE(window.windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
     FlexGrid &grid = *GridCalc(&window);
     QCOMPARE(grid.cols(), 2);

@@ -5,6 +5,7 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/failingsavefile.h"
+#include "support/pdftools.h"
 #include "support/testfiles.h"
 #include "volume/charttable.h"
 #include "volume/ui/pdfreport.h"
@@ -15,100 +16,12 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QDate Day(2024, 3, 14);
-
-struct Tool
-{
-    const char *name;
-    QString path;
-};
-
-const Tool PdfToText{"pdftotext", QStringLiteral(TARVEL_PDFTOTEXT)};
-const Tool PdfInfo{"pdfinfo", QStringLiteral(TARVEL_PDFINFO)};
-const Tool PdfToPpm{"pdftoppm", QStringLiteral(TARVEL_PDFTOPPM)};
-const Tool PdfImages{"pdfimages", QStringLiteral(TARVEL_PDFIMAGES)};
-
-// The tool's standard output; empty when it failed.
-QByteArray run(const Tool &tool, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(tool.path, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput();
-}
-
-QString pdfInfo(const QString &pdf, const char *field)
-{
-    const QString info = QString::fromUtf8(run(PdfInfo, {pdf}));
-    const QRegularExpression line(QStringLiteral("^%1:\\s*(.*)$").arg(QLatin1String(field)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(info).captured(1).trimmed();
-}
-
-// The text of each page in the order it was drawn.
-QStringList pageTexts(const QString &pdf)
-{
-    QStringList pages = QString::fromUtf8(run(PdfToText, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}))
-                            .split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.constLast().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-// What one page shows of the table: the headers and rows after the first header, and its number.
-struct PageTable
-{
-    int headers = 0;
-    QList<QStringList> rows;
-    QString footer; // "page k of n"
-};
-
-PageTable pageTable(const QString &text)
-{
-    static const QRegularExpression footer(QStringLiteral("(page \\d+ of \\d+)$"));
-    PageTable page;
-    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch number = footer.match(line);
-        if (number.hasMatch())
-            page.footer = number.captured(1);
-        else if (line == QLatin1String("Depth Volume"))
-            ++page.headers;
-        else if (page.headers > 0)
-            page.rows.append(line.split(QLatin1Char(' ')));
-    }
-    return page;
-}
-
-// The pixel sizes of the images in the PDF.
-QList<QSize> imageSizes(const QString &pdf)
-{
-    QList<QSize> sizes;
-    // "page num type width height ...", after two heading lines
-    const QStringList lines = QString::fromUtf8(run(PdfImages, {QStringLiteral("-list"), pdf})).split(QLatin1Char('\n'));
-    for (const QString &line : lines.mid(2)) {
-        const QStringList fields = line.simplified().split(QLatin1Char(' '));
-        if (fields.size() > 4)
-            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
-    }
-    return sizes;
-}
-
-QImage renderPage(const QString &pdf, int page, const QString &folder)
-{
-    const QString prefix = folder + QStringLiteral("/page");
-    run(PdfToPpm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"),
-                   QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
-                   pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
-}
 
 // The coloured pixels of a page, where only the chart's series has colour: how many, and how far
 // across the page they reach.
@@ -145,10 +58,7 @@ QList<QStringList> exampleTable()
     const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale::c());
     if (!rows)
         return {};
-    QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};
-    for (const VolumeRow &row : *rows)
-        table.append({row.depth, row.volume});
-    return table;
+    return volumeTableCells(*rows);
 }
 
 // The chart of a table, as the chart window builds it; never shown.
@@ -203,11 +113,8 @@ private:
 void TestPdfReport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    for (const Tool &tool : {PdfToText, PdfInfo, PdfToPpm, PdfImages})
-        QVERIFY2(QFileInfo(tool.path).isExecutable(),
-                 qPrintable(QStringLiteral("%1 was not found when the build was configured; scripts/install-deps "
-                                           "installs poppler-utils")
-                                .arg(QLatin1String(tool.name))));
+    const QString missing = PdfTools::missingTools();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
 void TestPdfReport::exampleReport_data()
@@ -243,11 +150,11 @@ void TestPdfReport::exampleReport()
     const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
     QVERIFY(TestFiles::write(pdf, *bytes));
 
-    QCOMPARE(pdfInfo(pdf, "Pages"), QStringLiteral("1"));
-    QVERIFY2(pdfInfo(pdf, "Page size").endsWith(pageSizeName), qPrintable(pdfInfo(pdf, "Page size")));
-    QCOMPARE(pdfInfo(pdf, "Title"), QStringLiteral("cut-fill.txt"));
+    QCOMPARE(PdfTools::info(pdf, "Pages"), QStringLiteral("1"));
+    QVERIFY2(PdfTools::info(pdf, "Page size").endsWith(pageSizeName), qPrintable(PdfTools::info(pdf, "Page size")));
+    QCOMPARE(PdfTools::info(pdf, "Title"), QStringLiteral("cut-fill.txt"));
 
-    const QStringList pages = pageTexts(pdf);
+    const QStringList pages = PdfTools::pageTexts(pdf);
     QCOMPARE(pages.size(), 1);
     const QString &text = pages[0];
     for (const QString &expected : {QStringLiteral("cut-fill.txt"), QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath()),
@@ -256,16 +163,16 @@ void TestPdfReport::exampleReport()
         QVERIFY2(text.contains(expected), qPrintable(expected));
     QVERIFY(!text.contains(QStringLiteral("Warnings")));
 
-    const PageTable page = pageTable(text);
+    const PdfTools::PageTable page = PdfTools::pageTable(text);
     QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
     QCOMPARE(page.headers, 1);
     QCOMPARE(page.rows, table.mid(1));
 
     // Drawn as lines and text, not as a picture: the only images are the chart's point markers.
     // Its series, the one thing in colour, spans most of the page's width.
-    for (const QSize &image : imageSizes(pdf))
+    for (const QSize &image : PdfTools::imageSizes(pdf))
         QVERIFY2(image.width() <= 64 && image.height() <= 64, qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
-    const QImage rendered = renderPage(pdf, 1, m_dir.path());
+    const QImage rendered = PdfTools::renderPage(pdf, 1, m_dir.path());
     QVERIFY(!rendered.isNull());
     const Colour colour = colouredPixels(rendered);
     if (withChart) {
@@ -287,14 +194,14 @@ void TestPdfReport::largestTable()
     QVERIFY(savePdfReport(pdf, reportOf(m_dir.filePath(QStringLiteral("largest.txt")), table), nullptr,
                           QPageSize(QPageSize::A4)));
 
-    const int pageCount = pdfInfo(pdf, "Pages").toInt();
-    const QStringList pages = pageTexts(pdf);
+    const int pageCount = PdfTools::info(pdf, "Pages").toInt();
+    const QStringList pages = PdfTools::pageTexts(pdf);
     QCOMPARE(pages.size(), pageCount);
     QVERIFY(pageCount > 2);
     QList<QStringList> rows;
     QList<qsizetype> perPage;
     for (int p = 0; p < pageCount; ++p) {
-        const PageTable page = pageTable(pages[p]);
+        const PdfTools::PageTable page = PdfTools::pageTable(pages[p]);
         QCOMPARE(page.footer, QStringLiteral("page %1 of %2").arg(p + 1).arg(pageCount));
         QVERIFY(page.headers >= 1);
         QVERIFY(!page.rows.isEmpty());
@@ -325,7 +232,7 @@ void TestPdfReport::longWarnings()
     const QString pdf = m_dir.filePath(QStringLiteral("warnings.pdf"));
     QVERIFY(savePdfReport(pdf, report, chart.control.chart(), QPageSize(QPageSize::Letter)));
 
-    const QStringList pages = pageTexts(pdf);
+    const QStringList pages = PdfTools::pageTexts(pdf);
     QVERIFY(!pages.isEmpty());
     const QString first = QString(pages[0]).replace(QLatin1Char('\n'), QLatin1Char(' '));
     QVERIFY(first.contains(QStringLiteral("Warnings")));
@@ -339,10 +246,7 @@ void TestPdfReport::longWarnings()
     QVERIFY(!first.contains(warnings[10]));
     QVERIFY(first.contains(QStringLiteral("2 more warnings, not listed")));
 
-    QList<QStringList> rows;
-    for (const QString &page : pages)
-        rows.append(pageTable(page).rows);
-    QCOMPARE(rows, table.mid(1));
+    QCOMPARE(PdfTools::tableRows(pages), table.mid(1));
 }
 
 void TestPdfReport::failedSaveKeepsTheFile_data()
@@ -368,7 +272,7 @@ void TestPdfReport::failedSaveKeepsTheFile()
 
     QVERIFY(savePdfReport(path, report, nullptr, QPageSize(QPageSize::A4)));
     QVERIFY(TestFiles::read(path).startsWith("%PDF-"));
-    QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("1"));
+    QCOMPARE(PdfTools::info(path, "Pages"), QStringLiteral("1"));
 }
 
 void TestPdfReport::paperOfTheLocale()
