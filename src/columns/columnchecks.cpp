@@ -1,6 +1,7 @@
 #include "columns/columnchecks.h"
 
 #include "columns/columnlayout.h"
+#include "common/dividedlines.h"
 #include "common/numbers.h"
 
 #include <QStringList>
@@ -29,27 +30,13 @@ void note(Cuts &cuts, int line)
 std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
 {
     std::array<Cuts, 2> found;
-    const char16_t *const text = reportText.utf16();
-    qsizetype lineStart = 0;
-    qsizetype searchFrom = 0;
-    int line = 0;
-    while (true) {
-        const qsizetype lf = reportText.indexOf(u'\n', searchFrom);
-        if (lf < 0)
-            break;
-        searchFrom = lf + 1;
-        // A LF without a CR just before it is a character of its line, as the division reads it.
-        if (lf == lineStart || text[lf - 1] != u'\r')
-            continue;
-        const char16_t *const begin = text + lineStart;
-        const qsizetype length = lf - 1 - lineStart;
-        lineStart = lf + 1;
-        ++line;
-        if (cuts(begin, length, colEnd1))
+    forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
+        if (cuts(begin, end - begin, colEnd1))
             note(found[0], line);
-        if (cuts(begin, length, colEnd2))
+        if (cuts(begin, end - begin, colEnd2))
             note(found[1], line);
-    }
+        return true;
+    });
     return found;
 }
 

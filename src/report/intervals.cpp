@@ -1,5 +1,7 @@
 #include "report/intervals.h"
 
+#include "common/dividedlines.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -124,31 +126,21 @@ std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int
 
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
-    const char16_t *const text = reportText.utf16();
-    qsizetype lineStart = 0;
-    qsizetype searchFrom = 0;
-    int line = 0;
-    while (true) {
-        const qsizetype lf = reportText.indexOf(u'\n', searchFrom);
-        if (lf < 0)
-            break;
-        searchFrom = lf + 1;
-        // A LF without a CR just before it, inside this line, is an ordinary character.
-        if (lf == lineStart || text[lf - 1] != u'\r')
-            continue;
-
-        const char16_t *const begin = text + lineStart;
-        const char16_t *const end = text + lf - 1;
-        lineStart = lf + 1;
-        ++line;
+    bool tooMany = false;
+    forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
         if (onlyBlanks(begin, end))
-            continue;
-        if (intervals.size() - 1 == MaxProcessedLines)
-            return FillGridRefusal::TooManyLines;
+            return true;
+        if (intervals.size() - 1 == MaxProcessedLines) {
+            tooMany = true;
+            return false;
+        }
         IntervalRecord &record = intervals.emplaceBack();
         fillInterval(record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
         division.sourceLines.append(line);
-    }
+        return true;
+    });
+    if (tooMany)
+        return FillGridRefusal::TooManyLines;
 
     IntervalRecord closing;
     closing.InitialDepth = intervals.constLast().EndDepth;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QStringView>
+
+// The lines of a report text that Fill Grid divides: every line that is followed by CR LF,
+// numbered from 1 as the text area numbers its lines. A lone CR or LF is a character of its line,
+// and the text after the last CR LF is no such line. `visit(line, begin, end)` gets each line
+// without its CR LF and returns false to stop.
+template<typename Visit>
+void forEachDividedLine(QStringView text, Visit visit)
+{
+    const char16_t *const chars = text.utf16();
+    qsizetype lineStart = 0;
+    qsizetype searchFrom = 0;
+    int line = 0;
+    while (true) {
+        const qsizetype lf = text.indexOf(u'\n', searchFrom);
+        if (lf < 0)
+            return;
+        searchFrom = lf + 1;
+        if (lf == lineStart || chars[lf - 1] != u'\r')
+            continue;
+        const char16_t *const begin = chars + lineStart;
+        lineStart = lf + 1;
+        if (!visit(++line, begin, chars + lf - 1))
+            return;
+    }
+}
