@@ -1,54 +1,12 @@
 // In a real X window, with real glyphs: the bands behind the report text change colour on the
 // boundary after the characters of the column ends, where the markers stand; and a row chosen in
 // the interval table selects its line in the text.
+#include "support/pixels.h"
 #include "support/startedprogram.h"
 
 #include <QScreen>
 #include <QTextBlock>
 
-namespace {
-
-bool isInk(QRgb p)
-{
-    return qMax(qMax(qRed(p), qGreen(p)), qBlue(p)) < 110;
-}
-
-bool isRed(QRgb p)
-{
-    return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
-}
-
-bool isBlue(QRgb p)
-{
-    return qBlue(p) > 200 && qRed(p) < 70 && qGreen(p) < 70;
-}
-
-// One past the last x in row y, between x0 and x1, whose pixel passes the test; -1 for none.
-int endOf(const QImage &image, int y, int x0, int x1, const std::function<bool(QRgb)> &test)
-{
-    int last = -1;
-    for (int x = x0; x < x1; ++x) {
-        if (test(image.pixel(x, y)))
-            last = x;
-    }
-    return last < 0 ? -1 : last + 1;
-}
-
-double middleOf(const QImage &image, int y, int x0, int x1, bool (*test)(QRgb))
-{
-    int first = -1;
-    int last = -1;
-    for (int x = x0; x < x1; ++x) {
-        if (test(image.pixel(x, y))) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return first < 0 ? -1 : (first + last + 1) / 2.0;
-}
-
-} // namespace
 
 class TestBands : public QObject
 {
@@ -75,16 +33,13 @@ void TestBands::bandEdgesOnTheMarkers()
     const QImage withMarkers = grab();
     QCOMPARE(withMarkers.devicePixelRatio(), 1.0);
     const QRect edit = s.TextEdit()->geometry();
-    const auto lineMiddle = [&](int number) {
-        const QTextCursor cursor(s.TextEdit()->document()->findBlockByNumber(number));
-        return s.TextEdit()->viewport()->mapTo(&window, s.TextEdit()->cursorRect(cursor).center()).y();
-    };
-    const int after40 = endOf(withMarkers, lineMiddle(0), edit.left(), edit.right(), isInk);
-    const int after60 = endOf(withMarkers, lineMiddle(1), edit.left(), edit.right(), isInk);
+    const auto lineMiddle = [&](int number) { return Pixels::lineMiddle(s.TextEdit(), &window, number); };
+    const int after40 = Pixels::span(withMarkers, lineMiddle(0), edit.left(), edit.right(), Pixels::isInk).second;
+    const int after60 = Pixels::span(withMarkers, lineMiddle(1), edit.left(), edit.right(), Pixels::isInk).second;
     QVERIFY2(after40 > 0 && after60 > after40, "the text is drawn");
     const int below = edit.bottom() - 20;
-    const double red = middleOf(withMarkers, below, edit.left(), edit.right(), isRed);
-    const double blue = middleOf(withMarkers, below, edit.left(), edit.right(), isBlue);
+    const double red = Pixels::middle(Pixels::span(withMarkers, below, edit.left(), edit.right(), Pixels::isRed));
+    const double blue = Pixels::middle(Pixels::span(withMarkers, below, edit.left(), edit.right(), Pixels::isBlue));
     QVERIFY2(red > 0 && blue > 0, "both markers are drawn");
 
     // Without the markers over it, the line of blanks shows where each band gives way to the next.
@@ -98,8 +53,8 @@ void TestBands::bandEdgesOnTheMarkers()
     const QRgb depths = s.TextEdit()->bandColour(shown[0]).rgb();
     const QRgb cuts = s.TextEdit()->bandColour(shown[1]).rgb();
     const auto same = [](QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) <= 3; };
-    const int depthsEnd = endOf(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, depths); });
-    const int cutsEnd = endOf(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, cuts); });
+    const int depthsEnd = Pixels::span(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, depths); }).second;
+    const int cutsEnd = Pixels::span(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, cuts); }).second;
     QVERIFY2(depthsEnd > 0 && cutsEnd > depthsEnd, "the bands are drawn");
     QVERIFY2(qAbs(depthsEnd - after40) <= 1,
              qPrintable(QStringLiteral("depth band ends at %1, character 40 at %2").arg(depthsEnd).arg(after40)));
@@ -109,7 +64,6 @@ void TestBands::bandEdgesOnTheMarkers()
              qPrintable(QStringLiteral("depth band ends at %1, red marker at %2").arg(depthsEnd).arg(red)));
     QVERIFY2(qAbs(cutsEnd - blue) <= 1.5,
              qPrintable(QStringLiteral("cut band ends at %1, blue marker at %2").arg(cutsEnd).arg(blue)));
-    bands.save(QDir::temp().filePath("tarvel-bands.png"));
 }
 
 void TestBands::chosenRowSelectsItsLine()

@@ -1,46 +1,19 @@
 // In a real X window, with real glyphs: the red and blue markers stand on the boundary after
 // the characters of their column ends, and the ruler's digits stand above the text's columns.
+#include "support/pixels.h"
 #include "support/startedprogram.h"
 
 #include <QScreen>
 #include <QTextBlock>
 
+
 namespace {
-
-bool isInk(QRgb p)
-{
-    return qMax(qMax(qRed(p), qGreen(p)), qBlue(p)) < 110;
-}
-
-bool isRed(QRgb p)
-{
-    return qRed(p) > 200 && qGreen(p) < 70 && qBlue(p) < 70;
-}
-
-bool isBlue(QRgb p)
-{
-    return qBlue(p) > 200 && qRed(p) < 70 && qGreen(p) < 70;
-}
-
-// The first and one past the last x in row y, between x0 and x1, whose pixel passes the test.
-std::pair<int, int> span(const QImage &image, int y, int x0, int x1, bool (*test)(QRgb))
-{
-    int first = -1, last = -1;
-    for (int x = x0; x < x1; ++x) {
-        if (test(image.pixel(x, y))) {
-            if (first < 0)
-                first = x;
-            last = x;
-        }
-    }
-    return {first, last + 1};
-}
 
 bool inkIn(const QImage &image, int y0, int y1, int x0, int x1)
 {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (isInk(image.pixel(x, y)))
+            if (Pixels::isInk(image.pixel(x, y)))
                 return true;
     return false;
 }
@@ -73,22 +46,18 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
     QCOMPARE(ratio, 1.0);
 
     const QRect edit = s.TextEdit()->geometry();
-    auto lineMiddle = [&](TextArea *area, int block) {
-        const QTextCursor cursor(area->document()->findBlockByNumber(block));
-        const QRect r = area->cursorRect(cursor);
-        return area->viewport()->mapTo(&window, r.center()).y();
-    };
+    const auto lineMiddle = [&](TextArea *area, int block) { return Pixels::lineMiddle(area, &window, block); };
 
-    const auto line40 = span(image, lineMiddle(s.TextEdit(), 0), edit.left(), edit.right(), isInk);
-    const auto line60 = span(image, lineMiddle(s.TextEdit(), 1), edit.left(), edit.right(), isInk);
+    const auto line40 = Pixels::span(image, lineMiddle(s.TextEdit(), 0), edit.left(), edit.right(), Pixels::isInk);
+    const auto line60 = Pixels::span(image, lineMiddle(s.TextEdit(), 1), edit.left(), edit.right(), Pixels::isInk);
     QVERIFY2(line40.first >= 0 && line60.first >= 0, "the text is drawn");
     const double charWidth = (line60.second - line40.second) / 20.0;
     QVERIFY(charWidth >= 4);
 
     // Below the text lines only the markers are drawn.
     const int below = edit.bottom() - 20;
-    const auto red = span(image, below, edit.left(), edit.right(), isRed);
-    const auto blue = span(image, below, edit.left(), edit.right(), isBlue);
+    const auto red = Pixels::span(image, below, edit.left(), edit.right(), Pixels::isRed);
+    const auto blue = Pixels::span(image, below, edit.left(), edit.right(), Pixels::isBlue);
     QVERIFY2(red.first >= 0 && blue.first >= 0, "both markers are drawn over the text area");
     const double redMiddle = (red.first + red.second) / 2.0;
     const double blueMiddle = (blue.first + blue.second) / 2.0;
