@@ -140,6 +140,7 @@ bool DecimalReader::read(QStringView text, Decimal &number) const
     number.truncated = truncated;
     number.negative = negative && count > 0;
     number.exponent = count > 0 ? exponent - fractionDigits + heldZeros + dropped : 0;
+    number.places = std::max<qint64>(fractionDigits - exponent, 0);
     return true;
 }
 

@@ -68,41 +68,6 @@ int compare(const Decimal &a, const Decimal &b)
     return a.negative ? -magnitude : magnitude;
 }
 
-bool isDigit(QChar c)
-{
-    return c.isDigit();
-}
-
-// The places after the decimal point that a number's text writes, its exponent taken into
-// account: 2 for "0.50", 3 for "1e-3".
-qint64 writtenDecimals(QStringView text, const QString &decimalPoint)
-{
-    text = text.trimmed();
-    qsizetype point = text.indexOf(u'.');
-    qsizetype pointSize = 1;
-    if (point < 0 && !decimalPoint.isEmpty()) {
-        point = text.indexOf(decimalPoint);
-        pointSize = decimalPoint.size();
-    }
-    qsizetype at = point < 0 ? 0 : point + pointSize;
-    qint64 decimals = 0;
-    if (point >= 0) {
-        for (; at < text.size() && isDigit(text[at]); ++at)
-            ++decimals;
-    } else {
-        while (at < text.size() && (isDigit(text[at]) || text[at] == u'-' || text[at] == u'+'))
-            ++at;
-    }
-    // The exponent, if one follows.
-    if (at < text.size() && (text[at] == u'e' || text[at] == u'E')) {
-        bool ok = false;
-        const qint64 exponent = text.sliced(at + 1).toLongLong(&ok);
-        if (ok)
-            decimals -= exponent;
-    }
-    return std::max<qint64>(decimals, 0);
-}
-
 // The digits of a number at the powers of ten from top - 1 down to -decimals, the most
 // significant first.
 std::vector<int> aligned(const Decimal &number, qint64 top, qint64 decimals)
@@ -243,9 +208,7 @@ QString IntervalChecks::distance(int row) const
     const bool localeWritten = localePoint != QLatin1String(".")
         && (initialText.contains(localePoint) || aboveText.contains(localePoint));
     const QString point = localeWritten ? localePoint : QStringLiteral(".");
-    const qint64 decimals =
-        std::max(writtenDecimals(initialText, localePoint), writtenDecimals(aboveText, localePoint));
-    if (const std::optional<QString> exact = exactDistance(initial, above, decimals, point))
+    if (const std::optional<QString> exact = exactDistance(initial, above, std::max(initial.places, above.places), point))
         return *exact;
     const std::optional<double> a = nearestDouble(initial);
     const std::optional<double> b = nearestDouble(above);

@@ -33,6 +33,8 @@ private slots:
     void read_data();
     void read();
     void hugeTexts();
+    void writtenPlaces_data();
+    void writtenPlaces();
     void toDouble_data();
     void toDouble();
     void tenths_data();
@@ -110,6 +112,33 @@ void TestDecimals::hugeTexts()
     QCOMPARE(written(reader, "1" + QString(100'000'000, u'0')), "1e100000000");
     QCOMPARE(written(reader, "0." + QString(100'000'000, u'0') + "5"), "5e-100000001");
     QCOMPARE(written(reader, "1." + QString(Decimal::MaxDigits, u'0') + "1"), "1...e0");
+}
+
+void TestDecimals::writtenPlaces_data()
+{
+    // The places a text writes, trailing zeros and exponent counted: a gap between two depths is
+    // stated with as many.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("places");
+    QTest::newRow("trailing zero") << "0.50" << "en_US" << qint64(2);
+    QTest::newRow("whole number") << "132" << "en_US" << qint64(0);
+    QTest::newRow("trailing point") << "5." << "en_US" << qint64(0);
+    QTest::newRow("negative exponent") << "1e-3" << "en_US" << qint64(3);
+    QTest::newRow("exponent beyond the places") << "1.5e2" << "en_US" << qint64(0);
+    QTest::newRow("exponent within the places") << "1.2345e2" << "en_US" << qint64(2);
+    QTest::newRow("German comma") << "100,250" << "de_DE" << qint64(3);
+    QTest::newRow("zero with places") << "0.000" << "en_US" << qint64(3);
+}
+
+void TestDecimals::writtenPlaces()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(qint64, places);
+    Decimal number;
+    QVERIFY(DecimalReader(QLocale(locale)).read(text, number));
+    QCOMPARE(number.places, places);
 }
 
 void TestDecimals::toDouble_data()
