@@ -51,21 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const Kept kept = plainItems(bytes);
     const QString expected = kept.items.join(QString());
-    const ReportRead scanned = readReportBytes(bytes);
-    FUZZ_CHECK(scanned.ok == kept.complete);
-    FUZZ_CHECK_EQUAL(scanned.text, expected);
-    FUZZ_CHECK_EQUAL(scanned.itemsKept, kept.items.size());
-    if (kept.complete)
-        FUZZ_CHECK_EQUAL(scanned.itemsRead, kept.read);
-
+    // Scanned at once, and read through a device a chunk at a time.
     QBuffer buffer;
     buffer.setData(bytes);
-    const ReportRead whole = readReport(buffer);
-    FUZZ_CHECK(whole.ok == kept.complete);
-    FUZZ_CHECK_EQUAL(whole.text, expected);
-    FUZZ_CHECK_EQUAL(whole.itemsKept, kept.items.size());
-    if (kept.complete)
-        FUZZ_CHECK_EQUAL(whole.itemsRead, kept.read);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)}) {
+        FUZZ_CHECK(read.ok == kept.complete);
+        FUZZ_CHECK_EQUAL(read.text, expected);
+        FUZZ_CHECK_EQUAL(read.itemsKept, kept.items.size());
+        if (kept.complete)
+            FUZZ_CHECK_EQUAL(read.itemsRead, kept.read);
+    }
 
     // The first byte says where the read fails.
     if (size > 0) {

@@ -25,12 +25,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 QString accessibleDescription(QWidget *widget)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
@@ -84,15 +78,6 @@ struct Started : StartedProgram
         const QPoint at = TextEdit()->cursorRect(QTextCursor(block)).center() + QPoint(3, 0);
         QTest::mouseClick(TextEdit()->viewport(), Qt::LeftButton, {}, at);
         settle();
-    }
-
-    Form_Calculate *calculate()
-    {
-        if (!activate(window.get()))
-            return nullptr;
-        Com_Calculate()->click();
-        Form_Calculate *shown = window->calculateWindow();
-        return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
 };
 

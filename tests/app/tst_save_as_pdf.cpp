@@ -33,12 +33,6 @@ QAction *findAction(const QList<QAction *> &actions, const QString &text)
     return nullptr;
 }
 
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 QStringList textsOf(const QList<QAction *> &actions)
 {
     QStringList texts;
@@ -104,9 +98,8 @@ struct Started : StartedProgram
         if (!shown() || !window->openReport(reportPath))
             return nullptr;
         ComFillGrid()->click();
-        Com_Calculate()->click();
-        Form_Calculate *volumes = window->calculateWindow();
-        return volumes && QTest::qWaitForWindowActive(volumes) && GridCalc(volumes)->rows() > 2 ? volumes : nullptr;
+        Form_Calculate *volumes = calculate();
+        return volumes && GridCalc(volumes)->rows() > 2 ? volumes : nullptr;
     }
 
     // And Graph: the chart window, active.

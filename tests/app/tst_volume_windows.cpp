@@ -28,12 +28,6 @@ QList<QStringList> tableOf(const FlexGrid &grid)
     return rows;
 }
 
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
-
 // Notes the windows that receive their close event, in order.
 class CloseRecorder : public QObject
 {
@@ -61,16 +55,6 @@ struct Started : StartedProgram
         TextEdit()->setText(report);
         ComFillGrid()->click();
         return true;
-    }
-
-    // "Calculate" pressed in the main window; the volume window once it is active.
-    Form_Calculate *calculate()
-    {
-        if (!activate(window.get()))
-            return nullptr;
-        Com_Calculate()->click();
-        Form_Calculate *shown = window->calculateWindow();
-        return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
 
     Form_Graph *graph()

@@ -4,17 +4,11 @@
 #include "support/failingsavefile.h"
 #include "support/testfiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-QStringList folderEntries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
 
 const QByteArray Previous = "the file as it was\r\n";
 const QByteArray Next = "a new file, longer than the one before it\r\n";
@@ -42,7 +36,7 @@ void TestSaveFile::writesWhole()
     QCOMPARE(TestFiles::read(path), Previous);
     QVERIFY(SaveFile::write(path, QByteArrayView()));
     QCOMPARE(QFileInfo(path).size(), 0);
-    QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"out.txt"});
 }
 
 void TestSaveFile::failedWriteKeepsThePreviousFile()
@@ -56,7 +50,7 @@ void TestSaveFile::failedWriteKeepsThePreviousFile()
         QVERIFY(!SaveFile::write(file, Next));
         QVERIFY(!file.isOpen());
         QCOMPARE(TestFiles::read(path), Previous);
-        QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+        QCOMPARE(TestFiles::entries(dir.path()), QStringList{"out.txt"});
     }
 }
 
@@ -68,14 +62,14 @@ void TestSaveFile::failedCommit()
     CommitFailingSaveFile file(path);
     QVERIFY(!SaveFile::write(file, Next));
     QVERIFY(QFileInfo(path).isDir());
-    QCOMPARE(folderEntries(dir.path()), QStringList{"out.txt"});
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"out.txt"});
 }
 
 void TestSaveFile::folderMissing()
 {
     QTemporaryDir dir;
     QVERIFY(!SaveFile::write(dir.filePath("missing/out.txt"), Next));
-    QVERIFY(folderEntries(dir.path()).isEmpty());
+    QVERIFY(TestFiles::entries(dir.path()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

@@ -191,16 +191,13 @@ void TestReportReader::itemLengthLimit()
     QFETCH(bool, ok);
     QFETCH(QString, expected);
 
-    const ReportRead scanned = readReportBytes(bytes);
-    QCOMPARE(scanned.ok, ok);
-    QCOMPARE(scanned.text, expected);
-
-    // Read in chunks, the long line waiting for its end across several of them.
+    // Scanned at once, and read in chunks, the long line waiting for its end across several.
     QBuffer buffer;
     buffer.setData(bytes);
-    const ReportRead read = readReport(buffer);
-    QCOMPARE(read.ok, ok);
-    QCOMPARE(read.text, expected);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)}) {
+        QCOMPARE(read.ok, ok);
+        QCOMPARE(read.text, expected);
+    }
 }
 
 void TestReportReader::lineEndsOfAnyKind()
@@ -298,14 +295,13 @@ void TestReportReader::itemCounts()
     QFETCH(int, read);
     QFETCH(int, kept);
 
-    const ReportRead scanned = readReportBytes(bytes);
-    QCOMPARE(scanned.itemsRead, read);
-    QCOMPARE(scanned.itemsKept, kept);
+    // Scanned at once, and read in chunks.
     QBuffer buffer;
     buffer.setData(bytes);
-    const ReportRead chunked = readReport(buffer);
-    QCOMPARE(chunked.itemsRead, read);
-    QCOMPARE(chunked.itemsKept, kept);
+    for (const ReportRead &counted : {readReportBytes(bytes), readReport(buffer)}) {
+        QCOMPARE(counted.itemsRead, read);
+        QCOMPARE(counted.itemsKept, kept);
+    }
 }
 
 // A read may end between a CR and its LF: the pair still counts as one line end.

@@ -46,6 +46,13 @@ struct MainWindowControls
     Form_Tarvel *mainWindow = nullptr;
 };
 
+// Makes the window the active one; false when it does not become active.
+inline bool activate(QWidget *window)
+{
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // The program as main() starts it, on scripted services and a program folder of its own whose
 // "settings.ini" holds `settings` (a null array: no settings file). The main window is created,
 // not shown. At the end every other window still open is destroyed, the newest first, and then
@@ -77,8 +84,17 @@ struct StartedProgram : MainWindowControls
     bool shown()
     {
         window->show();
-        window->activateWindow();
-        return QTest::qWaitForWindowActive(window.get());
+        return activate(window.get());
+    }
+
+    // "Calculate" pressed in the main window; the volume window once it is active.
+    Form_Calculate *calculate()
+    {
+        if (!activate(window.get()))
+            return nullptr;
+        Com_Calculate()->click();
+        Form_Calculate *shown = window->calculateWindow();
+        return shown && QTest::qWaitForWindowActive(shown) ? shown : nullptr;
     }
 
     QTemporaryDir dir;

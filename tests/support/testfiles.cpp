@@ -1,5 +1,6 @@
 #include "support/testfiles.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace TestFiles {
@@ -21,6 +22,11 @@ bool write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
 
 } // namespace TestFiles

@@ -42,11 +42,6 @@ const QString LoadError = QStringLiteral("There is an error in the ...\\settings
 const QString NoFile = QStringLiteral("No settings file !");
 const QString SaveError = QStringLiteral("There is an error saving the file !");
 
-QStringList folderEntries(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class TestSettingsSafety : public QObject
@@ -83,12 +78,12 @@ void TestSettingsSafety::interruptedWrite()
     const QString path = dir.filePath("settings.ini");
     if (!previous.isNull())
         QVERIFY(TestFiles::write(path, previous));
-    const QStringList before = folderEntries(dir.path());
+    const QStringList before = TestFiles::entries(dir.path());
     const QByteArray next = ColumnSettings::format(7, 80);
     for (qint64 failAfter = 0; failAfter < next.size(); ++failAfter) {
         FailingSaveFile file(path, failAfter);
         QVERIFY(!ColumnSettings::write(file, 7, 80));
-        QCOMPARE(folderEntries(dir.path()), before);
+        QCOMPARE(TestFiles::entries(dir.path()), before);
         if (previous.isNull())
             QVERIFY(!QFileInfo::exists(path));
         else
@@ -97,7 +92,7 @@ void TestSettingsSafety::interruptedWrite()
     FailingSaveFile enough(path, next.size());
     QVERIFY(ColumnSettings::write(enough, 7, 80));
     QCOMPARE(TestFiles::read(path), next);
-    QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"settings.ini"});
 }
 
 void TestSettingsSafety::saveStoppedBeforeCommit()
@@ -118,7 +113,7 @@ void TestSettingsSafety::saveStoppedBeforeCommit()
             QCOMPARE(TestFiles::read(path), previous);
         }
         QCOMPARE(TestFiles::read(path), previous);
-        QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
+        QCOMPARE(TestFiles::entries(dir.path()), QStringList{"settings.ini"});
     }
 }
 
@@ -131,7 +126,7 @@ void TestSettingsSafety::failedCommit()
     CommitFailingSaveFile file(path);
     QVERIFY(!ColumnSettings::write(file, 7, 80));
     QVERIFY(QFileInfo(path).isDir());
-    QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"settings.ini"});
 }
 
 void TestSettingsSafety::unreadable_data()
@@ -239,7 +234,7 @@ void TestSettingsSafety::saveOverAFolderNamedSettings()
     c.ends->SaveColumnSettings();
     QCOMPARE(c.services.texts(), (QStringList{NoFile, SaveError}));
     QVERIFY(QFileInfo(dir.filePath("settings.ini/inside")).isDir());
-    QCOMPARE(folderEntries(dir.path()), QStringList{"settings.ini"});
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"settings.ini"});
     QCOMPARE(c.ends->ColEnd(1), 40);
     QVERIFY(c.ends->SettingsChanged());
 }
