@@ -57,6 +57,25 @@ const char16_t *DecimalReader::exponentMark(const char16_t *p, const char16_t *e
     return *p == u'e' || *p == u'E' ? p + 1 : nullptr;
 }
 
+char16_t DecimalReader::groupMark(const char16_t *p, const char16_t *end) const
+{
+    const char16_t *const first = p;
+    while (p != end && digit(*p) >= 0)
+        ++p;
+    if (p == first || p - first > 3 || p == end || (*p != u',' && *p != u'.'))
+        return 0;
+    const char16_t mark = *p;
+    while (p != end && *p == mark) {
+        ++p;
+        for (int k = 0; k < 3; ++k, ++p) {
+            if (p == end || digit(*p) < 0)
+                return 0;
+        }
+    }
+    // Only the other mark after the groups tells that they are groups: "1,204" could be either.
+    return p != end && *p == (mark == u',' ? u'.' : u',') ? mark : 0;
+}
+
 bool DecimalReader::read(QStringView text, Decimal &number) const
 {
     const auto inner = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
@@ -66,6 +85,9 @@ bool DecimalReader::read(QStringView text, Decimal &number) const
 
     bool negative = false;
     p = sign(p, end, negative);
+    // A grouped number has its own decimal point, the other mark.
+    const char16_t group = groupMark(p, end);
+    const char16_t groupPoint = group == u',' ? u'.' : u',';
 
     // The digits as one whole number; the decimal separator only counts the digits after it.
     // Zeros after the last non-zero digit so far are held back, so that trailing zeros cost no
@@ -82,6 +104,12 @@ bool DecimalReader::read(QStringView text, Decimal &number) const
         if (d < 0) {
             if (point)
                 break;
+            if (group != 0) {
+                point = *p == groupPoint;
+                if (*p == group || point)
+                    continue;
+                break;
+            }
             if (*p == u'.') {
                 point = true;
                 continue;

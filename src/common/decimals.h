@@ -29,9 +29,12 @@ struct Decimal
 // Reads the numbers of report and table texts exactly. A number is written with an optional
 // sign, digits with at most one decimal separator, and an optional exponent ("1e3", "2.5E-2");
 // blanks may stand around it. The decimal separator is "." under every locale, since reports
-// are written that way whatever the user's settings, or the locale's own separator. Group
-// separators are never taken: "1,234" must not silently become 1234 or 1.234. Digits may be
-// ASCII or the locale's own, signs the plain ones or the locale's.
+// are written that way whatever the user's settings, or the locale's own separator. A grouped
+// number reads under every locale where both marks make the grouping plain: one to three digits,
+// groups of a mark and three digits, then the other mark as the decimal point ("1,204.780",
+// "3,002,417.5", "1.204,780"). A text that could be either is never read as a grouped number:
+// "1,234" must not silently become 1234 or 1.234. Digits may be ASCII or the locale's own, signs
+// the plain ones or the locale's.
 class DecimalReader
 {
 public:
@@ -46,6 +49,8 @@ public:
 private:
     const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
     const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
+    // The group mark, "," or ".", of a grouped number starting at p; 0 when it is none.
+    char16_t groupMark(const char16_t *p, const char16_t *end) const;
     int digit(char16_t c) const
     {
         if (c >= u'0' && c <= u'9')

@@ -32,6 +32,8 @@ class TestDecimals : public QObject
 private slots:
     void read_data();
     void read();
+    void grouped_data();
+    void grouped();
     void hugeTexts();
     void writtenPlaces_data();
     void writtenPlaces();
@@ -80,8 +82,6 @@ void TestDecimals::read_data()
     QTest::newRow("two points") << "1.2.3" << "en_US" << "refused";
     QTest::newRow("comma under English") << "12,5" << "en_US" << "refused";
     QTest::newRow("English group separator") << "1,234" << "en_US" << "refused";
-    QTest::newRow("German point and comma") << "1.234,5" << "de_DE" << "refused";
-    QTest::newRow("German comma and point") << "1,234.5" << "de_DE" << "refused";
     QTest::newRow("French group separator") << QStringLiteral(u"1\u202f234,5") << "fr_FR" << "refused";
     QTest::newRow("blank inside") << "1 234" << "en_US" << "refused";
     QTest::newRow("unit") << "12 m3" << "en_US" << "refused";
@@ -100,6 +100,46 @@ void TestDecimals::read()
     QFETCH(QString, locale);
     QFETCH(QString, number);
     QCOMPARE(written(DecimalReader(QLocale(locale)), text), number);
+}
+
+// A grouped number reads under every locale where both marks make the grouping plain; a text
+// that could be either, and groups that are not of three digits, are refused or read as they
+// always were, never as another number.
+void TestDecimals::grouped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    QTest::addColumn<QString>("french");
+
+    QTest::newRow("comma groups, point") << "1,204.780" << "120478e-2" << "120478e-2" << "120478e-2";
+    QTest::newRow("two comma groups") << "3,002,417.5" << "30024175e-1" << "30024175e-1" << "30024175e-1";
+    QTest::newRow("point groups, comma") << "1.204,780" << "120478e-2" << "120478e-2" << "120478e-2";
+    QTest::newRow("two point groups") << "1.204.780,5" << "12047805e-1" << "12047805e-1" << "12047805e-1";
+    QTest::newRow("with a sign and an exponent") << "-12,345.6e3" << "-123456e2" << "-123456e2" << "-123456e2";
+    QTest::newRow("three digits before the first mark") << "999,999.9" << "9999999e-1" << "9999999e-1"
+                                                        << "9999999e-1";
+    QTest::newRow("a comma alone could be either") << "1,204" << "refused" << "1204e-3" << "1204e-3";
+    QTest::newRow("a point alone is a decimal point") << "1.204" << "1204e-3" << "1204e-3" << "1204e-3";
+    QTest::newRow("commas alone") << "1,204,780" << "refused" << "refused" << "refused";
+    QTest::newRow("a group of two digits") << "1,20.5" << "refused" << "refused" << "refused";
+    QTest::newRow("a group of four digits") << "1,2345.0" << "refused" << "refused" << "refused";
+    QTest::newRow("four digits before the first mark") << "1234,567.8" << "refused" << "refused" << "refused";
+    QTest::newRow("a mark after the decimal point") << "1,204.780.5" << "refused" << "refused" << "refused";
+    QTest::newRow("a group after the decimal point") << "1,204.780,500" << "refused" << "refused" << "refused";
+    QTest::newRow("mixed group marks") << "1,204.780,5" << "refused" << "refused" << "refused";
+    QTest::newRow("no digit before the first mark") << ",204.5" << "refused" << "refused" << "refused";
+}
+
+void TestDecimals::grouped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    QFETCH(QString, french);
+    QCOMPARE(written(DecimalReader(QLocale(QStringLiteral("en_US"))), text), english);
+    QCOMPARE(written(DecimalReader(QLocale(QStringLiteral("de_DE"))), text), german);
+    QCOMPARE(written(DecimalReader(QLocale(QStringLiteral("fr_FR"))), text), french);
 }
 
 void TestDecimals::hugeTexts()

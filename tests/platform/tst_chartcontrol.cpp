@@ -122,8 +122,9 @@ void TestChartControl::values_data()
     QTest::newRow("plus sign and exponent") << english << Cell("+1.5e2") << true << 150.0;
     QTest::newRow("German comma") << german << Cell("101,5") << true << 101.5;
     QTest::newRow("German locale, report point") << german << Cell("101.5") << true << 101.5;
-    QTest::newRow("German grouping refused") << german << Cell("1.015,5") << false << 0.0;
-    QTest::newRow("English grouping refused") << english << Cell("1,015.5") << false << 0.0;
+    QTest::newRow("German grouping, under English too") << english << Cell("1.015,5") << true << 1015.5;
+    QTest::newRow("English grouping, under German too") << german << Cell("1,015.5") << true << 1015.5;
+    QTest::newRow("a comma that could group refused") << english << Cell("1,015") << false << 0.0;
     QTest::newRow("empty text") << english << Cell("") << false << 0.0;
     QTest::newRow("empty cell") << english << Cell{} << false << 0.0;
     QTest::newRow("word") << english << Cell("deep") << false << 0.0;

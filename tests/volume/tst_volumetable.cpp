@@ -121,6 +121,9 @@ void TestVolumeTable::build_data()
     sums("German locale, report points", german, {"14.31", "7.73", "16,62"}, {"14,3", "22,0", "38,7"});
     sums("German 1.234 reads with its point", german, {"1.234"}, {"1,2"});
     sums("French", french, {"0,5", "1.25", "-2"}, {",5", "1,8", "-,3"});
+    // Both marks make the grouping plain, under every locale.
+    sums("grouped volumes", english, {"1,204.780", "3,002,417.5", "1.204,78"}, {"1204.8", "3003622.3", "3004827.1"});
+    sums("grouped volumes, German", german, {"1.234,5", "1,234.5"}, {"1234,5", "2469,0"});
 
     refused("volume with a unit", english, {"1", "12 m3"});
     refused("word", english, {"1", "abc"});
@@ -130,8 +133,8 @@ void TestVolumeTable::build_data()
     refused("exponent without digits", english, {"1e"});
     refused("decimal comma under English", english, {"12,5"});
     refused("English group separator", english, {"1,234"});
-    refused("German group separator", german, {"1.234,5"});
-    refused("German comma then point", german, {"1,234.5"});
+    refused("a group with two digits", english, {"1,20.5"});
+    refused("a group with four digits", english, {"1,2345.0"});
     refused("two points", english, {"1.2.3"});
     refused("10,000 digits", english, {QString(10000, '7')});
     refused("40-digit volume beyond the single range", english, {"1234567890123456789012345678901234567890"});
