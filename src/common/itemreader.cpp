@@ -34,7 +34,7 @@ const char *trimBlanks(const char *first, const char *last)
 
 // The first byte in [p, end) that is `stop`, CR or LF, or end. Report loading spends its time
 // here, so where SSE2 is available it looks at 16 bytes at a time.
-const char *findStop(const char *p, const char *end, char stop)
+const char *findAnyStop(const char *p, const char *end, char stop)
 {
 #ifdef TARVEL_ITEMREADER_SSE2
     const __m128i stops = _mm_set1_epi8(stop);
@@ -59,9 +59,23 @@ const char *findStop(const char *p, const char *end, char stop)
 
 } // namespace
 
-ItemReader::ItemReader(QByteArrayView bytes)
+ItemReader::ItemReader(QByteArrayView bytes, Commas commas)
     : m_bytes(bytes)
+    , m_commas(commas)
 {
+}
+
+const char *ItemReader::findStop(const char *p, const char *end, char stop) const
+{
+    const char *const begin = m_bytes.data();
+    while (true) {
+        p = findAnyStop(p, end, stop);
+        // A comma between two digits is part of a number.
+        if (m_commas == Commas::Separate || p == end || *p != ',' || p == begin || p + 1 == end
+            || !isDigitByte(p[-1]) || !isDigitByte(p[1]))
+            return p;
+        ++p;
+    }
 }
 
 bool ItemReader::atEnd() const
@@ -94,6 +108,7 @@ std::optional<QByteArrayView> ItemReader::readRawItem()
     // A line end is consumed whole, so CR LF never leaves an empty item between CR and LF. Once
     // the last separator is consumed no character is left and the reader is at its end: "a\r\n"
     // and "a," both give the one item "a".
+    m_ended = separator == end ? Ended::BytesEnd : *separator == ',' ? Ended::Comma : Ended::LineEnd;
     if (separator != end) {
         if (*separator == '\r' && separator + 1 != end && separator[1] == '\n')
             separator += 2;

@@ -6,9 +6,9 @@
 
 namespace {
 
-QStringList readAll(const QByteArray &bytes)
+QStringList readAll(const QByteArray &bytes, ItemReader::Commas commas = ItemReader::Commas::Separate)
 {
-    ItemReader reader(bytes);
+    ItemReader reader(bytes, commas);
     QStringList items;
     while (!reader.atEnd()) {
         const std::optional<QString> item = reader.readItem();
@@ -60,6 +60,8 @@ class TestItemReader : public QObject
 private slots:
     void items_data();
     void items();
+    void reportCommas_data();
+    void reportCommas();
     void readingPastTheEnd();
     void rawItemIsAViewIntoTheBytes();
     void decoding_data();
@@ -129,6 +131,57 @@ void TestItemReader::items()
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, expected);
     QCOMPARE(readAll(bytes), expected);
+}
+
+// In a report a comma with a digit on both sides is part of a number; settings.ini reads every
+// comma as a separator, as it always has.
+void TestItemReader::reportCommas_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("report");
+
+    QTest::newRow("a grouped number") << QByteArray("1,204.780") << QStringList{"1", "204.780"}
+                                      << QStringList{"1,204.780"};
+    QTest::newRow("decimal commas") << QByteArray("0,00 > 0,50      12,35\r\n")
+                                    << QStringList{"0", "00 > 0", "50      12", "35"}
+                                    << QStringList{"0,00 > 0,50      12,35"};
+    QTest::newRow("several groups") << QByteArray("3,002,417.5") << QStringList{"3", "002", "417.5"}
+                                    << QStringList{"3,002,417.5"};
+    QTest::newRow("comma then blank") << QByteArray("3.5, 2.0 > 3.0") << QStringList{"3.5", "2.0 > 3.0"}
+                                      << QStringList{"3.5", "2.0 > 3.0"};
+    QTest::newRow("blank then comma") << QByteArray("3 ,4") << QStringList{"3", "4"} << QStringList{"3", "4"};
+    QTest::newRow("letter before the comma") << QByteArray("a,1") << QStringList{"a", "1"} << QStringList{"a", "1"};
+    QTest::newRow("letter after the comma") << QByteArray("1,a") << QStringList{"1", "a"} << QStringList{"1", "a"};
+    QTest::newRow("a date and a time") << QByteArray("Printed: 14.03.2024, 09:42")
+                                       << QStringList{"Printed: 14.03.2024", "09:42"}
+                                       << QStringList{"Printed: 14.03.2024", "09:42"};
+    QTest::newRow("comma at the start of an item") << QByteArray("1,,2") << QStringList{"1", "", "2"}
+                                                   << QStringList{"1", "", "2"};
+    QTest::newRow("comma at the end of an item") << QByteArray("12,\r\n3") << QStringList{"12", "", "3"}
+                                                 << QStringList{"12", "", "3"};
+    QTest::newRow("comma at the end of the bytes") << QByteArray("12,") << QStringList{"12"} << QStringList{"12"};
+    QTest::newRow("a line end before the comma") << QByteArray("1\r\n,2") << QStringList{"1", "", "2"}
+                                                 << QStringList{"1", "", "2"};
+    QTest::newRow("quotes as before") << QByteArray("\"1, 5\",2,3") << QStringList{"1, 5", "2", "3"}
+                                      << QStringList{"1, 5", "2,3"};
+    QTest::newRow("after a closing quote up to the comma that ends the item")
+        << QByteArray("\"a\"1,2,b") << QStringList{"a", "2", "b"} << QStringList{"a", "b"};
+    QTest::newRow("settings file for 40 and 60") << settingsBytes
+                                                 << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"}
+                                                 << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"};
+    QTest::newRow("settings key and value on one line") << QByteArray("\"[ TextCol_1 ]\",40,\"[ TextCol_2 ]\",60")
+                                                        << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"}
+                                                        << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"};
+}
+
+void TestItemReader::reportCommas()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, settings);
+    QFETCH(QStringList, report);
+    QCOMPARE(readAll(bytes), settings);
+    QCOMPARE(readAll(bytes, ItemReader::Commas::DigitsJoin), report);
 }
 
 void TestItemReader::readingPastTheEnd()
