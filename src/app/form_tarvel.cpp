@@ -361,10 +361,12 @@ void Form_Tarvel::runChecks()
     const QString text = TextEdit->text();
     const std::array<int, 2> ends{m_columns->ColEnd(1), m_columns->ColEnd(2)};
     const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, ends[0], ends[1]);
+    // Tabs concern the whole division, which starts at End Column 1: its sign tells of them.
+    const QString tabs = ColumnChecks::tabWarning(ColumnChecks::findTabs(text));
     for (int i : {1, 2}) {
         SignCol[i - 1]->setWarning(
-            ColumnChecks::signText(ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]),
-                                   ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])));
+            ColumnChecks::signText({ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]), i == 1 ? tabs : QString(),
+                                    ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
     }
     Status->setStatus(StatusTexts::mainStatus(m_said, m_program.intervalOrigin.olderThan(text, ends[0], ends[1])));
 }

@@ -18,13 +18,6 @@ bool cuts(const char16_t *line, qsizetype length, qsizetype end)
     return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
 }
 
-void note(Cuts &cuts, int line)
-{
-    ++cuts.count;
-    if (cuts.firstLines.size() < ShownLines)
-        cuts.firstLines.append(line);
-}
-
 } // namespace
 
 std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
@@ -32,9 +25,9 @@ std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
     std::array<Cuts, 2> found;
     forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
         if (cuts(begin, end - begin, colEnd1))
-            note(found[0], line);
+            found[0].note(line);
         if (cuts(begin, end - begin, colEnd2))
-            note(found[1], line);
+            found[1].note(line);
         return true;
     });
     return found;
@@ -57,16 +50,33 @@ QString cutWarning(int index, int columnEnd, const Cuts &cuts)
 {
     if (cuts.count == 0)
         return {};
-    QStringList lines;
-    for (const int line : cuts.firstLines)
-        lines.append(QString::number(line));
-    if (cuts.count > cuts.firstLines.size())
-        lines.append(QStringLiteral("…"));
     return QStringLiteral("End Column %1 at %2 cuts %3 %4: %5")
         .arg(index)
         .arg(columnEnd)
         .arg(cuts.count)
-        .arg(cuts.count == 1 ? QStringLiteral("line") : QStringLiteral("lines"), lines.join(QStringLiteral(", ")));
+        .arg(cuts.count == 1 ? QStringLiteral("line") : QStringLiteral("lines"), cuts.listed());
+}
+
+LineNumbers findTabs(QStringView reportText)
+{
+    LineNumbers tabs;
+    if (!reportText.contains(u'\t'))
+        return tabs;
+    forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
+        if (QStringView(begin, end).contains(u'\t'))
+            tabs.note(line);
+        return true;
+    });
+    return tabs;
+}
+
+QString tabWarning(const LineNumbers &tabs)
+{
+    if (tabs.count == 0)
+        return {};
+    const QString lines = tabs.count == 1 ? QStringLiteral("1 line holds tabs")
+                                          : QStringLiteral("%1 lines hold tabs").arg(tabs.count);
+    return lines + QStringLiteral(", each counted as one character: ") + tabs.listed();
 }
 
 BoxReading readBox(QStringView text, int min, int max)
@@ -91,11 +101,11 @@ QString notAppliedWarning(int index, QStringView boxText, int colEnd)
     return QStringLiteral("%1 is not applied: End Column %2 is %3").arg(shown).arg(index).arg(colEnd);
 }
 
-QString signText(const QString &cutWarning, const QString &notAppliedWarning)
+QString signText(const QStringList &warnings)
 {
-    if (cutWarning.isEmpty() || notAppliedWarning.isEmpty())
-        return cutWarning + notAppliedWarning;
-    return cutWarning + u'\n' + notAppliedWarning;
+    QStringList holding = warnings;
+    holding.removeAll(QString());
+    return holding.join(u'\n');
 }
 
 } // namespace ColumnChecks

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "common/linenumbers.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -12,17 +15,8 @@
 // lines in two, and whether a box shows the end that is in effect.
 namespace ColumnChecks {
 
-// How many line numbers a warning names before it ends in ", …", so that it stays short.
-inline constexpr int ShownLines = 5;
-
-// The lines that one column end cuts: how many, and the first ShownLines of them, counted from 1
-// as the text area counts its lines.
-struct Cuts
-{
-    int count = 0;
-    QList<int> firstLines;
-    bool operator==(const Cuts &) const = default;
-};
+// The lines that one column end cuts, counted from 1 as the text area counts its lines.
+using Cuts = LineNumbers;
 
 // The cuts of both column ends, over the report text split into lines as Fill Grid splits it:
 // every line that is followed by CR LF. An end c cuts a line when the line's characters c and
@@ -37,6 +31,12 @@ std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int colu
 // "End Column 1 at 20 cuts 3 lines: 7, 12, 40"; empty when the end cuts no line.
 QString cutWarning(int index, int columnEnd, const Cuts &cuts);
 
+// The lines that Fill Grid divides (as findCuts takes them) that hold a tab. The division counts a
+// tab as one character, as the text area draws it, where an editor would draw it wider.
+LineNumbers findTabs(QStringView reportText);
+// "3 lines hold tabs, each counted as one character: 4, 9, 12"; empty when no line holds one.
+QString tabWarning(const LineNumbers &tabs);
+
 // What the Change event of a column box makes of its text: the end it takes, or the refusal.
 struct BoxReading
 {
@@ -50,7 +50,7 @@ BoxReading readBox(QStringView text, int min, int max);
 // it was refused or stands for another end; empty when it is the end in effect.
 QString notAppliedWarning(int index, QStringView boxText, int colEnd);
 
-// A sign's text: the warnings that hold, one to a line; empty when none does.
-QString signText(const QString &cutWarning, const QString &notAppliedWarning);
+// A sign's text: the warnings that hold (those not empty), one to a line; empty when none does.
+QString signText(const QStringList &warnings);
 
 } // namespace ColumnChecks

@@ -48,6 +48,21 @@ TextArea::TextArea(QWidget *parent)
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fitTabsToCells();
+}
+
+void TextArea::fitTabsToCells()
+{
+    // Fill Grid counts a tab as one character, so it is drawn one character cell wide: a tab stop
+    // after every cell takes it to the next cell's boundary.
+    setTabStopDistance(characterWidth());
+}
+
+void TextArea::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitTabsToCells();
 }
 
 namespace {
@@ -208,8 +223,49 @@ void TextArea::paintEvent(QPaintEvent *event)
     if (!m_bands.isEmpty())
         paintBands(event->rect());
     QPlainTextEdit::paintEvent(event);
+    paintTabs(event->rect());
     if (m_marks)
         paintMarks(event->rect());
+}
+
+template<typename Each>
+void TextArea::forEachBlockShown(const QRect &area, Each each) const
+{
+    const QPointF offset = contentOffset();
+    QTextBlock block = firstVisibleBlock();
+    double top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
+    for (; block.isValid() && top <= area.bottom(); block = block.next()) {
+        const double blockTop = top;
+        top += blockBoundingRect(block).height();
+        if (top >= area.top())
+            each(block, blockTop, offset.x());
+    }
+}
+
+void TextArea::paintTabs(const QRect &area)
+{
+    // A faint arrow in the cell of each tab, so that the tab, drawn as wide as a blank, is seen.
+    QColor colour = palette().color(QPalette::Text);
+    colour.setAlpha(80);
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    painter.setPen(QPen(colour, 1));
+    forEachBlockShown(area, [&](const QTextBlock &block, double blockTop, double left) {
+        const QString text = block.text();
+        const QTextLayout *layout = block.layout();
+        for (qsizetype tab = text.indexOf(u'\t'); tab >= 0; tab = text.indexOf(u'\t', tab + 1)) {
+            const QTextLine line = layout->lineForTextPosition(int(tab));
+            if (!line.isValid())
+                continue;
+            const double x0 = line.cursorToX(int(tab)) + left;
+            const double x1 = line.cursorToX(int(tab) + 1) + left;
+            const double y = std::round(blockTop + line.y() + line.ascent() * 0.6) + 0.5;
+            const double head = std::max(1.0, (x1 - x0) / 3);
+            painter.drawLine(QPointF(x0 + 1, y), QPointF(x1 - 1, y));
+            painter.drawLine(QPointF(x1 - 1 - head, y - head), QPointF(x1 - 1, y));
+            painter.drawLine(QPointF(x1 - 1 - head, y + head), QPointF(x1 - 1, y));
+        }
+    });
 }
 
 void TextArea::paintBands(const QRect &area)
@@ -260,16 +316,9 @@ QPixmap waveTile(const QColor &colour, qreal ratio)
 
 void TextArea::paintMarks(const QRect &area)
 {
-    const QPointF offset = contentOffset();
     QPainter painter(viewport());
     painter.setClipRect(area);
-    QTextBlock block = firstVisibleBlock();
-    double top = block.isValid() ? blockBoundingGeometry(block).translated(offset).top() : 0;
-    for (; block.isValid() && top <= area.bottom(); block = block.next()) {
-        const double blockTop = top;
-        top += blockBoundingRect(block).height();
-        if (top < area.top())
-            continue;
+    forEachBlockShown(area, [&](const QTextBlock &block, double blockTop, double left) {
         const QTextLayout *layout = block.layout();
         const QString text = block.text();
         QList<Mark> drawn;
@@ -288,13 +337,13 @@ void TextArea::paintMarks(const QRect &area)
                 const qsizetype to = std::min<qsizetype>(mark.to, line.textStart() + line.textLength());
                 if (from >= to)
                     continue;
-                const double x0 = line.cursorToX(int(from)) + offset.x();
-                const double x1 = line.cursorToX(int(to)) + offset.x();
+                const double x0 = line.cursorToX(int(from)) + left;
+                const double x1 = line.cursorToX(int(to)) + left;
                 const double y = blockTop + line.y() + line.ascent() + line.descent() / 2;
                 painter.drawTiledPixmap(QRectF(x0, y, x1 - x0, WaveHeight), tile, QPointF(x0, 0));
             }
         }
-    }
+    });
 }
 
 StatusLine::StatusLine(QWidget *parent)

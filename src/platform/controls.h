@@ -41,8 +41,9 @@ private:
 };
 
 // A multi-line text area whose text is its lines joined by CR LF, whatever line breaks were
-// typed or pasted into it. It can show bands behind its columns of characters and marks under
-// parts of its lines, and tells which line a click went to.
+// typed or pasted into it. A tab takes one character cell, with a faint arrow in it. It can show
+// bands behind its columns of characters and marks under parts of its lines, and tells which line
+// a click went to.
 class TextArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -99,12 +100,18 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString textOfDocument() const;
     void keepText(const QString &text) const;
     void forgetText();
+    void fitTabsToCells();
+    // Runs each(block, its top, the text's left edge) for the blocks that `area` shows.
+    template<typename Each>
+    void forEachBlockShown(const QRect &area, Each each) const;
     void paintBands(const QRect &area);
+    void paintTabs(const QRect &area);
     void paintMarks(const QRect &area);
 
     // The text as text() gives it, kept until the document changes: Fill Grid reads a whole

@@ -15,6 +15,7 @@ struct IntervalSource
 
     // The warnings of the checks for the list, one short line each, in the words of the signs,
     // the status lines and --checks: the lines of the list's text that its column ends cut, End
-    // Column 1 first, then the problems of its intervals, row by row.
+    // Column 1 first with the lines that hold tabs after it, then the problems of its intervals,
+    // row by row.
     QStringList warnings() const;
 };

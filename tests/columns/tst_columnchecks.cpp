@@ -176,10 +176,12 @@ void TestColumnChecks::signText()
 {
     const QString cut = QStringLiteral("End Column 2 at 8 cuts 1 line: 7");
     const QString refused = QStringLiteral("81 is not applied: End Column 2 is 8");
-    QCOMPARE(ColumnChecks::signText({}, {}), QString());
-    QCOMPARE(ColumnChecks::signText(cut, {}), cut);
-    QCOMPARE(ColumnChecks::signText({}, refused), refused);
-    QCOMPARE(ColumnChecks::signText(cut, refused), cut + "\n" + refused);
+    const QString tabs = QStringLiteral("1 line holds tabs, each counted as one character: 7");
+    QCOMPARE(ColumnChecks::signText({{}, {}}), QString());
+    QCOMPARE(ColumnChecks::signText({cut, {}}), cut);
+    QCOMPARE(ColumnChecks::signText({{}, refused}), refused);
+    QCOMPARE(ColumnChecks::signText({cut, refused}), cut + "\n" + refused);
+    QCOMPARE(ColumnChecks::signText({cut, {}, tabs, refused}), cut + "\n" + tabs + "\n" + refused);
 }
 
 QTEST_GUILESS_MAIN(TestColumnChecks)
