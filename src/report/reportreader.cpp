@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #include <emmintrin.h>
@@ -16,83 +18,100 @@
 
 namespace {
 
+// Bytes are read and scanned this many at a time; a line longer than this is the only one that
+// can hold an item beyond the limits.
+constexpr qsizetype Chunk = 1 << 18;
+static_assert(Chunk < MaxItemBytes);
+
 bool isLineEnd(char c)
 {
     return c == '\r' || c == '\n';
 }
 
-// The commas and line ends in [p, end), CR LF counting as one line end: on whole lines without
-// quotes, each of them ends one item. Most of a report is lines without ">" that are only
-// counted, so where SSE2 is available this looks at 16 bytes at a time.
-qsizetype separators(const char *p, const char *end)
+// The first CR or LF in [p, end), or end.
+const char *findLineEnd(const char *p, const char *end)
 {
-    qsizetype count = 0;
+    while (p != end && !isLineEnd(*p))
+        ++p;
+    return p;
+}
+
+// Past the line end at `at`: CR LF is one line end.
+const char *pastLineEnd(const char *at, const char *end)
+{
+    return *at == '\r' && at + 1 != end && at[1] == '\n' ? at + 2 : at + 1;
+}
+
+struct Separators
+{
+    qsizetype commas = 0; // those that end an item: not between two digits
+    qsizetype lineEnds = 0;
+};
+
 #ifdef TARVEL_REPORTREADER_SSE2
+__m128i digits(__m128i bytes)
+{
+    const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(9)), offset);
+}
+
+qsizetype laneSum(__m128i counts)
+{
+    const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+}
+#endif
+
+// The commas and line ends in [p, end), CR LF counting as one line end: on whole lines without
+// quotes, each of them ends one item. [p, end) starts at the start of a line and ends at the start
+// of one or at the end of the file, so no digit stands before its first byte or after its last.
+// Most of a report is lines without ">" that are only counted, so where SSE2 is available this
+// looks at 16 bytes at a time.
+Separators separators(const char *const begin, const char *const end)
+{
+    Separators count;
+    const auto one = [&](const char *q) {
+        if (*q == ',') {
+            const bool joined = q != begin && q + 1 != end && isDigitByte(q[-1]) && isDigitByte(q[1]);
+            count.commas += joined ? 0 : 1;
+        } else if (*q == '\n' || (*q == '\r' && (q + 1 == end || q[1] != '\n'))) {
+            ++count.lineEnds;
+        }
+    };
+    const char *p = begin;
+#ifdef TARVEL_REPORTREADER_SSE2
+    if (p != end)
+        one(p++); // so that every block below has a byte before it
     const __m128i commas = _mm_set1_epi8(',');
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
-    // The byte after each block is looked at too, for a CR LF that spans two blocks; per-byte
-    // counters are summed before they can overflow, after at most 255 blocks.
+    // The bytes before and after each block are looked at too, for a comma between digits and a
+    // CR LF that spans two blocks; per-byte counters are summed before they can overflow, after
+    // at most 255 blocks.
     while (end - p >= 17) {
         const char *const stop = p + 16 * std::min<qsizetype>(255, (end - p - 1) / 16);
+        __m128i separating = zero;
         __m128i ends = zero;
         __m128i pairs = zero;
         for (; p != stop; p += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p - 1));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 1));
+            const __m128i comma = _mm_cmpeq_epi8(chunk, commas);
+            const __m128i joined = _mm_and_si128(digits(before), digits(next));
+            separating = _mm_sub_epi8(separating, _mm_andnot_si128(joined, comma));
             const __m128i cr = _mm_cmpeq_epi8(chunk, crs);
-            const __m128i separator =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, commas), _mm_cmpeq_epi8(chunk, lfs)), cr);
-            ends = _mm_sub_epi8(ends, separator);
+            ends = _mm_sub_epi8(ends, _mm_or_si128(cr, _mm_cmpeq_epi8(chunk, lfs)));
             pairs = _mm_sub_epi8(pairs, _mm_and_si128(cr, _mm_cmpeq_epi8(next, lfs)));
         }
-        const __m128i endSums = _mm_sad_epu8(ends, zero);
-        const __m128i pairSums = _mm_sad_epu8(pairs, zero);
-        count += _mm_cvtsi128_si32(endSums) + _mm_cvtsi128_si32(_mm_srli_si128(endSums, 8));
-        count -= _mm_cvtsi128_si32(pairSums) + _mm_cvtsi128_si32(_mm_srli_si128(pairSums, 8));
+        count.commas += laneSum(separating);
+        count.lineEnds += laneSum(ends) - laneSum(pairs);
     }
 #endif
-    for (; p != end; ++p) {
-        if (*p == ',' || *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n')))
-            ++count;
-    }
+    for (; p != end; ++p)
+        one(p);
     return count;
-}
-
-// Appends the item with its CR LF when it holds ">". False, appending nothing, for a kept item
-// beyond the limit.
-bool appendKept(ReportRead &read, QByteArrayView item)
-{
-    ++read.itemsRead;
-    if (!item.contains('>'))
-        return true;
-    if (item.size() > MaxKeptItemBytes)
-        return false;
-    read.text += decodeItem(item);
-    read.text += u"\r\n";
-    ++read.itemsKept;
-    return true;
-}
-
-// The items of the line that starts at `lineStart`; returns where the next line starts, or
-// nullptr at a kept item beyond the limit. The reader is run over the rest of the bytes and
-// stopped after the line end it consumes, so the line ends are the reader's own.
-const char *takeLine(ReportRead &read, const char *lineStart, const char *end)
-{
-    const QByteArrayView rest(lineStart, end - lineStart);
-    ItemReader reader(rest);
-    while (!reader.atEnd()) {
-        const std::optional<QByteArrayView> item = reader.readRawItem();
-        if (!item)
-            break;
-        if (!appendKept(read, *item))
-            return nullptr;
-        // No item holds a CR or LF, so one just before the position is the consumed line end.
-        if (isLineEnd(rest[reader.position() - 1]))
-            break;
-    }
-    return lineStart + reader.position();
 }
 
 // The start of the line that holds `at`, not before `from`.
@@ -105,7 +124,7 @@ const char *lineStartOf(const char *at, const char *from)
 
 // The first double quote in [p, end) that starts an item: one with nothing but blanks and tabs
 // between it and the start of its line or a comma. Any other quote is an ordinary character, so
-// far as no item of its line starts with one. [p, end) starts at the start of a line.
+// far as no item of its line starts with one. [p, end) starts at the start of an item.
 const char *itemQuote(const char *p, const char *const end)
 {
     const char *const from = p;
@@ -114,6 +133,7 @@ const char *itemQuote(const char *p, const char *const end)
         const char *before = quote;
         while (before != from && (before[-1] == ' ' || before[-1] == '\t'))
             --before;
+        // A comma followed by blanks or a quote has no digit after it, so it ends an item.
         if (before == from || before[-1] == ',' || isLineEnd(before[-1]))
             return quote;
         p = quote + 1;
@@ -121,107 +141,400 @@ const char *itemQuote(const char *p, const char *const end)
     return nullptr;
 }
 
-// Counts the items of lines without ">" in [p, end), which keep nothing. A line without quoted
-// items has one item more than it has commas; a line with one is read item by item. A last line
-// without a line end (at the end of the file) has no empty item after a final comma.
-void countLines(ReportRead &read, const char *p, const char *end)
+// How far the items of a line are taken.
+enum class Taking {
+    WholeLine, // the line ends within the bytes given, or the file ends with them
+    EndedItems, // the line's end has not come: only items whose comma is known to end them
+};
+
+// Reads the report's bytes, given a piece at a time, into the report text and its counts.
+class Scanner
+{
+public:
+    explicit Scanner(TextEncoding encoding)
+        : m_checkUtf8(encoding == TextEncoding::Utf8)
+    {
+        m_read.encoding = encoding;
+    }
+
+    // Complete lines (the bytes end with a line end), or the rest of the file. Of the lines given
+    // only the first may be longer than Chunk. False at an item beyond the limits, the items
+    // before it taken.
+    bool feed(QByteArrayView lines);
+    // The start of a line whose end has not come yet: takes the items that a comma is known to
+    // end and returns how many bytes they took; the item after them waits for more bytes. -1 when
+    // an item lies beyond the limits, also the one that waits.
+    qsizetype feedStart(QByteArrayView start);
+    ReportRead finish(bool ok);
+
+private:
+    const char *takeItems(const char *p, const char *end, Taking taking);
+    bool takeItem(QByteArrayView item, const char *itemStart, qsizetype span);
+    void endLine(bool lineEnd);
+    void countLines(const char *p, const char *end);
+    bool scanLines(const char *p, const char *end);
+    void checkEncoding(QByteArrayView bytes);
+    QByteArray keptWithoutCommonIndent() const;
+
+    ReportRead m_read;
+    bool m_checkUtf8;
+    bool m_validUtf8 = true;
+    QByteArray m_kept; // the kept items' bytes, each with CR LF; those at the start of a line with their indentation
+    std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
+    QByteArray m_indent; // the indentation that every kept line at the start of its line shares
+    bool m_anyIndented = false;
+    qsizetype m_lines = 0; // line ends read
+
+    // The line being read.
+    bool m_lineStarted = false; // an item of it was taken
+    bool m_lineKept = false;
+    bool m_lineLost = false; // a piece without ">" after a comma
+};
+
+void Scanner::checkEncoding(QByteArrayView bytes)
+{
+    if (m_checkUtf8 && m_validUtf8)
+        m_validUtf8 = isValidUtf8(bytes);
+}
+
+bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype span)
+{
+    ++m_read.itemsRead;
+    if (item.size() > MaxItemBytes || span > MaxItemSpan)
+        return false;
+    if (item.contains('>')) {
+        // The line's first item keeps its indentation until the indentation that all lines share
+        // is known; a quoted item starts inside its quote, an item after a comma after its blanks.
+        const bool quoted = item.data() != itemStart && item.data()[-1] == '"';
+        if (!m_lineStarted && !quoted) {
+            const QByteArrayView indent(itemStart, item.data() - itemStart);
+            if (!m_anyIndented) {
+                m_indent = indent.toByteArray();
+                m_anyIndented = true;
+            } else {
+                const auto shared = std::mismatch(m_indent.cbegin(), m_indent.cend(), indent.begin(), indent.end());
+                m_indent.truncate(shared.first - m_indent.cbegin());
+            }
+            m_kept += indent;
+        } else {
+            m_unindented.push_back(m_read.itemsKept);
+        }
+        m_kept += item;
+        m_kept += "\r\n";
+        ++m_read.itemsKept;
+        m_lineKept = true;
+    } else if (m_lineStarted && !item.isEmpty()) {
+        m_lineLost = true;
+    }
+    m_lineStarted = true;
+    return true;
+}
+
+void Scanner::endLine(bool lineEnd)
+{
+    if (m_lineKept && m_lineLost)
+        m_read.splitLines.note(m_lines + 1);
+    m_lines += lineEnd ? 1 : 0;
+    m_lineStarted = m_lineKept = m_lineLost = false;
+}
+
+// The items from `p` on, which starts an item of a line, up to and with the line's end; returns
+// where the next line starts, or where the items that wait for more bytes start. nullptr at an
+// item beyond the limits.
+const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
+{
+    const QByteArrayView rest(p, end - p);
+    ItemReader reader(rest, ItemReader::Commas::DigitsJoin);
+    while (!reader.atEnd()) {
+        const qsizetype start = reader.position();
+        const QByteArrayView item = *reader.readRawItem();
+        const ItemReader::Ended ended = reader.ended();
+        const qsizetype span = reader.position() - start;
+        if (taking == Taking::EndedItems) {
+            // A comma at the end of the bytes after a digit may stand before another digit.
+            const bool known = ended == ItemReader::Ended::Comma
+                && (reader.position() != rest.size() || rest.size() < 2 || !isDigitByte(rest[rest.size() - 2]));
+            if (!known) {
+                if (item.size() > MaxItemBytes || span > MaxItemSpan) {
+                    ++m_read.itemsRead;
+                    return nullptr;
+                }
+                return p + start;
+            }
+        }
+        if (!takeItem(item, p + start, span))
+            return nullptr;
+        if (ended == ItemReader::Ended::LineEnd) {
+            endLine(true);
+            return p + reader.position();
+        }
+    }
+    if (taking == Taking::WholeLine)
+        endLine(false); // the last line of the file
+    return end;
+}
+
+// The items of lines without ">" in [p, end), which keep nothing. A line without quoted items has
+// one item more than it has commas; a line with one is read item by item. A last line without a
+// line end (at the end of the file) has no empty item after a final comma.
+void Scanner::countLines(const char *p, const char *end)
 {
     const char *const lastLine = lineStartOf(end, p);
     while (p != lastLine) {
         const char *const quote = itemQuote(p, lastLine);
         const char *const quoted = quote ? lineStartOf(quote, p) : lastLine;
-        read.itemsRead += separators(p, quoted);
+        const Separators counted = separators(p, quoted);
+        m_read.itemsRead += counted.commas + counted.lineEnds;
+        m_lines += counted.lineEnds;
         if (!quote)
             break;
-        p = takeLine(read, quoted, lastLine);
+        p = takeItems(quoted, lastLine, Taking::WholeLine);
     }
     if (lastLine == end)
         return;
-    if (itemQuote(lastLine, end))
-        takeLine(read, lastLine, end);
-    else
-        read.itemsRead += 1 + separators(lastLine, end) - (end[-1] == ',' ? 1 : 0);
+    if (itemQuote(lastLine, end)) {
+        takeItems(lastLine, end, Taking::WholeLine);
+    } else {
+        m_read.itemsRead += 1 + separators(lastLine, end).commas - (end[-1] == ',' ? 1 : 0);
+        endLine(false);
+    }
 }
 
-// Appends the report text of whole lines of bytes, or of the last bytes of the file; false at a
-// kept item beyond the limit.
-bool appendReportText(ReportRead &read, QByteArrayView bytes)
+// Whole lines of bytes, or the last bytes of the file, each line short enough that no item of it
+// can be beyond the limits; false at a kept item beyond them all the same.
+bool Scanner::scanLines(const char *p, const char *end)
 {
     // No item spans a line end, so a line without ">" gives nothing to keep: the scan jumps from
     // one ">" to the next and runs the item reader only over the lines that hold one, and counts
     // the items of the lines between.
-    const char *p = bytes.data();
-    const char *const end = p + bytes.size();
     while (p != end) {
         const void *found = std::memchr(p, '>', size_t(end - p));
         if (!found)
             break;
         const char *lineStart = lineStartOf(static_cast<const char *>(found), p);
-        countLines(read, p, lineStart);
-        p = takeLine(read, lineStart, end);
+        countLines(p, lineStart);
+        p = takeItems(lineStart, end, Taking::WholeLine);
         if (!p)
             return false;
     }
-    countLines(read, p, end);
+    countLines(p, end);
     return true;
 }
 
-// After a failed read: the items whose end was read, that is those of the complete lines and
-// those ended by a comma on the cut-off line after them, up to a kept item beyond the limit.
-void appendReadPart(ReportRead &read, QByteArrayView bytes)
+bool Scanner::feed(QByteArrayView lines)
 {
-    qsizetype tailStart = bytes.size();
-    while (tailStart > 0 && !isLineEnd(bytes[tailStart - 1]))
-        --tailStart;
-    if (!appendReportText(read, bytes.first(tailStart)))
-        return;
-
-    const QByteArrayView tail = bytes.sliced(tailStart);
-    ItemReader reader(tail);
-    while (!reader.atEnd()) {
-        const std::optional<QByteArrayView> item = reader.readRawItem();
-        if (!item)
-            break;
-        const qsizetype separator = reader.position() - 1;
-        const qsizetype itemEnd = item->data() + item->size() - tail.data();
-        if (tail[separator] != ',' || separator < itemEnd) // cut off inside the item or before its comma
-            return;
-        if (!appendKept(read, *item))
-            return;
+    checkEncoding(lines);
+    const char *p = lines.data();
+    const char *const end = p + lines.size();
+    // The first line is read item by item when it goes on from items taken before, or when it is
+    // long enough to hold an item beyond the limits.
+    if (p != end && (m_lineStarted || findLineEnd(p, end) - p > Chunk)) {
+        p = takeItems(p, end, Taking::WholeLine);
+        if (!p)
+            return false;
     }
+    return scanLines(p, end);
 }
+
+qsizetype Scanner::feedStart(QByteArrayView start)
+{
+    const char *const taken = takeItems(start.data(), start.data() + start.size(), Taking::EndedItems);
+    if (!taken)
+        return -1;
+    const qsizetype size = taken - start.data();
+    checkEncoding(start.first(size));
+    return size;
+}
+
+QByteArray Scanner::keptWithoutCommonIndent() const
+{
+    if (m_indent.isEmpty())
+        return m_kept;
+    QByteArray bytes;
+    bytes.reserve(m_kept.size());
+    auto unindented = m_unindented.cbegin();
+    qsizetype item = 0;
+    for (qsizetype from = 0; from < m_kept.size(); ++item) {
+        // Items hold no line end, so each one ends at the next CR LF.
+        const qsizetype lineEnd = m_kept.indexOf("\r\n", from) + 2;
+        const bool indented = unindented == m_unindented.cend() || *unindented != item;
+        if (!indented)
+            ++unindented;
+        bytes += QByteArrayView(m_kept).sliced(from, lineEnd - from).sliced(indented ? m_indent.size() : 0);
+        from = lineEnd;
+    }
+    return bytes;
+}
+
+ReportRead Scanner::finish(bool ok)
+{
+    m_read.ok = ok;
+    const QByteArray kept = keptWithoutCommonIndent();
+    if (!m_validUtf8) {
+        m_read.encoding = TextEncoding::Windows1252;
+        m_read.text = fromWindows1252(kept);
+    } else {
+        m_read.text = QString::fromUtf8(kept);
+    }
+    return std::move(m_read);
+}
+
+// Scans bytes that are all in memory: a window at a time, so that only a line longer than a
+// window is read item by item.
+ReportRead scanBytes(QByteArrayView bytes, TextEncoding encoding)
+{
+    Scanner scanner(encoding);
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (end - p > Chunk) {
+        const char *const windowEnd = p + Chunk;
+        const char *cut = windowEnd;
+        while (cut != p && !isLineEnd(cut[-1]))
+            --cut;
+        if (cut == p) {
+            // A line longer than the window: on to its end.
+            const char *const lineEnd = findLineEnd(windowEnd, end);
+            cut = lineEnd == end ? end : pastLineEnd(lineEnd, end);
+        } else if (cut[-1] == '\r' && cut != end && *cut == '\n') {
+            ++cut; // CR LF across the window's end
+        }
+        if (!scanner.feed(QByteArrayView(p, cut - p)))
+            return scanner.finish(false);
+        p = cut;
+    }
+    return scanner.finish(scanner.feed(QByteArrayView(p, end - p)));
+}
+
+// The bytes of a device as the scanner takes them: UTF-8 or 8-bit text as it is, UTF-16 turned
+// into UTF-8, without the byte order mark either way.
+class Source
+{
+public:
+    explicit Source(QIODevice &device)
+        : m_device(device)
+    {
+    }
+
+    // Reads the first bytes and decides the encoding by them. A device that fails meanwhile fails
+    // the read once they have been handed out.
+    void start()
+    {
+        QByteArray probe(EncodingProbeBytes, Qt::Uninitialized);
+        qsizetype have = 0;
+        while (have < probe.size()) {
+            const qint64 got = m_device.read(probe.data() + have, probe.size() - have);
+            m_failed = got < 0;
+            if (got <= 0)
+                break;
+            have += got;
+        }
+        probe.truncate(have);
+        const EncodingMark mark = detectEncoding(probe);
+        m_encoding = mark.encoding;
+        if (m_encoding != TextEncoding::Utf8)
+            m_utf16.emplace(m_encoding == TextEncoding::Utf16BE);
+        m_pending = probe.sliced(mark.markBytes);
+    }
+
+    TextEncoding encoding() const { return m_encoding; }
+
+    // Up to `max` bytes (at least 16) into `out`; 0 at the end, -1 when the device fails.
+    qint64 read(char *out, qint64 max)
+    {
+        if (!m_utf16)
+            return readRaw(out, max);
+        // Each two bytes of UTF-16 give at most three of UTF-8, and what the last piece left four.
+        QByteArray raw((max - 4) / 3 * 2, Qt::Uninitialized);
+        m_converted.clear();
+        // A piece that gives nothing (half a code unit) is no end: on to the next.
+        while (m_converted.isEmpty() && !m_finished) {
+            const qint64 got = readRaw(raw.data(), raw.size());
+            if (got < 0)
+                return got;
+            if (got > 0) {
+                m_utf16->convert(QByteArrayView(raw.constData(), got), m_converted);
+            } else {
+                m_utf16->finish(m_converted);
+                m_finished = true;
+            }
+        }
+        std::memcpy(out, m_converted.constData(), size_t(m_converted.size()));
+        return m_converted.size();
+    }
+
+private:
+    qint64 readRaw(char *out, qint64 max)
+    {
+        if (!m_pending.isEmpty()) {
+            const qint64 n = std::min<qint64>(max, m_pending.size());
+            std::memcpy(out, m_pending.constData(), size_t(n));
+            m_pending.remove(0, n);
+            return n;
+        }
+        return m_failed ? -1 : m_device.read(out, max);
+    }
+
+    QIODevice &m_device;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    QByteArray m_pending; // read while deciding the encoding, not yet handed out
+    std::optional<Utf16ToUtf8> m_utf16;
+    QByteArray m_converted;
+    bool m_finished = false;
+    bool m_failed = false;
+};
 
 } // namespace
 
 ReportRead readReportBytes(QByteArrayView bytes)
 {
-    ReportRead result;
-    result.ok = appendReportText(result, bytes);
-    return result;
+    const EncodingMark mark = detectEncoding(bytes.first(std::min(bytes.size(), EncodingProbeBytes)));
+    const QByteArrayView text = bytes.sliced(mark.markBytes);
+    if (mark.encoding == TextEncoding::Utf8)
+        return scanBytes(text, mark.encoding);
+    QByteArray utf8;
+    utf8.reserve(text.size() / 2 * 3 + 4);
+    Utf16ToUtf8 converter(mark.encoding == TextEncoding::Utf16BE);
+    converter.convert(text, utf8);
+    converter.finish(utf8);
+    return scanBytes(utf8, mark.encoding);
 }
 
 ReportRead readReport(QIODevice &device)
 {
-    ReportRead result;
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return result;
+        return {};
     if (!device.isReadable())
-        return result;
+        return {};
+    Source source(device);
+    source.start();
+    Scanner scanner(source.encoding());
 
     // The report is read and scanned a chunk at a time through one buffer that stays in the
     // processor's cache: a report of many megabytes is never held whole. No item spans a line
     // end, so the complete lines of a chunk are scanned at once, and only the line cut off at
-    // its end waits for the next chunk.
-    constexpr qsizetype Chunk = 1 << 18;
-    QByteArray buffer(Chunk, Qt::Uninitialized);
+    // its end waits for the next chunk. A line that does not end takes the buffer no further than
+    // an item beyond the limits needs.
+    constexpr qsizetype Capacity = MaxItemSpan + 2 * Chunk;
+    QByteArray buffer(2 * Chunk, Qt::Uninitialized);
     qsizetype have = 0; // bytes of a line not yet complete, at the start of the buffer
+    const auto drop = [&](qsizetype taken) {
+        std::memmove(buffer.data(), buffer.constData() + taken, size_t(have - taken));
+        have -= taken;
+    };
     while (true) {
-        if (buffer.size() - have < Chunk / 2) // a long line: room to read on
-            buffer.resize(std::max(2 * buffer.size(), have + Chunk));
-        const qint64 got = device.read(buffer.data() + have, buffer.size() - have);
+        if (buffer.size() - have < Chunk)
+            buffer.resize(std::min(Capacity, std::max(2 * buffer.size(), have + Chunk)));
+        const qint64 got = source.read(buffer.data() + have, std::min(Chunk, buffer.size() - have));
         if (got < 0) {
-            appendReadPart(result, QByteArrayView(buffer.constData(), have));
-            return result;
+            // The items whose end was read: those of the complete lines, and those ended by a
+            // comma on the line cut off after them.
+            const char *const bytes = buffer.constData();
+            qsizetype complete = have;
+            while (complete > 0 && !isLineEnd(bytes[complete - 1]))
+                --complete;
+            if (scanner.feed(QByteArrayView(bytes, complete)))
+                scanner.feedStart(QByteArrayView(bytes + complete, have - complete));
+            return scanner.finish(false);
         }
         if (got == 0)
             break;
@@ -236,19 +549,23 @@ ReportRead readReport(QIODevice &device)
         while (complete > before && !isLineEnd(bytes[complete - 1]))
             --complete;
         if (complete > before) {
-            if (!appendReportText(result, QByteArrayView(bytes, complete)))
-                return result;
-            std::memmove(buffer.data(), buffer.constData() + complete, size_t(have - complete));
-            have -= complete;
+            if (!scanner.feed(QByteArrayView(bytes, complete)))
+                return scanner.finish(false);
+            drop(complete);
+        } else if (have > MaxItemSpan + Chunk) {
+            const qsizetype taken = scanner.feedStart(QByteArrayView(bytes, have));
+            if (taken < 0)
+                return scanner.finish(false);
+            drop(taken);
         }
     }
-    result.ok = appendReportText(result, QByteArrayView(buffer.constData(), have));
-    return result;
+    return scanner.finish(scanner.feed(QByteArrayView(buffer.constData(), have)));
 }
 
-ReportRead readReportFile(const QString &path)
+ReportRead readReportFile(const QString &path, ReportFiles files)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (files == ReportFiles::RegularOnly ? !info.isFile() : info.isDir())
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

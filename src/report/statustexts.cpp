@@ -4,7 +4,16 @@ namespace StatusTexts {
 
 QString loaded(const QString &fileName, const ReportRead &read)
 {
-    const QString kept = QStringLiteral("%1 of %2 items kept").arg(read.itemsKept).arg(read.itemsRead);
+    QString kept = QStringLiteral("%1 of %2 items kept").arg(read.itemsKept).arg(read.itemsRead);
+    if (read.encoding != TextEncoding::Utf8)
+        kept += QStringLiteral(", read as ") + encodingName(read.encoding);
+    if (read.splitLines.count > 0) {
+        kept += Separator
+            + (read.splitLines.count == 1 ? QStringLiteral("1 line was split at a comma and lost its rest: ")
+                                          : QStringLiteral("%1 lines were split at a comma and lost their rest: ")
+                                                .arg(read.splitLines.count))
+            + read.splitLines.listed();
+    }
     if (read.ok)
         return fileName + QStringLiteral(": ") + kept;
     if (read.itemsRead == 0)

@@ -12,8 +12,10 @@ inline constexpr auto TableOlder = "The interval table is older than the text: p
 // Between the parts of a status: a full stop would read as a decimal point after a depth.
 inline const QString Separator = QStringLiteral(" \u2014 ");
 
-// "cut-fill.txt: 22 of 64 items kept": the items with ">" of the items read. A failed read says
-// so, with what it kept before the failure.
+// "cut-fill.txt: 22 of 64 items kept": the items with ">" of the items read, then the encoding
+// when it is not UTF-8 (", read as Windows-1252") and the lines that a comma split and that lost
+// a piece ("2 lines were split at a comma and lost their rest: 7, 12"). A failed read says so,
+// with what it kept before the failure.
 QString loaded(const QString &fileName, const ReportRead &read);
 
 // The main window's: what the last load or Fill Grid said, then whether the interval table is

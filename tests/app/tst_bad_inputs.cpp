@@ -138,9 +138,10 @@ void TestBadInputs::reportFile_data()
     QTest::addColumn<QString>("textStart");
 
     const QByteArray huge(50 * 1024 * 1024, 'x');
-    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << true << qsizetype(0) << QString();
-    // Laying out a line of many megabytes would freeze the window for many seconds: a kept item
-    // beyond 1 MiB fails the load like a read error, keeping the items before it.
+    // An item beyond 1 MiB fails the load like a read error, keeping the items before it: laying
+    // out a line of many megabytes would freeze the window for many seconds, and one that never
+    // ends would take all the memory there is.
+    QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << false << qsizetype(0) << QString();
     QTest::newRow("one 50 MB line with >, after a good line")
         << "long.txt" << "1 > 2\r\n" + huge + ">\r\n3 > 4\r\n" << false << qsizetype(7) << QStringLiteral("1 > 2\r\n");
     const QByteArray mebibyte((1 << 20) - 1, 'x');
@@ -151,15 +152,13 @@ void TestBadInputs::reportFile_data()
         << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
     QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << true << qsizetype(6)
                                     << QString::fromLatin1("1\0>2\r\n", 6);
-    QTest::newRow("invalid bytes become U+FFFD") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << true
-                                                 << qsizetype(8) << QStringLiteral(u"1 > \uFFFD\uFFFD\r\n");
-    // Read as bytes: the byte order mark is no text, a NUL follows every character, and the NUL
-    // between CR and LF makes an item of its own.
+    QTest::newRow("bytes that are not UTF-8 read as Windows-1252") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n")
+                                                                   << true << qsizetype(8)
+                                                                   << QStringLiteral(u"1 > \u00ff\u00c3\r\n");
     QByteArray utf16("\xff\xfe");
     for (const char c : QByteArray("1 > 2\r\n"))
         utf16 += QByteArray(1, c) + '\0';
-    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << true << qsizetype(14)
-                                   << QStringLiteral(u"\uFFFD\uFFFD") + QString::fromLatin1("1\0 \0>\0 \0" "2\0\r\n", 12);
+    QTest::newRow("UTF-16 report") << "utf16.txt" << utf16 << true << qsizetype(7) << QStringLiteral("1 > 2\r\n");
     // Listed as a file and opened, but its first read fails.
     QTest::newRow("reads fail") << "/proc/self/mem" << QByteArray() << false << qsizetype(0) << QString();
 }

@@ -7,10 +7,10 @@
 //
 // TARVEL_RANDOM_SEED and TARVEL_RANDOM_ACTIONS run one other seed, e.g. to explore more.
 #include "columns/columnlayout.h"
-#include "common/itemreader.h"
 #include "common/numbers.h"
 #include "platform/chartcontrol.h"
 #include "report/intervals.h"
+#include "support/plainreport.h"
 #include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
@@ -86,19 +86,6 @@ struct ReportFile
     QString path;
     bool opens; // false: the open fails and shows the open error
 };
-
-// The report text that loading a file's bytes gives: every item with ">", each with CR LF.
-QString itemsWithGreaterThan(const QByteArray &bytes)
-{
-    QString text;
-    ItemReader reader(bytes);
-    while (!reader.atEnd()) {
-        const QByteArrayView item = *reader.readRawItem();
-        if (item.contains('>'))
-            text += decodeItem(item) + QStringLiteral("\r\n");
-    }
-    return text;
-}
 
 // The text without the blanks at either end; a tab is no blank.
 QString withoutBlanks(QStringView text)
@@ -559,7 +546,8 @@ void Session::openReport()
     m_lastChosen = file.path;
     if (file.opens) {
         m_title += QStringLiteral(" => ") + file.path;
-        if (TextEdit()->text() != itemsWithGreaterThan(TestFiles::read(file.path)))
+        // The text area reads a no-break space as a blank, as plain text does.
+        if (TextEdit()->text() != plainReport(TestFiles::read(file.path)).text().replace(QChar::Nbsp, u' '))
             fault(QStringLiteral("the items with > of %1 in the text area").arg(file.name));
     } else if (!TextEdit()->text().isEmpty()) {
         fault(QStringLiteral("an empty text area after the failed open"));
@@ -826,12 +814,16 @@ QString Session::checkWindows()
 }
 
 // A sign says something exactly when its column end cuts a line of the text or its box shows a
-// text that is not the end in effect; the status says the table is older than the text exactly
-// when the text or a column end differs from the last Fill Grid's.
+// text that is not the end in effect, and the sign of End Column 1 also when a line holds a tab;
+// the status says the table is older than the text exactly when the text or a column end differs
+// from the last Fill Grid's.
 QString Session::checkSignsAndStatus()
 {
     const QString text = TextEdit()->text();
     const QList<QStringView> lines = QStringView(text).split(u"\r\n");
+    bool tab = false;
+    for (qsizetype k = 0; k + 1 < lines.size() && !tab; ++k)
+        tab = lines[k].contains(u'\t');
     for (int slot : {0, 1}) {
         const int end = m_model.end[slot];
         bool cut = false;
@@ -840,7 +832,8 @@ QString Session::checkSignsAndStatus()
         const double number = leadingNumber(m_model.text[slot]);
         const bool applied = number >= 0 && number <= 80 && *roundToInt16(number) == end;
         const QString warning = SignCol(slot + 1)->accessibleDescription();
-        if (warning.isEmpty() != (!cut && applied) || SignCol(slot + 1)->isHidden() != warning.isEmpty())
+        const bool quiet = !cut && applied && !(slot == 0 && tab);
+        if (warning.isEmpty() != quiet || SignCol(slot + 1)->isHidden() != warning.isEmpty())
             return QStringLiteral("the sign of End Column %1 says \"%2\"; a cut: %3, the box applied: %4")
                 .arg(slot + 1)
                 .arg(warning, cut ? "yes" : "no", applied ? "yes" : "no");

@@ -1,7 +1,8 @@
-#include "common/itemreader.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
+#include "report/statustexts.h"
 #include "support/failingreaddevice.h"
+#include "support/plainreport.h"
 #include "support/testfiles.h"
 
 #include <QBuffer>
@@ -11,25 +12,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#include <sys/stat.h>
+#endif
+
 namespace {
 
-// The report text by the plain rule: every item of the file in turn, counted, and kept when it
-// holds ">".
+// The plain reading of the bytes in the fields of a read.
 ReportRead naiveRead(const QByteArray &bytes)
 {
+    const PlainReport plain = plainReport(bytes);
     ReportRead read;
-    read.ok = true;
-    ItemReader reader(bytes);
-    while (!reader.atEnd()) {
-        const std::optional<QByteArrayView> item = reader.readRawItem();
-        if (!item)
-            break;
-        ++read.itemsRead;
-        if (item->contains('>')) {
-            read.text += decodeItem(*item) + QStringLiteral("\r\n");
-            ++read.itemsKept;
-        }
-    }
+    read.ok = plain.ok;
+    read.text = plain.text();
+    read.itemsRead = plain.itemsRead;
+    read.itemsKept = plain.kept.size();
+    read.encoding = plain.encoding;
+    read.splitLines = plain.splitLines;
     return read;
 }
 
@@ -65,6 +65,44 @@ private:
     QList<QByteArray> m_pieces;
 };
 
+// Bytes without end, as /dev/zero gives them: `pattern` over and over.
+class EndlessDevice : public QIODevice
+{
+public:
+    explicit EndlessDevice(char pattern)
+        : m_pattern(pattern)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 handedOut = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        std::memset(data, m_pattern, size_t(maxSize));
+        handedOut += maxSize;
+        return maxSize;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    char m_pattern;
+};
+
+// The largest resident size the process has had, in KiB.
+long peakResidentKiB()
+{
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#else
+    return 0;
+#endif
+}
+
 // A report file that another program cuts short to `cutAt` bytes just after its first read.
 class FileCutShort : public QFile
 {
@@ -97,8 +135,16 @@ class TestReportReader : public QObject
     Q_OBJECT
 
 private slots:
+    // First, while the process has not yet needed much memory of its own.
+    void lineWithoutEndKeepsMemoryBounded();
     void reportText_data();
     void reportText();
+    void indentation_data();
+    void indentation();
+    void encodings_data();
+    void encodings();
+    void splitLines_data();
+    void splitLines();
     void itemLengthLimit_data();
     void itemLengthLimit();
     void lineEndsOfAnyKind();
@@ -117,6 +163,23 @@ private slots:
     void examples_data();
     void examples();
 };
+
+// A line without a line end, as /dev/zero gives one, no longer than the limits let an item be:
+// the read stops there and its memory stays within a few MiB, where it used to grow until the
+// program ran out of memory.
+void TestReportReader::lineWithoutEndKeepsMemoryBounded()
+{
+    for (const char byte : {'\0', 'x', ' '}) {
+        const long before = peakResidentKiB();
+        EndlessDevice endless(byte);
+        const ReportRead read = readReport(endless);
+        QVERIFY(!read.ok);
+        QCOMPARE(read.itemsKept, 0);
+        QVERIFY2(endless.handedOut < 4 * MaxItemSpan, qPrintable(QString::number(endless.handedOut)));
+        const long grown = peakResidentKiB() - before;
+        QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("the read took %1 KiB more").arg(grown)));
+    }
+}
 
 void TestReportReader::reportText_data()
 {
@@ -144,9 +207,15 @@ void TestReportReader::reportText_data()
     QTest::newRow("> alone") << QByteArray(">") << QStringLiteral(">\r\n");
     QTest::newRow("NUL byte is an ordinary character")
         << QByteArray("1\0 > 2\r\n\0\r\n", 11) << QString::fromLatin1("1\0 > 2\r\n", 8);
-    QTest::newRow("invalid byte becomes U+FFFD")
-        << QByteArray("1 > 2 \xff\xfe\r\nx\xc3\r\n>\xc3") << QStringLiteral("1 > 2 \uFFFD\uFFFD\r\n>\uFFFD\r\n");
+    QTest::newRow("bytes that are not UTF-8 read as Windows-1252")
+        << QByteArray("1 > 2 \xff\xfe\r\nx\xc3\r\n>\xc3") << QStringLiteral("1 > 2 \u00ff\u00fe\r\n>\u00c3\r\n");
     QTest::newRow("UTF-8 text decoded") << QByteArray("Tiefe 1 > 2 \xc3\xa4\r\n") << QStringLiteral("Tiefe 1 > 2 \u00e4\r\n");
+    QTest::newRow("a grouped volume stays whole") << QByteArray("0.00 > 2.50      1,204.780\r\n")
+                                                  << QStringLiteral("0.00 > 2.50      1,204.780\r\n");
+    QTest::newRow("decimal commas stay whole") << QByteArray("0,00 > 0,50      12,35\r\n")
+                                               << QStringLiteral("0,00 > 0,50      12,35\r\n");
+    QTest::newRow("a comma before a blank still splits") << QByteArray("0.00 > 2.50      1, 204.780\r\n")
+                                                         << QStringLiteral("0.00 > 2.50      1\r\n");
 
     const QByteArray longLine(1 << 20, 'x');
     QTest::newRow("long line without >") << longLine + "\r\n1>2" << QStringLiteral("1>2\r\n");
@@ -162,8 +231,174 @@ void TestReportReader::reportText()
     QCOMPARE(read.text, expected);
 }
 
-// A kept item longer than 1 MiB fails the read, keeping the items before it; the limit counts
-// the item's own bytes, without its quotes or the blanks around it.
+// Loading removes the indentation that every kept line starts with, not each line's own: lines of
+// the same indentation read as they always have, right-aligned columns stay aligned.
+void TestReportReader::indentation_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the same indentation, removed as it always was")
+        << QByteArray("Report\r\n   1.00 > 2.00   5.0\r\n   2.00 > 3.00   6.0\r\n")
+        << QStringLiteral("1.00 > 2.00   5.0\r\n2.00 > 3.00   6.0\r\n");
+    QTest::newRow("right-aligned depths keep their alignment")
+        << QByteArray("   9.50 >   10.00   3,044.92\r\n  10.00 >   10.50   1,609.81\r\n")
+        << QStringLiteral(" 9.50 >   10.00   3,044.92\r\n10.00 >   10.50   1,609.81\r\n");
+    QTest::newRow("a single line loses all of its indentation")
+        << QByteArray("  \t 1.00 > 2.00   5.0 \t \r\n") << QStringLiteral("1.00 > 2.00   5.0\r\n");
+    QTest::newRow("lines of blanks only, which are not kept, do not count")
+        << QByteArray("    1 > 2   5\r\n \r\n\t\r\n     2 > 3   6\r\n")
+        << QStringLiteral("1 > 2   5\r\n 2 > 3   6\r\n");
+    QTest::newRow("lines without >, which are not kept, do not count")
+        << QByteArray("x\r\n  1 > 2\r\n  2 > 3\r\n") << QStringLiteral("1 > 2\r\n2 > 3\r\n");
+    QTest::newRow("tabs and blanks: the shared start only")
+        << QByteArray("\t 1 > 2\r\n\t\t2 > 3\r\n") << QStringLiteral(" 1 > 2\r\n\t2 > 3\r\n");
+    QTest::newRow("one line without indentation keeps the others'")
+        << QByteArray("  1 > 2\r\n2 > 3\r\n") << QStringLiteral("  1 > 2\r\n2 > 3\r\n");
+    QTest::newRow("an item after a comma loses its blanks and takes no part")
+        << QByteArray("  1 > 2,   2 > 3\r\n  3 > 4\r\n") << QStringLiteral("1 > 2\r\n2 > 3\r\n3 > 4\r\n");
+    QTest::newRow("a quoted item starts inside its quotes and takes no part")
+        << QByteArray("  \" 1 > 2\"\r\n    3 > 4\r\n    4 > 5\r\n")
+        << QStringLiteral(" 1 > 2\r\n3 > 4\r\n4 > 5\r\n");
+}
+
+void TestReportReader::indentation()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)}) {
+        QVERIFY(read.ok);
+        QCOMPARE(read.text, expected);
+    }
+}
+
+// The encoding of a report: UTF-8 with or without its mark, UTF-16 with its mark (or plainly
+// without one), and Windows-1252 for bytes that are not UTF-8; odd files give a clear result.
+void TestReportReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<bool>("ok");
+
+    const QString twin = QStringLiteral("0,00 > 0,50   12,35 m\u00b3\r\n0,50 > 1,00   \u20ac 7\r\n");
+    const QByteArray utf8 = "Header\r\n" + twin.toUtf8();
+    const auto utf16 = [&](QStringConverter::Encoding encoding, const QByteArray &mark) {
+        QStringEncoder encoder(encoding);
+        return mark + QByteArray(encoder.encode(QStringLiteral("Header\r\n") + twin));
+    };
+    QTest::newRow("UTF-8") << utf8 << twin << TextEncoding::Utf8 << true;
+    QTest::newRow("UTF-8 with its mark, which is no character")
+        << "\xef\xbb\xbf" + utf8.sliced(8) << twin << TextEncoding::Utf8 << true;
+    QTest::newRow("a mark before a kept first line") << QByteArray("\xef\xbb\xbf" "1 > 2   12.35\r\n")
+                                                     << QStringLiteral("1 > 2   12.35\r\n") << TextEncoding::Utf8 << true;
+    QTest::newRow("a mark followed by nothing") << QByteArray("\xef\xbb\xbf") << QString() << TextEncoding::Utf8 << true;
+    QTest::newRow("UTF-16 LE with its mark") << utf16(QStringConverter::Utf16LE, "\xff\xfe") << twin
+                                             << TextEncoding::Utf16LE << true;
+    QTest::newRow("UTF-16 BE with its mark") << utf16(QStringConverter::Utf16BE, "\xfe\xff") << twin
+                                             << TextEncoding::Utf16BE << true;
+    QTest::newRow("UTF-16 LE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16LE)(u"1 > 2   5\r\n"))
+                                              << QStringLiteral("1 > 2   5\r\n") << TextEncoding::Utf16LE << true;
+    QTest::newRow("UTF-16 BE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16BE)(u"1 > 2   5\r\n"))
+                                              << QStringLiteral("1 > 2   5\r\n") << TextEncoding::Utf16BE << true;
+    QTest::newRow("Windows-1252") << QByteArray("Tiefe m\xb3\r\n0,00 > 0,50   12,35 m\xb3 \x80 \xb0\r\n")
+                                  << QStringLiteral("0,00 > 0,50   12,35 m\u00b3 \u20ac \u00b0\r\n")
+                                  << TextEncoding::Windows1252 << true;
+    QTest::newRow("invalid UTF-8 in a kept line") << QByteArray("1 > 2 \xc3\x28\r\n")
+                                                  << QStringLiteral("1 > 2 \u00c3(\r\n") << TextEncoding::Windows1252
+                                                  << true;
+    QTest::newRow("half UTF-8, half Windows-1252: every byte kept")
+        << QByteArray("1 > 2 m\xc2\xb3\r\n2 > 3 m\xb3\r\n")
+        << QStringLiteral("1 > 2 m\u00c2\u00b3\r\n2 > 3 m\u00b3\r\n") << TextEncoding::Windows1252 << true;
+    QTest::newRow("the undefined bytes of Windows-1252 stand for themselves")
+        << QByteArray("> \x81\x8d\x8f\x90\x9d") << QStringLiteral("> \u0081\u008d\u008f\u0090\u009d\r\n")
+        << TextEncoding::Windows1252 << true;
+    QTest::newRow("a file of NUL bytes") << QByteArray(4096, '\0') << QString() << TextEncoding::Utf8 << true;
+    QTest::newRow("a mark with an odd number of bytes after it")
+        << QByteArrayLiteral("\xff\xfe" "1\0>\0" "2") << QStringLiteral("1>\ufffd\r\n") << TextEncoding::Utf16LE << true;
+    QTest::newRow("a UTF-16 surrogate pair and a lone surrogate")
+        << QByteArrayLiteral("\xff\xfe" ">\0\x3d\xd8\x00\xde" "\x00\xd8" "a\0") << QStringLiteral(">\U0001f600\ufffda\r\n")
+        << TextEncoding::Utf16LE << true;
+}
+
+void TestReportReader::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(bool, ok);
+
+    // At once, through a device, and a byte a read, so that marks, code units and surrogate
+    // pairs are cut between reads.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QList<QByteArray> bytewise;
+    for (const char c : bytes)
+        bytewise.append(QByteArray(1, c));
+    PiecewiseDevice pieces(bytewise);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer), readReport(pieces)}) {
+        QCOMPARE(read.ok, ok);
+        QCOMPARE(read.text, expected);
+        QCOMPARE(read.encoding, encoding);
+    }
+}
+
+// A line that a comma still splits, and that loses a piece without ">" after it, is named in the
+// status after the load, by its line in the file.
+void TestReportReader::splitLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("status");
+
+    QByteArray twelve;
+    for (int line = 1; line <= 12; ++line)
+        twelve += line == 7 || line == 12 ? "1 > 2   1, 204.5\r\n" : "1 > 2   12.5\r\n";
+    QTest::newRow("two lines") << twelve
+                               << QStringLiteral("r.txt: 12 of 14 items kept \u2014 2 lines were split at a comma and "
+                                                 "lost their rest: 7, 12");
+    QTest::newRow("one line, counted with lone line ends too")
+        << QByteArray("a\rb\n1 > 2, x\r\n") << QStringLiteral("r.txt: 1 of 4 items kept \u2014 1 line was split at a "
+                                                            "comma and lost its rest: 3");
+    QTest::newRow("a comma between digits splits nothing") << QByteArray("1 > 2   1,204.5\r\n")
+                                                           << QStringLiteral("r.txt: 1 of 1 items kept");
+    QTest::newRow("a line without a kept item loses nothing")
+        << QByteArray("Printed: 14.03.2024, 09:42\r\n1 > 2\r\n") << QStringLiteral("r.txt: 1 of 3 items kept");
+    QTest::newRow("the piece before a kept one is no rest")
+        << QByteArray("3.5, 2.0 > 3.0\r\n") << QStringLiteral("r.txt: 1 of 2 items kept");
+    QTest::newRow("an empty piece loses nothing") << QByteArray("1 > 2,\r\n") << QStringLiteral("r.txt: 1 of 2 items kept");
+    QTest::newRow("both kept") << QByteArray("1 > 2, 2 > 3\r\n") << QStringLiteral("r.txt: 2 of 2 items kept");
+    QTest::newRow("the last line of the file, ended by a comma")
+        << QByteArray("1 > 2, x,") << QStringLiteral("r.txt: 1 of 2 items kept \u2014 1 line was split at a comma "
+                                                     "and lost its rest: 1");
+    QByteArray many;
+    for (int line = 1; line <= 8; ++line)
+        many += "1 > 2, x\r\n";
+    QTest::newRow("the first five named") << many
+                                          << QStringLiteral("r.txt: 8 of 16 items kept \u2014 8 lines were split at a "
+                                                            "comma and lost their rest: 1, 2, 3, 4, 5, \u2026");
+    QTest::newRow("with the encoding") << QByteArray("1 > 2 m\xb3, x\r\n")
+                                       << QStringLiteral("r.txt: 1 of 2 items kept, read as Windows-1252 \u2014 1 line "
+                                                         "was split at a comma and lost its rest: 1");
+}
+
+void TestReportReader::splitLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, status);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)})
+        QCOMPARE(StatusTexts::loaded(QStringLiteral("r.txt"), read), status);
+    QCOMPARE(readReportBytes(bytes).splitLines, naiveRead(bytes).splitLines);
+}
+
+// An item longer than 1 MiB fails the read, keeping the items before it; the limit counts the
+// item's own bytes, without its quotes or the blanks around it. With those an item may take up to
+// 2 MiB of the file.
 void TestReportReader::itemLengthLimit_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -179,10 +414,21 @@ void TestReportReader::itemLengthLimit_data()
     QTest::newRow("items before it kept, items after it not")
         << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n" << false << QStringLiteral("1 > 2\r\na > b\r\n");
     QTest::newRow("at the end of a file without line end") << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("a long item without > is dropped, not refused")
-        << QByteArray(3 << 20, 'x') + "\r\n1 > 2\r\n" << true << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("a long line of short items") << QByteArray("1>2,").repeated(300'000) << true
+    QTest::newRow("a long item without > fails the read too")
+        << "1 > 2\r\n" + QByteArray(3 << 20, 'x') + "\r\n3 > 4\r\n" << false << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("an item without > of 1,048,576 bytes is dropped")
+        << QByteArray(1 << 20, 'x') + "\r\n1 > 2\r\n" << true << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("an item that takes 2 MiB with the blanks around it and its line end")
+        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray((1 << 20) - 4, ' ') + "\r\n" << true
+        << QStringLiteral("1 > 2\r\na>\r\n");
+    QTest::newRow("an item that takes more")
+        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray(1 << 20, ' ') + "\r\n" << false
+        << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("a long line of short items") << QByteArray("1>2, ").repeated(300'000) << true
                                                 << QStringLiteral("1>2\r\n").repeated(300'000);
+    QTest::newRow("a long line of short items, then a long one")
+        << QByteArray("1>2, ").repeated(300'000) + QByteArray(3 << 20, 'x') << false
+        << QStringLiteral("1>2\r\n").repeated(300'000);
 }
 
 void TestReportReader::itemLengthLimit()
@@ -208,7 +454,7 @@ void TestReportReader::lineEndsOfAnyKind()
                               "1.50 > 3.00, 3.00 > 4.00   6.1\r\n"
                               "End\r\n";
     const QString expected = readReportBytes(report).text;
-    QCOMPARE(expected, QStringLiteral("0.00 > 1.50     12.4\r\n1.50 > 3.00\r\n3.00 > 4.00   6.1\r\n"));
+    QCOMPARE(expected, QStringLiteral("  0.00 > 1.50     12.4\r\n1.50 > 3.00\r\n3.00 > 4.00   6.1\r\n"));
     QByteArray lf = report;
     lf.replace("\r\n", "\n");
     QByteArray cr = report;
@@ -238,6 +484,12 @@ void TestReportReader::fastScanEqualsItemByItem_data()
     QTest::newRow("a quote inside an unquoted item") << QByteArray("a\"b, c\"d\r\n>\r\ne\"f,");
     QTest::newRow("lines without > longer than a block")
         << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r\r\ns,t\r\r\n\n,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n>");
+    QTest::newRow("commas between digits across blocks")
+        << QByteArray("1,2,3,4,5,6,7,8,9,0,1,2,3,4,5,6,7,8,9,a,1 1,,2 ,3, 4\r\n9,\r\n,9\r\n1 > 2,3\r\n4,5");
+    QTest::newRow("indentation, quotes and commas") << QByteArray("  1 > 2, 3\r\n \"4 > 5\",6\r\n\t7 > 8,9\r\n");
+    QTest::newRow("a piece lost on the last line") << QByteArray("a\r\n1 > 2, x, 3,4");
+    QTest::newRow("bytes that are not UTF-8, indented")
+        << QByteArray("  1 > 2  \xc3\x28  \xff\xfe\r\n\xe2\x82 > \xed\xa0\x80\r\n");
 }
 
 void TestReportReader::fastScanEqualsItemByItem()
@@ -249,11 +501,13 @@ void TestReportReader::fastScanEqualsItemByItem()
     QCOMPARE(fast.text, naive.text);
     QCOMPARE(fast.itemsRead, naive.itemsRead);
     QCOMPARE(fast.itemsKept, naive.itemsKept);
+    QCOMPARE(fast.encoding, naive.encoding);
+    QCOMPARE(fast.splitLines, naive.splitLines);
 }
 
 void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
 {
-    static const char alphabet[] = {'a', ' ', '\t', ',', '"', '>', '\r', '\n', '\0', '\xff'};
+    static const char alphabet[] = {'a', '1', ' ', '\t', ',', '"', '>', '\r', '\n', '\0', '\xff', '\xc3', '\xa4'};
     QRandomGenerator random(20240314);
     for (int round = 0; round < 5000; ++round) {
         QByteArray bytes(random.bounded(0, 48), Qt::Uninitialized);
@@ -261,7 +515,8 @@ void TestReportReader::fastScanEqualsItemByItemOnRandomBytes()
             c = alphabet[random.bounded(int(sizeof alphabet))];
         const ReportRead fast = readReportBytes(bytes);
         const ReportRead naive = naiveRead(bytes);
-        QVERIFY2(fast.text == naive.text && fast.itemsRead == naive.itemsRead && fast.itemsKept == naive.itemsKept,
+        QVERIFY2(fast.text == naive.text && fast.itemsRead == naive.itemsRead && fast.itemsKept == naive.itemsKept
+                     && fast.encoding == naive.encoding && fast.splitLines == naive.splitLines,
                  qPrintable(QStringLiteral("bytes %1").arg(QString::fromLatin1(bytes.toHex(' ')))));
     }
 }
@@ -287,6 +542,11 @@ void TestReportReader::itemCounts_data()
     QTest::newRow("the examples' paged layout")
         << TestFiles::read(TestFiles::example("paged-report.txt")) << 40 << 20;
     QTest::newRow("cut-fill.txt") << TestFiles::read(TestFiles::example("cut-fill.txt")) << 22 << 22;
+    QTest::newRow("a comma between digits ends no item") << QByteArray("1,204.5\r\n0,00 > 0,50\r\n") << 2 << 1;
+    // Each line ends in the same byte of every 16-byte block, so one counter takes every line end:
+    // it must be summed before it overflows.
+    QTest::newRow("more than 255 blocks with the line ends in one lane")
+        << QByteArray("x,y,z,w,v,u,tt\r\n").repeated(300) + "1 > 2\r\n" << 300 * 7 + 1 << 1;
 }
 
 void TestReportReader::itemCounts()
@@ -365,7 +625,11 @@ void TestReportReader::failedRead_data()
     QTest::newRow("inside the first line") << report << 4 << QString();
     QTest::newRow("after the first line") << report << 7 << QStringLiteral("1 > 2\r\n");
     QTest::newRow("between CR and LF") << report << 6 << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("after a comma") << report << 13 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
+    // The byte after a comma that follows a digit decides whether it ends the item.
+    QTest::newRow("after a comma after a digit") << report << 13 << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("after the blank after a comma") << report << 14 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
+    QTest::newRow("after a comma after a letter") << QByteArray("1 > 2\r\na > b, c") << 14
+                                                  << QStringLiteral("1 > 2\r\na > b\r\n");
     QTest::newRow("inside the second item") << report << 17 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
     QTest::newRow("before the last line end") << report << 34 << QStringLiteral("1 > 2\r\n3 > 4\r\n5 > 6\r\n7 > 8\r\n");
     QTest::newRow("cut off inside quotes after a comma") << QByteArray("\"a > b,") << 7 << QString();
@@ -387,31 +651,51 @@ void TestReportReader::failedRead()
 
 void TestReportReader::files_data()
 {
-    QTest::addColumn<QString>("name"); // inside a fresh folder; empty: the folder itself
+    QTest::addColumn<QString>("kind"); // in a fresh folder: "file", "missing", "folder", "fifo"; or a path
+    QTest::addColumn<ReportFiles>("files");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("report") << "report.txt" << QByteArray("x\r\n1 > 2\n3 > 4") << true << "1 > 2\r\n3 > 4\r\n";
-    QTest::newRow("empty file") << "empty.txt" << QByteArray() << true << QString();
-    QTest::newRow("missing file") << "missing.txt" << QByteArray() << false << QString();
-    QTest::newRow("folder") << "" << QByteArray() << false << QString();
+    QTest::newRow("report") << "file" << ReportFiles::RegularOnly << QByteArray("x\r\n1 > 2\n3 > 4") << true
+                            << "1 > 2\r\n3 > 4\r\n";
+    QTest::newRow("empty file") << "file" << ReportFiles::RegularOnly << QByteArray() << true << QString();
+    QTest::newRow("missing file") << "missing" << ReportFiles::RegularOnly << QByteArray() << false << QString();
+    QTest::newRow("folder") << "folder" << ReportFiles::RegularOnly << QByteArray() << false << QString();
+    QTest::newRow("folder, where pipes are read") << "folder" << ReportFiles::AnyReadable << QByteArray() << false
+                                                  << QString();
+#ifdef Q_OS_UNIX
+    // Refused before it is opened: opening a FIFO without a writer waits for one.
+    QTest::newRow("FIFO without a writer") << "fifo" << ReportFiles::RegularOnly << QByteArray() << false << QString();
+    QTest::newRow("a device") << "/dev/zero" << ReportFiles::RegularOnly << QByteArray() << false << QString();
+    QTest::newRow("a device where pipes are read: up to the item limit")
+        << "/dev/zero" << ReportFiles::AnyReadable << QByteArray() << false << QString();
+#endif
 }
 
 void TestReportReader::files()
 {
-    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(ReportFiles, files);
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ok);
     QFETCH(QString, expected);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = name.isEmpty() ? dir.path() : dir.filePath(name);
-    if (ok)
+    QString path = dir.filePath("report.txt");
+    if (kind == "file")
         QVERIFY(TestFiles::write(path, bytes));
+    else if (kind == "folder")
+        path = dir.path();
+#ifdef Q_OS_UNIX
+    else if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+    else if (kind != "missing")
+        path = kind;
 
-    const ReportRead read = readReportFile(path);
+    const ReportRead read = readReportFile(path, files);
     QCOMPARE(read.ok, ok);
     QCOMPARE(read.text, expected);
 }

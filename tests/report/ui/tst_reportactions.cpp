@@ -190,7 +190,9 @@ void TestReportActions::loadKeepsItemsWithGreaterThan()
     w.services.chooseFile(path);
     w.open();
     QVERIFY(w.services.messages.isEmpty());
-    QCOMPARE(w.edit->text(), QStringLiteral("1.0 > 2.0   5\r\na > b\r\nc > d\r\ne > f\r\nquoted > item, with comma\r\n"));
+    // The line "a > b" starts without blanks, so the first keeps its own: no blank is shared.
+    QCOMPARE(w.edit->text(),
+             QStringLiteral("   1.0 > 2.0   5\r\na > b\r\nc > d\r\ne > f\r\nquoted > item, with comma\r\n"));
     QCOMPARE(w.window.windowTitle(), Title + " => " + path);
     QCOMPARE(w.window.cursor().shape(), Qt::ArrowCursor);
     // Loading leaves the interval list and its table until the next Fill Grid.
