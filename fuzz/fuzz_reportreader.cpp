@@ -1,83 +1,59 @@
-// Report loading on any bytes: the fast scan gives what reading every item of the file and
-// keeping those with ">" gives (up to a kept item beyond the length limit, which fails the
-// read), and counts the items read and kept as that reading does; reading through a device gives
-// the same; and a read that fails part-way keeps a prefix of that text, item by item.
-#include "common/itemreader.h"
+// Report loading on any bytes: the fast scan gives what decoding the whole file, reading every
+// item of it with the item reader of reports and keeping those with ">" (without the indentation
+// that all of them share) gives, up to an item beyond the limits, which fails the read; it counts
+// the items read and kept, names the encoding and the lines a comma split as that reading does;
+// reading through a device gives the same; and a read that fails part-way keeps the first items
+// of that reading.
 #include "fuzzcheck.h"
 #include "report/reportreader.h"
 #include "support/failingreaddevice.h"
+#include "support/plainreport.h"
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-
-// The items kept, each with CR LF, up to a kept item beyond the limit, which ends the read
-// unsuccessfully.
-struct Kept
+inline QByteArray fuzzQuoted(TextEncoding encoding)
 {
-    QStringList items;
-    bool complete = true;
-    qsizetype read = 0; // up to and with the item beyond the limit
-};
-
-Kept plainItems(const QByteArray &bytes)
-{
-    Kept kept;
-    ItemReader reader(bytes);
-    while (!reader.atEnd()) {
-        const QByteArrayView item = *reader.readRawItem();
-        ++kept.read;
-        if (!item.contains('>'))
-            continue;
-        if (item.size() > MaxKeptItemBytes) {
-            kept.complete = false;
-            break;
-        }
-        kept.items.append(decodeItem(item) + QStringLiteral("\r\n"));
-    }
-    return kept;
+    return encodingName(encoding).toLatin1();
 }
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    const Kept kept = plainItems(bytes);
-    const QString expected = kept.items.join(QString());
+    const PlainReport plain = plainReport(bytes);
     // Scanned at once, and read through a device a chunk at a time.
     QBuffer buffer;
     buffer.setData(bytes);
     for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)}) {
-        FUZZ_CHECK(read.ok == kept.complete);
-        FUZZ_CHECK_EQUAL(read.text, expected);
-        FUZZ_CHECK_EQUAL(read.itemsKept, kept.items.size());
-        if (kept.complete)
-            FUZZ_CHECK_EQUAL(read.itemsRead, kept.read);
+        FUZZ_CHECK(read.ok == plain.ok);
+        FUZZ_CHECK_EQUAL(read.itemsKept, plain.kept.size());
+        FUZZ_CHECK_EQUAL(read.itemsRead, plain.itemsRead);
+        if (plain.ok) {
+            FUZZ_CHECK_EQUAL(read.encoding, plain.encoding);
+            FUZZ_CHECK_EQUAL(read.text, plain.text());
+            FUZZ_CHECK(read.splitLines == plain.splitLines);
+        } else {
+            // A read that fails decides the encoding on the bytes read up to there.
+            FUZZ_CHECK_EQUAL(read.text, plain.text(read.itemsKept, read.encoding));
+        }
     }
 
-    // The first byte says where the read fails.
+    // The first byte says where the read fails. A read that fails within its first bytes decides
+    // whether they are UTF-16 on fewer of them.
+    const auto utf16 = [](TextEncoding e) { return e == TextEncoding::Utf16LE || e == TextEncoding::Utf16BE; };
     if (size > 0) {
         FailingReadDevice failing(bytes, qint64(data[0]) * qint64(size) / 256, 7);
         const ReportRead part = readReport(failing);
         FUZZ_CHECK(!part.ok);
-        QString prefix;
-        qsizetype items = 0;
-        for (const QString &item : kept.items) {
-            if (prefix.size() >= part.text.size())
-                break;
-            prefix += item;
-            ++items;
-        }
-        FUZZ_CHECK_EQUAL(part.text, prefix);
-        FUZZ_CHECK_EQUAL(part.itemsKept, items);
-        FUZZ_CHECK(part.itemsRead >= part.itemsKept && part.itemsRead <= kept.read);
+        if (utf16(part.encoding) != utf16(plain.encoding))
+            return 0;
+        FUZZ_CHECK(part.itemsKept <= plain.kept.size());
+        FUZZ_CHECK_EQUAL(part.text, plain.text(part.itemsKept, part.encoding));
+        FUZZ_CHECK(part.itemsRead >= part.itemsKept && part.itemsRead <= plain.itemsRead);
     }
     return 0;
 }

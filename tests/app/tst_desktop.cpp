@@ -48,29 +48,6 @@ struct Started : StartedProgram
     QString reportPath;
 };
 
-std::unique_ptr<QMimeData> files(const QList<QUrl> &urls)
-{
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls(urls);
-    return mime;
-}
-
-// Drags the data onto the widget and drops it there, as the window system delivers a drop;
-// whether the widget took the drag.
-bool dragAndDrop(QWidget *target, const QMimeData *mime)
-{
-    const QPointF at(target->width() / 2, target->height() / 2);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    if (!enter.isAccepted())
-        return false;
-    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    // The file is loaded once the drop has ended.
-    QCoreApplication::processEvents();
-    return drop.isAccepted();
-}
-
 QWidget *dropTarget(const Started &s, const QString &name)
 {
     if (name == "window")

@@ -1,5 +1,6 @@
 // In a real X window, with real glyphs: the red and blue markers stand on the boundary after
-// the characters of their column ends, and the ruler's digits stand above the text's columns.
+// the characters of their column ends, also after a tab, which takes one character cell as the
+// division counts it, and the ruler's digits stand above the text's columns.
 #include "support/pixels.h"
 #include "support/startedprogram.h"
 
@@ -26,6 +27,7 @@ class TestMarkers : public QObject
 
 private slots:
     void markersAndRulerLineUpWithTheText();
+    void aTabTakesOneCell();
 };
 
 void TestMarkers::markersAndRulerLineUpWithTheText()
@@ -77,6 +79,51 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
     QVERIFY2(inkIn(image, top, bottom, cell40, line40.second), "digit 4 above character 40");
     QVERIFY2(!inkIn(image, top, bottom, cell39 + 1, cell40 - 1), "character 39 of the ruler is blank");
     QVERIFY2(!inkIn(image, top, bottom, line40.second + 1, cell41 - 1), "character 41 of the ruler is blank");
+}
+
+void TestMarkers::aTabTakesOneCell()
+{
+    StartedProgram s; // the column ends 40 and 60
+    Form_Tarvel &window = *s.window;
+    const QChar block(0x2588);
+    // A tab, then 39 characters: 40 as the division counts them, like the 40 of the line below.
+    s.TextEdit()->setText(u'\t' + QString(39, block) + "\r\n" + QString(40, block) + "\r\n" + u'\t' + u'\t'
+                          + QString(38, block) + "\r\n");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(300);
+
+    const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+    QVERIFY(!image.isNull());
+    image.save(QDir::temp().filePath("tarvel-tabs.png"));
+    const QRect edit = s.TextEdit()->geometry();
+    const auto lineInk = [&](int line) {
+        return Pixels::span(image, Pixels::lineMiddle(s.TextEdit(), &window, line), edit.left(), edit.right(),
+                            Pixels::isInk);
+    };
+    const auto afterTab = lineInk(0);
+    const auto plain = lineInk(1);
+    const auto afterTwoTabs = lineInk(2);
+    QVERIFY2(afterTab.first >= 0 && plain.first >= 0 && afterTwoTabs.first >= 0, "the text is drawn");
+    const double charWidth = (plain.second - plain.first) / 40.0;
+    QVERIFY(charWidth >= 4);
+
+    // Each tab is one cell: the text after it starts a cell in, and ends where 40 characters end.
+    QVERIFY2(qAbs(afterTab.first - (plain.first + charWidth)) <= 1,
+             qPrintable(QStringLiteral("after a tab the text starts at %1, one cell in is %2")
+                            .arg(afterTab.first).arg(plain.first + charWidth)));
+    QVERIFY2(qAbs(afterTwoTabs.first - (plain.first + 2 * charWidth)) <= 1,
+             qPrintable(QStringLiteral("after two tabs the text starts at %1, two cells in is %2")
+                            .arg(afterTwoTabs.first).arg(plain.first + 2 * charWidth)));
+    QVERIFY(qAbs(afterTab.second - plain.second) <= 1);
+    QVERIFY(qAbs(afterTwoTabs.second - plain.second) <= 1);
+
+    // The marker of End Column 1 at 40 stands on that boundary.
+    const auto red = Pixels::span(image, edit.bottom() - 20, edit.left(), edit.right(), Pixels::isRed);
+    QVERIFY(red.first >= 0);
+    QVERIFY2(qAbs((red.first + red.second) / 2.0 - afterTab.second) <= 1.5,
+             qPrintable(QStringLiteral("red marker at %1, the boundary after character 40 at %2")
+                            .arg((red.first + red.second) / 2.0).arg(afterTab.second)));
 }
 
 QTEST_MAIN(TestMarkers)
