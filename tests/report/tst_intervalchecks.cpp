@@ -31,6 +31,8 @@ class TestIntervalChecks : public QObject
 private slots:
     void problems_data();
     void problems();
+    void depthsBeyondTheKeptDigits_data();
+    void depthsBeyondTheKeptDigits();
     void closingRecordLeftAlone();
     void cellNotes();
     void summaries();
@@ -92,6 +94,14 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 1: Fill Volume is not a number: Calculate will refuse"};
     QTest::newRow("a volume beyond the single range") << QList<QStringList>{{"1", "2", "1e39", ""}} << c
                                                       << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a volume of exactly the single overflow")
+        << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568448", ""},
+                              {"2", "3", "", "3.40282356779733661637539395458142568448e38"}}
+        << c
+        << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse",
+                       "row 2: Fill Volume is not a number: Calculate will refuse"};
+    QTest::newRow("the largest volume below the single overflow")
+        << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568447.99", ""}} << c << QStringList{};
     QTest::newRow("a decimal comma under English") << QList<QStringList>{{"1", "2", "3,5", ""}} << c
                                                    << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
     QTest::newRow("a decimal comma under German") << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE"
@@ -112,6 +122,33 @@ void TestIntervalChecks::problems()
     QCOMPARE(checks.warnings(), warnings);
     QCOMPARE(checks.warningCount(), warnings.size());
     QCOMPARE(checks.intervalCount(), rows.size());
+}
+
+void TestIntervalChecks::depthsBeyondTheKeptDigits_data()
+{
+    // Depths that agree in all the digits a number keeps: what follows them decides whether row
+    // 2 starts below or above the end of row 1.
+    QTest::addColumn<QString>("aboveEnd");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("problem");
+    const QString kept(Decimal::MaxDigits, u'1');
+    QTest::newRow("a digit more: a gap") << kept + "0" << kept + "5" << int(IntervalChecks::Gap);
+    QTest::newRow("a digit less: an overlap") << kept + "5" << kept + "0" << int(IntervalChecks::Overlap);
+    QTest::newRow("negative, a digit less: a gap") << "-" + kept + "5" << "-" + kept + "0" << int(IntervalChecks::Gap);
+    QTest::newRow("negative, a digit more: an overlap")
+        << "-" + kept + "0" << "-" + kept + "5" << int(IntervalChecks::Overlap);
+    QTest::newRow("after the point: a gap") << "0." + kept << "0." + kept + "3" << int(IntervalChecks::Gap);
+    QTest::newRow("the same depth with more zeros") << kept + "0" << kept + "0.000" << 0;
+}
+
+void TestIntervalChecks::depthsBeyondTheKeptDigits()
+{
+    QFETCH(QString, aboveEnd);
+    QFETCH(QString, initial);
+    QFETCH(int, problem);
+    const IntervalChecks checks(listOf({{"-1e999", aboveEnd, "1", ""}, {initial, "1e999", "1", ""}}), QLocale::c());
+    QCOMPARE(checks.problems(1), 0);
+    QCOMPARE(checks.problems(2), problem);
 }
 
 void TestIntervalChecks::closingRecordLeftAlone()
