@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +101,8 @@ private slots:
     void exampleReport();
     void largestTable();
     void longWarnings();
+    void warningsListed_data();
+    void warningsListed();
     void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
     void paperOfTheLocale();
@@ -247,6 +250,35 @@ void TestPdfReport::longWarnings()
     QVERIFY(first.contains(QStringLiteral("2 more warnings, not listed")));
 
     QCOMPARE(PdfTools::tableRows(pages), table.mid(1));
+}
+
+void TestPdfReport::warningsListed_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("notListed");
+    QTest::newRow("one warning") << 1 << "";
+    QTest::newRow("ten warnings, all listed") << 10 << "";
+    QTest::newRow("eleven: one counted") << 11 << "1 more warning, not listed";
+}
+
+// Up to ten warnings are all listed, one to a line, and nothing is said of more.
+void TestPdfReport::warningsListed()
+{
+    QFETCH(int, count);
+    QFETCH(QString, notListed);
+    PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), exampleTable());
+    for (int i = 1; i <= count; ++i)
+        report.warnings.append(QStringLiteral("row %1 has both volumes (fill not counted)").arg(i));
+    const std::optional<QByteArray> bytes = pdfReport(report, nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    const QStringList pages = PdfTools::pageTexts(*bytes, m_dir.path());
+    QVERIFY(!pages.isEmpty());
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    const QStringList listed = lines.filter(QRegularExpression(QStringLiteral("^\u2022 ")));
+    QCOMPARE(listed.size(), std::min(count, 10));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        QCOMPARE(listed[i], QStringLiteral("\u2022 ") + report.warnings[i]);
+    QCOMPARE(lines.filter(QStringLiteral("not listed")), notListed.isEmpty() ? QStringList{} : QStringList{notListed});
 }
 
 void TestPdfReport::failedSaveKeepsTheFile_data()
