@@ -101,6 +101,7 @@ private slots:
     void exampleReport();
     void largestTable();
     void longWarnings();
+    void tableAsWideAsThePage();
     void warningsListed_data();
     void warningsListed();
     void failedSaveKeepsTheFile_data();
@@ -250,6 +251,23 @@ void TestPdfReport::longWarnings()
     QVERIFY(first.contains(QStringLiteral("2 more warnings, not listed")));
 
     QCOMPARE(PdfTools::tableRows(pages), table.mid(1));
+}
+
+// Cells too wide for the page: each column takes its share of the width, so the two columns and
+// the gap between them span the page exactly, and the table still stands on page 1.
+void TestPdfReport::tableAsWideAsThePage()
+{
+    QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};
+    for (int i = 1; i <= 3; ++i)
+        table.append({QString(300, QChar(u'0' + i)), QString(300, QChar(u'5' + i))});
+    const std::optional<QByteArray> bytes = pdfReport(reportOf({}, table), nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    const QStringList pages = PdfTools::pageTexts(*bytes, m_dir.path());
+    QCOMPARE(pages.size(), 1);
+    const PdfTools::PageTable page = PdfTools::pageTable(pages[0]);
+    QCOMPARE(page.headers, 1);
+    QCOMPARE(page.rows.size(), 3);
+    QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
 }
 
 void TestPdfReport::warningsListed_data()
