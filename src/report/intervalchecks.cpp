@@ -43,6 +43,9 @@ constexpr qint64 ExactDigits = 30;
 
 int compareMagnitude(const Decimal &a, const Decimal &b)
 {
+    // Zero has no first digit whose place top() could tell.
+    if (a.isZero() || b.isZero())
+        return int(!a.isZero()) - int(!b.isZero());
     if (a.top() != b.top())
         return a.top() < b.top() ? -1 : 1;
     for (int k = 0; k < std::max(a.count, b.count); ++k) {

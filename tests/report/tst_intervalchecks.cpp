@@ -73,6 +73,11 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 2 starts 0.5 below row 1"};
     QTest::newRow("a gap across zero") << QList<QStringList>{{"-1.00", "-0.50", "1", ""}, {"0.25", "1.00", "1", ""}}
                                        << c << QStringList{"row 2 starts 0.75 below row 1"};
+    QTest::newRow("an overlap onto a depth of zero")
+        << QList<QStringList>{{"-1.00", "0.05", "1", ""}, {"0.00", "1.00", "1", ""}} << c
+        << QStringList{"row 2 starts 0.05 above the end of row 1"};
+    QTest::newRow("a gap from a depth of zero") << QList<QStringList>{{"-1", "0", "1", ""}, {"0.004", "1", "1", ""}}
+                                                << c << QStringList{"row 2 starts 0.004 below row 1"};
     QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}}
                                           << c << QStringList{"row 2 starts 0.25 below row 1"};
     QTest::newRow("the same depth written otherwise is no gap")
