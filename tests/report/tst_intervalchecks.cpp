@@ -80,6 +80,31 @@ void TestIntervalChecks::problems_data()
                                                 << c << QStringList{"row 2 starts 0.004 below row 1"};
     QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}}
                                           << c << QStringList{"row 2 starts 0.25 below row 1"};
+    // A gap that takes more than 30 digits to write is stated to six significant digits, from
+    // the depths' own digits: their doubles are equal or beyond the double range.
+    QTest::newRow("a gap between depths of 32 digits")
+        << QList<QStringList>{{"1", "1000000000000000000000000000000.4", "1", ""},
+                              {"1000000000000000000000000000000.5", "1e40", "1", ""}}
+        << c << QStringList{"row 2 starts 0.1 below row 1"};
+    QTest::newRow("an overlap beyond the double range")
+        << QList<QStringList>{{"1", "2e400", "1", ""}, {"1.5e400", "1e401", "1", ""}} << c
+        << QStringList{"row 2 starts 5e+399 above the end of row 1"};
+    QTest::newRow("a gap below the double range")
+        << QList<QStringList>{{"-1", "1e-400", "1", ""}, {"3e-400", "1", "1", ""}} << c
+        << QStringList{"row 2 starts 2e-400 below row 1"};
+    QTest::newRow("a gap from zero below the double range")
+        << QList<QStringList>{{"-1", "0", "1", ""}, {"1e-400", "1", "1", ""}} << c
+        << QStringList{"row 2 starts 1e-400 below row 1"};
+    QTest::newRow("a gap just under a half of the sixth digit")
+        << QList<QStringList>{{"-1", "1e-400", "1", ""}, {"1.234565", "2", "1", ""}} << c
+        << QStringList{"row 2 starts 1.23456 below row 1"};
+    QTest::newRow("a gap from a tiny negative end: just over a half")
+        << QList<QStringList>{{"-1", "-1e-400", "1", ""}, {"1.234565", "2", "1", ""}} << c
+        << QStringList{"row 2 starts 1.23457 below row 1"};
+    QTest::newRow("a long gap with the locale's decimal comma")
+        << QList<QStringList>{{"1", "1000000000000000000000000000000,25", "1", ""},
+                              {"1000000000000000000000000000000,5", "1e40", "1", ""}}
+        << "de_DE" << QStringList{"row 2 starts 0,25 below row 1"};
     QTest::newRow("the same depth written otherwise is no gap")
         << QList<QStringList>{{"100", "101.0", "1", ""}, {"101.00", "102", "1", ""}} << c << QStringList{};
     QTest::newRow("a gap with the locale's decimal comma")
