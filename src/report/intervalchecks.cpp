@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -43,6 +42,9 @@ constexpr qint64 ExactDigits = 30;
 
 int compareMagnitude(const Decimal &a, const Decimal &b)
 {
+    // Zero has no first digit whose place top() could tell.
+    if (a.isZero() || b.isZero())
+        return int(!a.isZero()) - int(!b.isZero());
     if (a.top() != b.top())
         return a.top() < b.top() ? -1 : 1;
     for (int k = 0; k < std::max(a.count, b.count); ++k) {
@@ -123,6 +125,93 @@ std::optional<QString> exactDistance(const Decimal &a, const Decimal &b, qint64 
         for (size_t k = whole; k < x.size(); ++k)
             text += QChar(u'0' + x[k]);
     }
+    return text;
+}
+
+// Room for all the digits of two numbers whose digits overlap, and one for a carry.
+constexpr qint64 DistanceWindow = 2 * qint64(Decimal::MaxDigits) + 2;
+constexpr int SignificantDigits = 6;
+
+// |a - b| to six significant digits, a half away from zero, written as "%g" writes a number:
+// from the exact digits, since depths of many digits differ where no double holds a digit, or
+// lie beyond the double range. Digits of the smaller number further below the larger one's than
+// the window reaches count as one unit just below it: they are far too small to show, but they
+// still decide which way a half rounds.
+QString roundedDistance(const Decimal &a, const Decimal &b, const QString &point)
+{
+    const bool aLarger = compareMagnitude(a, b) >= 0;
+    const Decimal &larger = aLarger ? a : b;
+    const Decimal &smaller = aLarger ? b : a;
+    if (larger.isZero())
+        return QStringLiteral("0");
+    const qint64 high = larger.top() + 1;
+    const qint64 lowest = smaller.isZero() ? larger.exponent : std::min(larger.exponent, smaller.exponent);
+    const qint64 low = std::max(lowest, high - DistanceWindow);
+    const size_t size = size_t(high - low) + 1; // the last place stands below `low`
+    const auto place = [&](const Decimal &number) {
+        std::vector<int> digits(size, 0);
+        for (int k = 0; k < number.count; ++k) {
+            const qint64 power = number.exponent + (number.count - 1 - k);
+            if (power < low) {
+                digits[size - 1] = 1;
+                break;
+            }
+            digits[size_t(high - 1 - power)] = number.digits[k];
+        }
+        return digits;
+    };
+    std::vector<int> x = place(larger);
+    const std::vector<int> y = place(smaller);
+    const bool sameSign = smaller.isZero() || a.negative == b.negative;
+    int carry = 0;
+    for (size_t k = size; k-- > 0;) {
+        int digit = sameSign ? x[k] - y[k] - carry : x[k] + y[k] + carry;
+        carry = digit < 0 || digit > 9;
+        x[k] = digit < 0 ? digit + 10 : digit > 9 ? digit - 10 : digit;
+    }
+
+    const auto first = std::find_if(x.begin(), x.end(), [](int d) { return d != 0; });
+    if (first == x.end())
+        return QStringLiteral("0");
+    qint64 power = high - 1 - (first - x.begin());
+    std::array<int, SignificantDigits> shown{};
+    for (int k = 0; k < SignificantDigits && first + k < x.end(); ++k)
+        shown[size_t(k)] = first[k];
+    if (x.end() - first > SignificantDigits && first[SignificantDigits] >= 5) {
+        int k = SignificantDigits - 1;
+        for (; k >= 0 && shown[size_t(k)] == 9; --k)
+            shown[size_t(k)] = 0;
+        if (k >= 0) {
+            ++shown[size_t(k)];
+        } else {
+            shown[0] = 1;
+            ++power;
+        }
+    }
+    int digits = SignificantDigits;
+    while (digits > 1 && shown[size_t(digits - 1)] == 0)
+        --digits;
+    const auto digitsFrom = [&](int from, int to) {
+        QString text;
+        for (int k = from; k < to; ++k)
+            text += QChar(u'0' + (k < digits ? shown[size_t(k)] : 0));
+        return text;
+    };
+
+    if (power < -4 || power >= SignificantDigits) {
+        QString text = digitsFrom(0, 1);
+        if (digits > 1)
+            text += point + digitsFrom(1, digits);
+        const QString exponent = QString::number(power < 0 ? -power : power);
+        return text + (power < 0 ? QStringLiteral("e-") : QStringLiteral("e+"))
+            + (exponent.size() < 2 ? QStringLiteral("0") : QString()) + exponent;
+    }
+    if (power < 0)
+        return QStringLiteral("0") + point + QString(qsizetype(-power - 1), u'0') + digitsFrom(0, digits);
+    const int whole = int(power) + 1;
+    QString text = digitsFrom(0, whole);
+    if (digits > whole)
+        text += point + digitsFrom(whole, digits);
     return text;
 }
 
@@ -210,9 +299,7 @@ QString IntervalChecks::distance(int row) const
     const QString point = localeWritten ? localePoint : QStringLiteral(".");
     if (const std::optional<QString> exact = exactDistance(initial, above, std::max(initial.places, above.places), point))
         return *exact;
-    const std::optional<double> a = nearestDouble(initial);
-    const std::optional<double> b = nearestDouble(above);
-    return a && b ? QString::number(std::fabs(*a - *b), 'g', 6) : QStringLiteral("much");
+    return roundedDistance(initial, above, point);
 }
 
 QString IntervalChecks::problemText(int row, Problem problem) const

@@ -6,6 +6,12 @@
 
 namespace PdfPages {
 
+int groupsAcross(qreal width, qreal groupWidth, qreal gap)
+{
+    // n groups take n widths and n - 1 gaps.
+    return groupWidth + gap > 0 ? int((width + gap) / (groupWidth + gap)) : 0;
+}
+
 QList<Page> layOut(int rows, Room first, Room later)
 {
     later.columns = std::max(later.columns, 1);

@@ -27,6 +27,10 @@ struct Column
 
 using Page = QList<Column>;
 
+// How many column groups of `groupWidth` stand side by side across `width`, with `gap` between
+// neighbours and none after the last one.
+int groupsAcross(qreal width, qreal groupWidth, qreal gap);
+
 // The pages for `rows` data rows, page 1 with the room `first` and every further page with
 // `later` (at least one column of one row is assumed there). Always at least one page: page 1
 // carries the heading even when the table starts on page 2 or has no rows.

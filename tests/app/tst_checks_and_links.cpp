@@ -279,13 +279,25 @@ void TestChecksAndLinks::rowsAndLines()
     s.clickLine(3); // a blank line has no row
     QCOMPARE(s.GridTarvel()->currentGridRow(), 3);
 
+    // A line inserted at the top: every row now stands one line lower than it came from, and
+    // the line row 3 came from holds row 2's. Choosing a row in either table leaves the text
+    // cursor where it is.
     s.TextEdit()->moveCursor(QTextCursor::Start);
     QTest::keyClick(s.TextEdit(), Qt::Key_Return);
     settle();
     s.clickLine(3);
     QCOMPARE(s.GridTarvel()->currentGridRow(), 3);
-    s.clickRow(s.GridTarvel(), 1);
+    for (int row : {1, 3}) {
+        s.clickRow(s.GridTarvel(), row);
+        QCOMPARE(s.TextEdit()->textCursor().hasSelection(), false);
+        QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 2);
+    }
+    Form_Calculate *volumes = s.calculate();
+    QVERIFY(volumes);
+    s.clickRow(GridCalc(volumes), 2);
+    QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QCOMPARE(s.TextEdit()->textCursor().hasSelection(), false);
+    QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 2);
 
     // Nothing of it changed what the operations leave.
     QCOMPARE(s.program->intervals.size(), 5);

@@ -156,6 +156,8 @@ QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
         return QStringLiteral("the heading and warnings are:\n") + lines.mid(0, heading.size()).join(u'\n');
     if (lines.filter(QRegularExpression(QStringLiteral("^\u2022"))).size() != 3)
         return QStringLiteral("not three warnings");
+    if (pages[0].contains(QStringLiteral("not listed")))
+        return QStringLiteral("warnings counted as not listed, while all three are");
     const PdfTools::PageTable shown = PdfTools::pageTable(pages[0]);
     if (shown.headers != 1 || shown.rows != table.mid(1))
         return QStringLiteral("the table differs");

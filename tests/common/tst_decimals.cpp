@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-#include <cmath>
+#include <bit>
+#include <cstdlib>
 
 namespace {
 
@@ -195,6 +196,19 @@ void TestDecimals::toDouble_data()
     QTest::newRow("many digits") << QString(400, u'1') + "e-399" << true << 1.1111111111111112;
     QTest::newRow("a digit far behind the others") << "1." + QString(200, u'0') + "1" << true << 1.0;
     QTest::newRow("not a number") << "deep" << false << 0.0;
+
+    // 16 and 17 digits above 2^53 do not fit a double exactly: scaling them by a power of ten
+    // after taking their double rounds twice, one unit off in the last place. The reference is
+    // the C library's correctly rounded reading of the same text.
+    const auto correctlyRounded = [](const char *name, const char *text) {
+        QTest::newRow(name) << QString::fromLatin1(text) << true << std::strtod(text, nullptr);
+    };
+    correctlyRounded("16 digits and a decimal point", "960384643652.9217");
+    correctlyRounded("16 digits and trailing zeros", "904517810919305500000000");
+    correctlyRounded("16 digits and an exponent", "9.730069154384831e27");
+    correctlyRounded("17 digits, a total to the tenth", "3328379693330143.4");
+    correctlyRounded("17 digits and trailing zeros", "412183623441351970000");
+    correctlyRounded("17 digits and an exponent", "2.8312884422755462e13");
 }
 
 void TestDecimals::toDouble()
@@ -204,8 +218,9 @@ void TestDecimals::toDouble()
     QFETCH(double, value);
     const std::optional<double> got = DecimalReader(QLocale::c()).toDouble(text);
     QCOMPARE(got.has_value(), ok);
+    // Bit for bit: a fuzzy compare passes a double one unit off in the last place.
     if (got)
-        QCOMPARE(*got, value);
+        QCOMPARE(std::bit_cast<quint64>(*got), std::bit_cast<quint64>(value));
 }
 
 void TestDecimals::tenths_data()

@@ -31,6 +31,8 @@ class TestIntervalChecks : public QObject
 private slots:
     void problems_data();
     void problems();
+    void depthsBeyondTheKeptDigits_data();
+    void depthsBeyondTheKeptDigits();
     void closingRecordLeftAlone();
     void cellNotes();
     void summaries();
@@ -71,8 +73,38 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 2 starts 0.5 below row 1"};
     QTest::newRow("a gap across zero") << QList<QStringList>{{"-1.00", "-0.50", "1", ""}, {"0.25", "1.00", "1", ""}}
                                        << c << QStringList{"row 2 starts 0.75 below row 1"};
+    QTest::newRow("an overlap onto a depth of zero")
+        << QList<QStringList>{{"-1.00", "0.05", "1", ""}, {"0.00", "1.00", "1", ""}} << c
+        << QStringList{"row 2 starts 0.05 above the end of row 1"};
+    QTest::newRow("a gap from a depth of zero") << QList<QStringList>{{"-1", "0", "1", ""}, {"0.004", "1", "1", ""}}
+                                                << c << QStringList{"row 2 starts 0.004 below row 1"};
     QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}}
                                           << c << QStringList{"row 2 starts 0.25 below row 1"};
+    // A gap that takes more than 30 digits to write is stated to six significant digits, from
+    // the depths' own digits: their doubles are equal or beyond the double range.
+    QTest::newRow("a gap between depths of 32 digits")
+        << QList<QStringList>{{"1", "1000000000000000000000000000000.4", "1", ""},
+                              {"1000000000000000000000000000000.5", "1e40", "1", ""}}
+        << c << QStringList{"row 2 starts 0.1 below row 1"};
+    QTest::newRow("an overlap beyond the double range")
+        << QList<QStringList>{{"1", "2e400", "1", ""}, {"1.5e400", "1e401", "1", ""}} << c
+        << QStringList{"row 2 starts 5e+399 above the end of row 1"};
+    QTest::newRow("a gap below the double range")
+        << QList<QStringList>{{"-1", "1e-400", "1", ""}, {"3e-400", "1", "1", ""}} << c
+        << QStringList{"row 2 starts 2e-400 below row 1"};
+    QTest::newRow("a gap from zero below the double range")
+        << QList<QStringList>{{"-1", "0", "1", ""}, {"1e-400", "1", "1", ""}} << c
+        << QStringList{"row 2 starts 1e-400 below row 1"};
+    QTest::newRow("a gap just under a half of the sixth digit")
+        << QList<QStringList>{{"-1", "1e-400", "1", ""}, {"1.234565", "2", "1", ""}} << c
+        << QStringList{"row 2 starts 1.23456 below row 1"};
+    QTest::newRow("a gap from a tiny negative end: just over a half")
+        << QList<QStringList>{{"-1", "-1e-400", "1", ""}, {"1.234565", "2", "1", ""}} << c
+        << QStringList{"row 2 starts 1.23457 below row 1"};
+    QTest::newRow("a long gap with the locale's decimal comma")
+        << QList<QStringList>{{"1", "1000000000000000000000000000000,25", "1", ""},
+                              {"1000000000000000000000000000000,5", "1e40", "1", ""}}
+        << "de_DE" << QStringList{"row 2 starts 0,25 below row 1"};
     QTest::newRow("the same depth written otherwise is no gap")
         << QList<QStringList>{{"100", "101.0", "1", ""}, {"101.00", "102", "1", ""}} << c << QStringList{};
     QTest::newRow("a gap with the locale's decimal comma")
@@ -92,6 +124,14 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 1: Fill Volume is not a number: Calculate will refuse"};
     QTest::newRow("a volume beyond the single range") << QList<QStringList>{{"1", "2", "1e39", ""}} << c
                                                       << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a volume of exactly the single overflow")
+        << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568448", ""},
+                              {"2", "3", "", "3.40282356779733661637539395458142568448e38"}}
+        << c
+        << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse",
+                       "row 2: Fill Volume is not a number: Calculate will refuse"};
+    QTest::newRow("the largest volume below the single overflow")
+        << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568447.99", ""}} << c << QStringList{};
     QTest::newRow("a decimal comma under English") << QList<QStringList>{{"1", "2", "3,5", ""}} << c
                                                    << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
     QTest::newRow("a decimal comma under German") << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE"
@@ -112,6 +152,33 @@ void TestIntervalChecks::problems()
     QCOMPARE(checks.warnings(), warnings);
     QCOMPARE(checks.warningCount(), warnings.size());
     QCOMPARE(checks.intervalCount(), rows.size());
+}
+
+void TestIntervalChecks::depthsBeyondTheKeptDigits_data()
+{
+    // Depths that agree in all the digits a number keeps: what follows them decides whether row
+    // 2 starts below or above the end of row 1.
+    QTest::addColumn<QString>("aboveEnd");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("problem");
+    const QString kept(Decimal::MaxDigits, u'1');
+    QTest::newRow("a digit more: a gap") << kept + "0" << kept + "5" << int(IntervalChecks::Gap);
+    QTest::newRow("a digit less: an overlap") << kept + "5" << kept + "0" << int(IntervalChecks::Overlap);
+    QTest::newRow("negative, a digit less: a gap") << "-" + kept + "5" << "-" + kept + "0" << int(IntervalChecks::Gap);
+    QTest::newRow("negative, a digit more: an overlap")
+        << "-" + kept + "0" << "-" + kept + "5" << int(IntervalChecks::Overlap);
+    QTest::newRow("after the point: a gap") << "0." + kept << "0." + kept + "3" << int(IntervalChecks::Gap);
+    QTest::newRow("the same depth with more zeros") << kept + "0" << kept + "0.000" << 0;
+}
+
+void TestIntervalChecks::depthsBeyondTheKeptDigits()
+{
+    QFETCH(QString, aboveEnd);
+    QFETCH(QString, initial);
+    QFETCH(int, problem);
+    const IntervalChecks checks(listOf({{"-1e999", aboveEnd, "1", ""}, {initial, "1e999", "1", ""}}), QLocale::c());
+    QCOMPARE(checks.problems(1), 0);
+    QCOMPARE(checks.problems(2), problem);
 }
 
 void TestIntervalChecks::closingRecordLeftAlone()

@@ -16,12 +16,33 @@ class TestPdfPages : public QObject
     Q_OBJECT
 
 private slots:
+    void groupsAcross_data();
+    void groupsAcross();
     void layOut_data();
     void layOut();
     void largestTable();
     void paper_data();
     void paper();
 };
+
+void TestPdfPages::groupsAcross_data()
+{
+    // A page 1000 wide with a gap of 50 between neighbouring groups, none after the last.
+    QTest::addColumn<qreal>("groupWidth");
+    QTest::addColumn<int>("groups");
+    QTest::newRow("one group as wide as the page") << qreal(1000) << 1;
+    QTest::newRow("two fit exactly") << qreal(475) << 2;
+    QTest::newRow("three fit exactly") << qreal(300) << 3;
+    QTest::newRow("three, a unit too wide") << qreal(301) << 2;
+    QTest::newRow("two, a unit too wide") << qreal(476) << 1;
+}
+
+void TestPdfPages::groupsAcross()
+{
+    QFETCH(qreal, groupWidth);
+    QFETCH(int, groups);
+    QCOMPARE(PdfPages::groupsAcross(1000, groupWidth, 50), groups);
+}
 
 void TestPdfPages::layOut_data()
 {

@@ -112,6 +112,9 @@ void TestVolumeTable::build_data()
     sums("plus sign, exponents and blanks", english, {"+1e3", " 2.5E-2\t", "0.025"}, {"1000.0", "1000.0", "1000.1"});
     sums("30-digit volume", english, {"123456789012345678901234567890", "0.05"},
          {"123456789012345678901234567890.0", "123456789012345678901234567890.1"});
+    // 20 digits no longer fit 64 bits: a total kept in them would wrap around.
+    sums("20-digit volumes above 2^64", english, {"98765432109876543211", "1844674407370955161.7", "-0.05"},
+         {"98765432109876543211.0", "100610106517247498372.7", "100610106517247498372.7"});
     sums("3e38 beside 0.05", english, {"0.05", "3e38", "-3e38"},
          {".1", "300000000000000000000000000000000000000.1", ".1"});
     sums("a digit at the 100th place breaks a tie", english, {"0.05", "-1e-100"}, {".1", ".0"});

@@ -208,7 +208,7 @@ private:
     PdfPages::Room room(qreal top) const
     {
         const qreal height = m_height - footerHeight() - top - m_headerHeight;
-        return {int((m_width + m_groupGap) / (m_groupWidth + m_groupGap)), height > 0 ? int(height / m_rowHeight) : 0};
+        return {PdfPages::groupsAcross(m_width, m_groupWidth, m_groupGap), height > 0 ? int(height / m_rowHeight) : 0};
     }
 
     void drawTablePage(const PdfPages::Page &page, qreal top)

@@ -365,12 +365,14 @@ void TestFormCalculate::graphBuildsChartTable()
 
 void TestFormCalculate::emptyReportGivesOneRow()
 {
-    // A Fill Grid over an empty report: one row with an empty depth and "0.0", no message; its
-    // chart table has the label row and one row whose depth is an empty text.
+    // A Fill Grid over an empty report: one row with an empty depth and "0.0", no message, and
+    // a status that counts no interval in it; its chart table has the label row and one row
+    // whose depth is an empty text.
     Windows w;
     w.intervals = intervalList({}, QString());
     QVERIFY(w.calculateShown());
     QCOMPARE(tableOf(*GridCalc(w.calculate)), (QList<QStringList>{{"", "0.0"}}));
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("0 intervals"));
     QVERIFY(w.services.messages.isEmpty());
     QVERIFY(w.pressGraph());
     QCOMPARE(w.chartTable.rows(), 2);

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +101,9 @@ private slots:
     void exampleReport();
     void largestTable();
     void longWarnings();
+    void tableAsWideAsThePage();
+    void warningsListed_data();
+    void warningsListed();
     void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
     void paperOfTheLocale();
@@ -247,6 +251,52 @@ void TestPdfReport::longWarnings()
     QVERIFY(first.contains(QStringLiteral("2 more warnings, not listed")));
 
     QCOMPARE(PdfTools::tableRows(pages), table.mid(1));
+}
+
+// Cells too wide for the page: each column takes its share of the width, so the two columns and
+// the gap between them span the page exactly, and the table still stands on page 1.
+void TestPdfReport::tableAsWideAsThePage()
+{
+    QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")}};
+    for (int i = 1; i <= 3; ++i)
+        table.append({QString(300, QChar(u'0' + i)), QString(300, QChar(u'5' + i))});
+    const std::optional<QByteArray> bytes = pdfReport(reportOf({}, table), nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    const QStringList pages = PdfTools::pageTexts(*bytes, m_dir.path());
+    QCOMPARE(pages.size(), 1);
+    const PdfTools::PageTable page = PdfTools::pageTable(pages[0]);
+    QCOMPARE(page.headers, 1);
+    QCOMPARE(page.rows.size(), 3);
+    QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
+}
+
+void TestPdfReport::warningsListed_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("notListed");
+    QTest::newRow("one warning") << 1 << "";
+    QTest::newRow("ten warnings, all listed") << 10 << "";
+    QTest::newRow("eleven: one counted") << 11 << "1 more warning, not listed";
+}
+
+// Up to ten warnings are all listed, one to a line, and nothing is said of more.
+void TestPdfReport::warningsListed()
+{
+    QFETCH(int, count);
+    QFETCH(QString, notListed);
+    PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), exampleTable());
+    for (int i = 1; i <= count; ++i)
+        report.warnings.append(QStringLiteral("row %1 has both volumes (fill not counted)").arg(i));
+    const std::optional<QByteArray> bytes = pdfReport(report, nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    const QStringList pages = PdfTools::pageTexts(*bytes, m_dir.path());
+    QVERIFY(!pages.isEmpty());
+    const QStringList lines = pages[0].split(QLatin1Char('\n'));
+    const QStringList listed = lines.filter(QRegularExpression(QStringLiteral("^\u2022 ")));
+    QCOMPARE(listed.size(), std::min(count, 10));
+    for (qsizetype i = 0; i < listed.size(); ++i)
+        QCOMPARE(listed[i], QStringLiteral("\u2022 ") + report.warnings[i]);
+    QCOMPARE(lines.filter(QStringLiteral("not listed")), notListed.isEmpty() ? QStringList{} : QStringList{notListed});
 }
 
 void TestPdfReport::failedSaveKeepsTheFile_data()
