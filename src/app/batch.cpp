@@ -2,6 +2,7 @@
 
 #include "app/commandline.h"
 #include "columns/columnsettings.h"
+#include "common/outputset.h"
 #include "common/savefile.h"
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
@@ -93,8 +94,26 @@ private:
     bool m_shown = false;
 };
 
+// Why the column ends that start-up leaves from "settings.ini" cannot divide a report; empty when
+// they can. A column end that the file did not set stays 0, the window's start value, which no
+// one chose: 0 and 0 would refuse every report, and 0 for End Column 1 alone gives empty depths.
+QString settingsRefusal(const ColumnSettings::StartUpEnds &ends)
+{
+    const QString hint = QStringLiteral("give --ends");
+    if (!ends.set1 && !ends.set2)
+        return QStringLiteral("no column ends in it; ") + hint;
+    if (!ends.set1 || !ends.set2)
+        return QStringLiteral("no End Column %1 in it; ").arg(ends.set1 ? 2 : 1) + hint;
+    // Fill Grid would refuse them for every report alike.
+    if (ends.colEnd1 >= ends.colEnd2)
+        return refusalMessage(FillGridRefusal::ColumnsOutOfOrder)
+               + QStringLiteral(" (it holds %1,%2; %3)").arg(ends.colEnd1).arg(ends.colEnd2).arg(hint);
+    return {};
+}
+
 // The column ends that start-up would leave from "settings.ini" in the program's folder, or the
-// defaults when there is none; nullopt when the file cannot be loaded.
+// defaults when there is none; nullopt, after the message naming the file, when the file cannot
+// be loaded or leaves column ends that cannot divide a report.
 std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &messages)
 {
     if (!ColumnSettings::exists(folder))
@@ -103,9 +122,9 @@ std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &m
     const std::optional<ColumnSettings::Contents> contents = ColumnSettings::read(folder);
     const ColumnSettings::StartUpEnds ends =
         contents ? ColumnSettings::startUpEnds(*contents) : ColumnSettings::StartUpEnds{0, 0, true};
-    if (ends.loadError) {
-        messages.say(QDir::toNativeSeparators(ColumnSettings::path(folder)),
-                       QLatin1String(ColumnSettings::LoadErrorMessage));
+    const QString refusal = ends.loadError ? QLatin1String(ColumnSettings::LoadErrorMessage) : settingsRefusal(ends);
+    if (!refusal.isEmpty()) {
+        messages.say(QDir::toNativeSeparators(ColumnSettings::path(folder)), refusal);
         return std::nullopt;
     }
     return CommandLine::Ends{ends.colEnd1, ends.colEnd2};
@@ -145,17 +164,35 @@ struct Refusal
     QString path;
 };
 
+// The report read as the open button reads it; "-" is standard input. A pipe or a FIFO is read
+// to its end, as cat reads it.
+ReportRead readBatchReport(const QString &report)
+{
+    if (report != QLatin1String(CommandLine::StandardInput))
+        return readReportFile(report);
+    QFile in;
+    if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    return readReport(in);
+}
+
 // Everything one report gives, before anything is written; with --checks, also the warnings of
 // the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
                                                  CommandLine::Ends ends, Services &services, QStringList &warnings)
 {
-    const ReportRead read = readReportFile(report);
+    const ReportRead read = readBatchReport(report);
     if (!read.ok)
         return Refusal{QLatin1String(ReportActions::OpenErrorMessage), {}};
+    // The window shows such a report as an empty text. Here it would give files without an
+    // interval and success, where the file was most likely given by mistake.
+    if (read.itemsKept == 0)
+        return Refusal{QStringLiteral("no line holds a \">\""), {}};
     // What the interval list is built from, as Fill Grid notes it; the PDF report states it.
+    // Standard input is no report file.
     IntervalSource source;
-    source.origin.reportPath = report;
+    if (report != QLatin1String(CommandLine::StandardInput))
+        source.origin.reportPath = report;
     source.origin.text = read.text;
     source.origin.colEnd1 = ends.colEnd1;
     source.origin.colEnd2 = ends.colEnd2;
@@ -205,27 +242,21 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     return outputs;
 }
 
-bool writeStandardOutput(const QByteArray &bytes)
-{
-    QFile out;
-    if (!out.open(stdout, QIODevice::WriteOnly))
-        return false;
-    return out.write(bytes) == bytes.size() && out.flush();
-}
-
-// Writes a report's files; false, after the message, at the first that cannot be written.
+// Writes a report's files together, so that one that fails leaves the others as they were; false,
+// after the message, when one cannot be written.
 bool writeOutputs(const QList<Output> &outputs, Messages &messages)
 {
+    OutputSet set;
     for (const Output &output : outputs) {
-        const bool written = output.path == QLatin1String(CommandLine::StandardOutput)
-                                 ? writeStandardOutput(output.bytes)
-                                 : SaveFile::write(output.path, output.bytes);
-        if (!written) {
-            messages.say(output.path, SaveError);
-            return false;
-        }
+        if (output.path == QLatin1String(CommandLine::StandardOutput))
+            set.addDescriptor(fileno(stdout), output.path, output.bytes);
+        else
+            set.add(output.path, output.bytes);
     }
-    return true;
+    const std::optional<QString> failed = set.write();
+    if (failed)
+        messages.say(*failed, SaveError);
+    return !failed;
 }
 
 } // namespace
@@ -243,13 +274,14 @@ int runBatch(const CommandLine &line)
     bool refused = false;
     for (qsizetype k = 0; k < line.reports.size(); ++k) {
         const QString &report = line.reports[k];
-        messages.progress(k, line.reports.size(), report);
+        const QString label = CommandLine::reportLabel(report);
+        messages.progress(k, line.reports.size(), label);
         QStringList warnings;
         const auto made = makeOutputs(line, report, *ends, services, warnings);
         for (const QString &warning : std::as_const(warnings))
-            messages.say(report, warning);
+            messages.say(label, warning);
         if (const auto *refusal = std::get_if<Refusal>(&made)) {
-            messages.say(refusal->path.isEmpty() ? report : refusal->path, refusal->message);
+            messages.say(refusal->path.isEmpty() ? label : refusal->path, refusal->message);
             refused = true;
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "columns/columnlayout.h"
 #include "common/appinfo.h"
+#include "common/fileidentity.h"
 #include "platform/chartexport.h"
 
 #include <QCommandLineOption>
@@ -169,8 +170,18 @@ QString absolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
+// Which file a report or an output is; "-" is the standard stream given: standard input for a
+// report, standard output for an output.
+FileIdentity::Identity identityOf(const QString &name, int standardStream)
+{
+    if (name == QLatin1String("-"))
+        return FileIdentity::ofDescriptor(standardStream);
+    return FileIdentity::ofPath(name);
+}
+
 // The output names against the reports: {name} where several reports need it, one output at
-// most on standard output, and no file written twice or over a report. Empty when all is well.
+// most on standard output, standard input read once, and no file written twice or over a
+// report, however its path is written. Empty when all is well.
 QString outputsError(const CommandLine &line)
 {
     QList<std::pair<QString, QString>> outputs;
@@ -191,17 +202,24 @@ QString outputsError(const CommandLine &line)
     }
     if (toStandardOutput > 1)
         return QStringLiteral("only one output can go to standard output (-)");
+    if (line.reports.count(QLatin1String(CommandLine::StandardInput)) > 1)
+        return QStringLiteral("standard input (-) can be read as one report only");
 
-    QHash<QString, QString> reports; // absolute path: as given
-    for (const QString &report : line.reports)
-        reports.insert(absolute(report), report);
-    QHash<QString, QString> written; // absolute path: what writes it
+    // By identity: a symlink or a hard link to a file is that file. A terminal or a pipe that a
+    // report is read from is not changed by writing to it.
+    QHash<QString, QString> reports; // identity: as given
+    for (const QString &report : line.reports) {
+        const FileIdentity::Identity identity = identityOf(report, 0);
+        if (!identity.key.isEmpty() && !identity.stream)
+            reports.insert(identity.key, report);
+    }
+    QHash<QString, QString> written; // identity: what writes it
     for (const QString &report : line.reports) {
         for (const auto &[option, name] : std::as_const(outputs)) {
-            if (name == standardOutput)
-                continue;
             const QString path = CommandLine::outputPath(name, report);
-            const QString key = absolute(path);
+            const QString key = identityOf(path, 1).key;
+            if (key.isEmpty())
+                continue;
             if (reports.contains(key))
                 return QStringLiteral("--%1 would write over the report %2").arg(option, quoted(reports.value(key)));
             const QString writer = QStringLiteral("--%1 of %2").arg(option, quoted(report));
@@ -218,8 +236,15 @@ QString outputsError(const CommandLine &line)
 
 QString CommandLine::outputPath(const QString &output, const QString &report)
 {
+    const QString name =
+        report == QLatin1String(StandardInput) ? QLatin1String(StandardInputName) : QFileInfo(report).completeBaseName();
     QString path = output;
-    return path.replace(QLatin1String(NamePlaceholder), QFileInfo(report).completeBaseName());
+    return path.replace(QLatin1String(NamePlaceholder), name);
+}
+
+QString CommandLine::reportLabel(const QString &report)
+{
+    return report == QLatin1String(StandardInput) ? QLatin1String(StandardInputName) : report;
 }
 
 CommandLine parseCommandLine(const QStringList &arguments)
@@ -292,7 +317,9 @@ QString commandLineHelp()
     return p.parser.helpText()
            + QStringLiteral("\n"
                             "In an output name, {name} stands for the report's file name without its last suffix;\n"
-                            "with several reports every output name needs it. - writes to standard output.\n"
+                            "with several reports every output name needs it. As an output, - writes to standard\n"
+                            "output; as a REPORT, - reads standard input, which {name} and messages call stdin.\n"
+                            "A device or a FIFO as an output is written to, never replaced.\n"
                             "Messages go to standard error, each after the path of its report.\n"
                             "\n"
                             "Exit status: 0 when every report was done, 1 when one or more were refused,\n"

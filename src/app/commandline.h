@@ -24,9 +24,12 @@ struct CommandLine
         int colEnd2 = 0;
     };
 
-    // The name that stands for the report's base name in an output name; "-" is standard output.
+    // The name that stands for the report's base name in an output name; "-" is standard output
+    // as an output and standard input as a report, which messages and {name} call "stdin".
     static constexpr auto NamePlaceholder = "{name}";
     static constexpr auto StandardOutput = "-";
+    static constexpr auto StandardInput = "-";
+    static constexpr auto StandardInputName = "stdin";
 
     Action action = Action::Window;
     QString error;
@@ -49,6 +52,8 @@ struct CommandLine
 
     // The file that an output name gives for a report: {name} replaced by the report's base name.
     static QString outputPath(const QString &output, const QString &report);
+    // A report as messages name it: its path as given, or "stdin".
+    static QString reportLabel(const QString &report);
 };
 
 // Reads the arguments (the program's own name first). Needs no application object, so that it

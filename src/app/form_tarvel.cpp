@@ -4,6 +4,7 @@
 #include "app/program.h"
 #include "columns/columnchecks.h"
 #include "columns/columnlayout.h"
+#include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
 #include "common/appinfo.h"
 #include "common/numbers.h"
@@ -244,6 +245,10 @@ void Form_Tarvel::Form_Load()
     // The markers' first place is set by ColumnEnds as it is created: the left edge of the text.
     ResetIntervalTable();
     m_columns->LoadColumnSettings();
+    // A column end that the settings file did not set stays 0 with an empty box; say so, as
+    // nothing else would.
+    m_said = ColumnSettings::unsetEndsStatus(!m_columns->boxText(1).isEmpty(), !m_columns->boxText(2).isEmpty());
+    runChecks();
 }
 
 void Form_Tarvel::ResetIntervalTable()

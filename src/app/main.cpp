@@ -8,7 +8,13 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -56,6 +62,16 @@ int runWindow(int &argc, char *argv[], const QString &report)
 int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 {
     qInstallMessageHandler(onlyCriticalMessages);
+#ifdef SIGXFSZ
+    // Beyond a file size limit (ulimit -f) a write then fails, and the run says so and replaces
+    // nothing, instead of being ended without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef Q_OS_WIN
+    // Reports and outputs are bytes: no CR added before each LF, none taken away.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     if (!line.chart && !line.pdf) {
         QCoreApplication app(argc, argv);
         return runBatch(line);

@@ -57,6 +57,7 @@ StartUpEnds startUpEnds(const Contents &contents)
 {
     std::array<qint16, 2> colEnd{0, 0};
     std::array<int, 2> scrollBar{ColumnLayout::ScrollBarStart, ColumnLayout::ScrollBarStart};
+    std::array<bool, 2> set{false, false};
     StartUpEnds ends;
     for (const Assignment &assignment : contents.assignments) {
         if (assignment.value < ColumnLayout::MinEnd || assignment.value > ColumnLayout::MaxEnd) {
@@ -68,12 +69,25 @@ StartUpEnds startUpEnds(const Contents &contents)
         if (assignment.value != scrollBar[i]) {
             scrollBar[i] = assignment.value;
             colEnd[i] = assignment.value;
+            set[i] = true;
         }
     }
     ends.colEnd1 = colEnd[0];
     ends.colEnd2 = colEnd[1];
+    ends.set1 = set[0];
+    ends.set2 = set[1];
     ends.loadError = ends.loadError || !contents.complete;
     return ends;
+}
+
+QString unsetEndsStatus(bool set1, bool set2)
+{
+    if (set1 && set2)
+        return {};
+    const QString file = QLatin1String(FileName);
+    if (!set1 && !set2)
+        return file + QStringLiteral(" held no column ends: both are 0");
+    return file + QStringLiteral(" held no End Column %1: it is 0").arg(set1 ? 2 : 1);
 }
 
 QString path(const QString &programFolder)

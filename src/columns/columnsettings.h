@@ -50,14 +50,21 @@ std::optional<Contents> read(const QString &programFolder);
 // keys are applied in file order to scroll bars that start at ScrollBarStart: a value equal to
 // the bar's present one changes nothing, so a first stored 1 leaves that column end at 0. A value
 // outside the bar's range, or contents cut short, is a load error; what came before it stays.
+// A column end that no key set keeps 0, the window's start value, and its box stays empty.
 struct StartUpEnds
 {
     qint16 colEnd1 = 0;
     qint16 colEnd2 = 0;
     bool loadError = false;
+    bool set1 = false;
+    bool set2 = false;
     bool operator==(const StartUpEnds &) const = default;
 };
 StartUpEnds startUpEnds(const Contents &contents);
+
+// What the main window's status line says after start-up left a column end unset, as an empty or
+// stray settings file does: "settings.ini held no column ends: both are 0". Empty when both are set.
+QString unsetEndsStatus(bool set1, bool set2);
 
 // The settings file's path in the program's folder.
 QString path(const QString &programFolder);

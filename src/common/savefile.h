@@ -18,4 +18,9 @@ inline constexpr auto ErrorMessage = "There is an error saving the file !";
 bool write(QSaveFile &file, QByteArrayView bytes);
 bool write(const QString &path, QByteArrayView bytes);
 
+// The first half of write(): opens `file` and writes all of `bytes` into its temporary file,
+// which is left open for commit(); destroying `file` uncommitted removes it. False, with writing
+// cancelled and the temporary file removed, when the open or a write fails.
+bool prepare(QSaveFile &file, QByteArrayView bytes);
+
 } // namespace SaveFile

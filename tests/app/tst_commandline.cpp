@@ -27,10 +27,42 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <csignal>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <thread>
 
-using Files = QMap<QString, QByteArray>; // path under the output folder: bytes; a path ending in
-                                         // "/" is a folder
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// Path under the output folder: bytes. A path is marked by its kind as ls -F marks them: "name/"
+// a folder, "name@" a symlink, whose bytes are its target, "name|" a FIFO, "name=" a socket; and
+// "name%" a character device, whose bytes are "major,minor".
+using Files = QMap<QString, QByteArray>;
+
+// The other end of the FIFO "fifo" in the output folder while the program runs: none, a reader
+// there from the start, a reader that comes only once the program has waited for one, or a
+// writer.
+enum class Fifo { None, Reader, LateReader, Writer };
+
+// What a command line gets besides its arguments and its settings.ini.
+struct Feed
+{
+    QByteArray input{};       // on standard input, which is closed after it
+    QString appendOutputTo{}; // a file of the output folder that standard output is appended to
+    Fifo fifo = Fifo::None;
+    QByteArray piped{};       // what the FIFO's reader is to get, or what its writer writes
+    qint64 fileSizeLimit = 0; // in bytes, as ulimit -f sets it; 0 for none
+};
+Q_DECLARE_METATYPE(Feed)
 
 namespace {
 
@@ -53,6 +85,9 @@ const QByteArray SecondReport = "7.00 > 8.00               1.25\r\n";
 const QByteArray SecondVolumes = "Depth,Volume\r\n"
                                  "7.00,0.0\r\n"
                                  "8.00,1.3\r\n";
+const QByteArray SecondIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
+                                   "7.00,8.00,1.25,\r\n"
+                                   "8.00,,,\r\n";
 // An interval with neither a cut nor a fill volume: Fill Grid takes it, Calculate refuses it.
 const QByteArray NoDataReport = "0.00 > 2.50\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
@@ -66,19 +101,166 @@ QByteArray settingsKey(int i, const QByteArray &value)
     return "\"[ TextCol_" + QByteArray::number(i) + " ]\"\r\n" + value + "\r\n";
 }
 
-// What the output folder holds, with folders as "name/".
+// What the output folder holds, each entry by its kind; a FIFO is never opened.
 Files folderContents(const QString &folder)
 {
     Files files;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString name = QDir(folder).relativeFilePath(info.filePath());
-        files.insert(info.isDir() ? name + QLatin1Char('/') : name, info.isDir() ? QByteArray() : TestFiles::read(info.filePath()));
+        const QString path = it.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        const QByteArray native = QFile::encodeName(path);
+        struct stat status;
+        if (::lstat(native.constData(), &status) != 0) {
+            files.insert(name + QLatin1Char('?'), {});
+        } else if (S_ISLNK(status.st_mode)) {
+            char target[4096];
+            const ssize_t size = ::readlink(native.constData(), target, sizeof target);
+            files.insert(name + QLatin1Char('@'), QByteArray(target, qMax<ssize_t>(size, 0)));
+        } else if (S_ISDIR(status.st_mode)) {
+            files.insert(name + QLatin1Char('/'), {});
+        } else if (S_ISFIFO(status.st_mode)) {
+            files.insert(name + QLatin1Char('|'), {});
+        } else if (S_ISSOCK(status.st_mode)) {
+            files.insert(name + QLatin1Char('='), {});
+        } else if (S_ISCHR(status.st_mode)) {
+            files.insert(name + QLatin1Char('%'),
+                         QByteArray::number(major(status.st_rdev)) + ',' + QByteArray::number(minor(status.st_rdev)));
+        } else {
+            files.insert(name, TestFiles::read(path));
+        }
     }
     return files;
 }
+
+// Makes one entry of Files at `path`, which carries the mark of its kind.
+bool makeEntry(QString path, const QByteArray &bytes)
+{
+    const QChar kind = path.back();
+    if (QStringLiteral("/@|=%").contains(kind))
+        path.chop(1);
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == QLatin1Char('/'))
+        return QDir().mkpath(path);
+    if (kind == QLatin1Char('@'))
+        return ::symlink(bytes.constData(), native.constData()) == 0;
+    if (kind == QLatin1Char('|'))
+        return ::mkfifo(native.constData(), 0644) == 0;
+    if (kind == QLatin1Char('=')) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(native.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    if (kind == QLatin1Char('%')) {
+        const QList<QByteArray> numbers = bytes.split(',');
+        return ::mknod(native.constData(), S_IFCHR | 0666, makedev(numbers[0].toUInt(), numbers[1].toUInt())) == 0;
+    }
+    return TestFiles::write(path, bytes);
+}
+
+// The other end of a FIFO, on a thread of its own, as another program would hold it. `spare` is
+// a second name for the FIFO, outside the folder the test looks at, by which a peer still
+// waiting is let go also when the FIFO's own name has been given to another file.
+class FifoPeer
+{
+public:
+    FifoPeer(const QString &path, const QString &spare)
+        : m_path(QFile::encodeName(path))
+        , m_spare(QFile::encodeName(spare))
+    {
+        ::link(m_path.constData(), m_spare.constData());
+    }
+    ~FifoPeer()
+    {
+        finish();
+        ::unlink(m_spare.constData());
+    }
+    FifoPeer(const FifoPeer &) = delete;
+    FifoPeer &operator=(const FifoPeer &) = delete;
+
+    // Reads the FIFO to its end.
+    void read()
+    {
+        m_reader = true;
+        m_thread = std::thread([this] {
+            const int fd = ::open(m_path.constData(), O_RDONLY);
+            m_opened = true;
+            if (fd < 0)
+                return;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+                if (n > 0)
+                    m_bytes.append(buffer, n);
+                else if (errno != EINTR)
+                    break;
+            }
+            ::close(fd);
+        });
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        m_bytes = bytes;
+        m_thread = std::thread([this] {
+            // A program that reads less than it is given must not end the test.
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+            const int fd = ::open(m_path.constData(), O_WRONLY);
+            m_opened = true;
+            if (fd < 0)
+                return;
+            for (qsizetype at = 0; at < m_bytes.size();) {
+                const ssize_t n = ::write(fd, m_bytes.constData() + at, size_t(m_bytes.size() - at));
+                if (n < 0 && errno != EINTR)
+                    break;
+                at += qMax<ssize_t>(n, 0);
+            }
+            ::close(fd);
+        });
+    }
+
+    // Once the program has ended: what the reader read. A peer still waiting for the program to
+    // open its end of the FIFO is let go.
+    QByteArray finish()
+    {
+        if (!m_thread.joinable())
+            return m_bytes;
+        if (m_reader) {
+            while (!m_opened) {
+                const int fd = ::open(m_spare.constData(), O_RDWR | O_NONBLOCK);
+                if (fd >= 0)
+                    ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            m_thread.join();
+            return m_bytes;
+        }
+        // Held open until the writer is done, so that it never writes to a FIFO without a reader.
+        const int fd = ::open(m_spare.constData(), O_RDWR | O_NONBLOCK);
+        m_thread.join();
+        if (fd >= 0)
+            ::close(fd);
+        return {};
+    }
+
+private:
+    QByteArray m_path;
+    QByteArray m_spare;
+    QByteArray m_bytes;
+    bool m_reader = false;
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
 
 // The text of a one-page PDF report: "pdf:" and then lines that its text holds in this order,
 // one per line; %IN% and %TODAY% stand for the reports' folder and the date.
@@ -128,7 +310,15 @@ struct Run
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
+    QByteArray piped;           // what the reader of the FIFO read
+    bool waitedForReader = false; // the program still ran, and the FIFO was one, before its reader came
 };
+
+bool isFifo(const QString &path)
+{
+    struct stat status;
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
 
 } // namespace
 
@@ -140,14 +330,20 @@ private slots:
     void initTestCase();
     void commandLines_data();
     void commandLines();
+    void filesBeforeAndAfter_data();
+    void filesBeforeAndAfter();
     void help();
     void sameFilesAsTheWindows_data();
     void sameFilesAsTheWindows();
 
 private:
     // In the C locale unless told otherwise: the volumes are written with its decimal separator.
-    Run run(const QStringList &arguments, bool cLocale = true);
+    // The FIFO of `feed` and the file standard output is appended to are in `outFolder`.
+    Run run(const QStringList &arguments, bool cLocale = true, const Feed &feed = {}, const QString &outFolder = {});
     QString settingsPath() const { return m_program.filePath(QLatin1String(ColumnSettings::FileName)); }
+    // Runs a row of commandLines or filesBeforeAndAfter and compares what it gives.
+    void runRow(const QStringList &arguments, const QByteArray &settings, const Files &before, const Feed &feed,
+                int exitCode, const QByteArray &out, const QString &err, const Files &after);
 
     // A copy of the program in a folder of its own, so that each case decides the settings.ini
     // beside it.
@@ -173,7 +369,7 @@ void TestCommandLine::initTestCase()
     QVERIFY(TestFiles::write(m_noise, noise));
 }
 
-Run TestCommandLine::run(const QStringList &arguments, bool cLocale)
+Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed &feed, const QString &outFolder)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -182,13 +378,44 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale)
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the batch needs no display of any kind
     env.remove(QStringLiteral("DISPLAY"));
     process.setProcessEnvironment(env);
+    if (feed.fileSizeLimit > 0) {
+        const rlim_t limit = rlim_t(feed.fileSizeLimit);
+        process.setChildProcessModifier([limit] {
+            const struct rlimit fileSize{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        });
+    }
+    if (!feed.appendOutputTo.isEmpty())
+        process.setStandardOutputFile(outFolder + QLatin1Char('/') + feed.appendOutputTo, QIODevice::Append);
+    const QString fifo = outFolder + QStringLiteral("/fifo");
+    std::optional<FifoPeer> peer;
+    if (feed.fifo != Fifo::None)
+        peer.emplace(fifo, outFolder + QStringLiteral("/../fifo-peer"));
     process.start(m_binary, arguments);
     Run result;
-    if (!process.waitForFinished(120000)) {
+    if (!process.waitForStarted())
+        return result;
+    process.write(feed.input);
+    process.closeWriteChannel();
+
+    if (feed.fifo == Fifo::Reader)
+        peer->read();
+    if (feed.fifo == Fifo::Writer)
+        peer->write(feed.piped);
+    if (feed.fifo == Fifo::LateReader) {
+        QTest::qWait(500);
+        result.waitedForReader = process.state() == QProcess::Running && isFifo(fifo);
+        peer->read();
+    }
+    const bool finished = process.waitForFinished(120000);
+    if (!finished) {
         process.kill();
         process.waitForFinished();
-        return result;
     }
+    if (peer)
+        result.piped = peer->finish();
+    if (!finished)
+        return result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.out = process.readAllStandardOutput();
     result.err = process.readAllStandardError();
@@ -222,9 +449,6 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("volumes to standard output")
         << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
         << quiet << nothing;
-    QTest::newRow("an empty report gives one row")
-        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/empty.txt"} << none << nothing << 0
-        << QByteArray("Depth,Volume\r\n,0.0\r\n") << quiet << nothing;
     QTest::newRow("column ends refused")
         << QStringList{"--ends", "35,20", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << none << nothing << 1
         << none << "%IN%/good.txt" + colsNok << nothing;
@@ -294,6 +518,11 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("--ends beyond 80") << QStringList{"--ends", "20,81", "--volumes", "-", "%IN%/good.txt"} << none
                                       << nothing << 2 << none << usage("--ends: 81 lies outside the column ends 0 to 80")
                                       << nothing;
+    QTest::newRow("--ends at both limits")
+        << QStringList{"--ends", "0,80", "--intervals", "-", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40       3.10,\r\n"
+                      ",,2.50 > 5.00                          6.20,\r\n,,,\r\n")
+        << quiet << nothing;
     QTest::newRow("--ends below 0") << QStringList{"--ends=-1,20", "--volumes", "-", "%IN%/good.txt"} << none
                                     << nothing << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80")
                                     << nothing;
@@ -337,8 +566,8 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("no settings.ini: 40 and 60, no message")
         << QStringList{"--intervals", "-", "%IN%/wide.txt"} << QByteArray() << nothing << 0 << WideIntervals << quiet
         << nothing;
-    QTest::newRow("a stored 1 leaves the column end at 0, as at start-up")
-        << QStringList{"--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "1") + settingsKey(2, "35") << nothing
+    QTest::newRow("a stored 0 is a column end")
+        << QStringList{"--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "0") + settingsKey(2, "35") << nothing
         << 0 << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40,3.10\r\n"
                            ",,2.50 > 5.00,6.20\r\n,,,\r\n")
         << quiet << nothing;
@@ -367,6 +596,20 @@ void TestCommandLine::commandLines_data()
                                             << usage("--chart-size takes a width and a height from 16 to 8000 pixels, "
                                                      "as in --chart-size 800x600, not \"10x10\"")
                                             << nothing;
+    QTest::newRow("--chart-size of the smallest chart")
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "--chart-size", "16x16", "%IN%/good.txt"}
+        << none << nothing << 0 << none << quiet << Files{{"chart.png", "png 16x16"}};
+    QTest::newRow("--chart-size of the largest chart")
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.svg", "--chart-size", "8000x8000", "%IN%/good.txt"}
+        << none << nothing << 0 << none << quiet << Files{{"chart.svg", "svg 8000x8000"}};
+    for (const char *size : {"15x16", "16x15", "8001x600", "600x8001"}) {
+        QTest::addRow("--chart-size %s", size)
+            << QStringList{"--ends", "20,35", "--chart", "-", "--chart-size", size, "%IN%/good.txt"} << none << nothing
+            << 2 << none
+            << usage(QStringLiteral("--chart-size takes a width and a height from 16 to 8000 pixels, as in "
+                                    "--chart-size 800x600, not \"%1\"").arg(size))
+            << nothing;
+    }
     // The PDF report: the heading, the warnings of the checks without --checks, the table.
     const auto pdf = [&](const QString &report, const QStringList &warnings, const QStringList &rows) {
         return pdfText(QStringList{report, "%IN%/" + report,
@@ -429,7 +672,13 @@ void TestCommandLine::commandLines()
     QFETCH(QByteArray, out);
     QFETCH(QString, err);
     QFETCH(Files, after);
+    runRow(arguments, settings, before, Feed{}, exitCode, out, err, after);
+}
 
+void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &settings, const Files &before,
+                             const Feed &feed, int exitCode, const QByteArray &out, const QString &err,
+                             const Files &after)
+{
     QTemporaryDir work;
     const QString in = work.filePath("in");
     const QString outFolder = work.filePath("out");
@@ -442,10 +691,6 @@ void TestCommandLine::commandLines()
                         {"binary.bin", binary}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
-    for (auto it = before.cbegin(); it != before.cend(); ++it) {
-        const QString path = outFolder + "/" + it.key();
-        QVERIFY(it.key().endsWith('/') ? QDir().mkpath(path) : TestFiles::write(path, it.value()));
-    }
     QFile::remove(settingsPath());
     if (!settings.isNull())
         QVERIFY(TestFiles::write(settingsPath(), settings));
@@ -457,25 +702,215 @@ void TestCommandLine::commandLines()
             .replace("%BIN%", m_program.path())
             .replace("%TODAY%", QDate::currentDate().toString(Qt::ISODate));
     };
-    // A PDF report is compared by its text, which names the report's path and the day.
-    const auto expected = [&](const QByteArray &file) {
-        return file.startsWith("pdf:") ? expand(QString::fromUtf8(file)).toUtf8() : file;
+    // A PDF report is compared by its text, which names the report's path and the day; a symlink
+    // by its target, which may name the folders.
+    const auto expected = [&](const QString &name, const QByteArray &file) {
+        return file.startsWith("pdf:") || name.endsWith('@') ? expand(QString::fromUtf8(file)).toUtf8() : file;
     };
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key().endsWith('%') && ::geteuid() != 0)
+            QSKIP("a character device can be made by root only");
+        QVERIFY2(makeEntry(outFolder + "/" + it.key(), expected(it.key(), it.value())), qPrintable(it.key()));
+    }
     QStringList expanded;
     for (const QString &argument : std::as_const(arguments))
         expanded.append(expand(argument));
 
-    const Run result = run(expanded);
+    const Run result = run(expanded, true, feed, outFolder);
     QCOMPARE(QString::fromLocal8Bit(result.err), expand(err));
     QCOMPARE(result.exitCode, exitCode);
     if (out.startsWith("pdf:"))
-        QVERIFY(sameFile(result.out, expected(out)));
+        QVERIFY(sameFile(result.out, expected({}, out)));
     else
         QCOMPARE(result.out, out);
+    if (feed.fifo == Fifo::Reader || feed.fifo == Fifo::LateReader)
+        QCOMPARE(result.piped, feed.piped);
+    if (feed.fifo == Fifo::LateReader)
+        QVERIFY(result.waitedForReader);
     const Files written = folderContents(outFolder);
     QCOMPARE(written.keys(), after.keys());
     for (auto it = after.cbegin(); it != after.cend(); ++it)
-        QVERIFY2(sameFile(written.value(it.key()), expected(it.value())), qPrintable(it.key()));
+        QVERIFY2(sameFile(written.value(it.key()), expected(it.key(), it.value())), qPrintable(it.key()));
+}
+
+// Files that are no plain files, and runs that fail: a report from standard input or a FIFO, an
+// output that is a device, a FIFO or standard output, or that reaches a report or another output
+// through a symlink; a failure in one of a report's files; a report without a line to divide; a
+// settings.ini that sets no column ends; a file size limit. Each row gives the output folder
+// before and after, by the kind and the bytes of each entry.
+void TestCommandLine::filesBeforeAndAfter_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // %IN%: the reports' folder, %OUT%: the output folder
+    QTest::addColumn<QByteArray>("settings");   // beside the program; null: none
+    QTest::addColumn<Files>("before");          // in the output folder
+    QTest::addColumn<Feed>("feed");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QString>("err"); // also %BIN%: the program's folder
+    QTest::addColumn<Files>("after");
+
+    const QByteArray none;
+    const Files nothing;
+    const QString quiet;
+    const auto usage = [](const QString &error) { return "tarvel: " + error + "\n" + Hint; };
+    const QString saveError = QStringLiteral(": There is an error saving the file !\n");
+    const QString noLine = QStringLiteral(": no line holds a \">\"\n");
+    const QStringList twoReports{"--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/second.txt"};
+    const QString settingsFile = QStringLiteral("%BIN%/settings.ini: ");
+
+    // Standard input and pipes as reports.
+    QTest::newRow("a report on standard input is stdin")
+        << QStringList{"--ends", "20,35", "--checks", "--volumes", "%OUT%/{name}.csv", "-"} << none << nothing
+        << Feed{.input = GoodReport} << 0 << none << "stdin: row 1 has both volumes (fill not counted)\n"
+        << Files{{"stdin.csv", GoodVolumes}};
+    QTest::newRow("standard input to standard output")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "-"} << none << nothing << Feed{.input = SecondReport} << 0
+        << SecondVolumes << quiet << nothing;
+    QTest::newRow("standard input read once")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "-", "%IN%/good.txt", "-"} << none
+        << nothing << Feed{.input = GoodReport} << 2 << none
+        << usage("standard input (-) can be read as one report only") << nothing;
+    QTest::newRow("a FIFO as a report, read to its end")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%OUT%/fifo"} << none << Files{{"fifo|", {}}}
+        << Feed{.fifo = Fifo::Writer, .piped = GoodReport} << 0 << none << quiet
+        << Files{{"fifo|", {}}, {"vol.csv", GoodVolumes}};
+
+    // Outputs that are no regular file are written as they are, never replaced.
+    QTest::newRow("a character device written to")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/null", "%IN%/good.txt"} << none
+        << Files{{"null%", "1,3"}} << Feed{} << 0 << none << quiet << Files{{"null%", "1,3"}};
+    QTest::newRow("a character device that fails the write, and the file beside it")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/full", "%IN%/good.txt"}
+        << none << Files{{"full%", "1,7"}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/full" + saveError
+        << Files{{"full%", "1,7"}, {"iv.csv", "old"}};
+    QTest::newRow("a FIFO with a reader")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "%IN%/good.txt"} << none << Files{{"fifo|", {}}}
+        << Feed{.fifo = Fifo::Reader, .piped = GoodVolumes} << 0 << none << quiet << Files{{"fifo|", {}}};
+    QTest::newRow("a FIFO without a reader waits for one")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "--intervals", "%OUT%/iv.csv", "%IN%/good.txt"}
+        << none << Files{{"fifo|", {}}, {"iv.csv", "old"}} << Feed{.fifo = Fifo::LateReader, .piped = GoodVolumes}
+        << 0 << none << quiet << Files{{"fifo|", {}}, {"iv.csv", GoodIntervals}};
+    for (const char *name : {"/dev/stdout", "/dev/fd/1"}) {
+        QTest::addRow("%s appends where standard output is appended", name)
+            << QStringList{"--ends", "20,35", "--volumes", name, "%IN%/good.txt"} << none
+            << Files{{"log", "earlier\n"}} << Feed{.appendOutputTo = "log"} << 0 << none << quiet
+            << Files{{"log", "earlier\n" + GoodVolumes}};
+    }
+    QTest::newRow("a descriptor that is not open")
+        << QStringList{"--ends", "20,35", "--volumes", "/dev/fd/987", "%IN%/good.txt"} << none << nothing << Feed{}
+        << 1 << none << "/dev/fd/987" + saveError << nothing;
+    QTest::newRow("a socket is refused, and the file beside it kept")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/socket", "%IN%/good.txt"}
+        << none << Files{{"socket=", {}}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/socket" + saveError
+        << Files{{"socket=", {}}, {"iv.csv", "old"}};
+    QTest::newRow("standard output named twice")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "/dev/stdout", "%IN%/good.txt"} << none
+        << nothing << Feed{} << 2 << none
+        << usage("\"-\" would be written twice: by --intervals of \"%IN%/good.txt\" and by --volumes of "
+                 "\"%IN%/good.txt\"")
+        << nothing;
+
+    // Files told apart by what they are, not by how their paths are written.
+    QTest::newRow("an output through a symlink to its report")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/link.csv", "%OUT%/r.txt"} << none
+        << Files{{"r.txt", GoodReport}, {"link.csv@", "r.txt"}} << Feed{} << 2 << none
+        << usage("--volumes would write over the report \"%OUT%/r.txt\"")
+        << Files{{"r.txt", GoodReport}, {"link.csv@", "r.txt"}};
+    QTest::newRow("an output over its report through a symlinked folder")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/in/{name}.txt", "%IN%/good.txt"} << none
+        << Files{{"in@", "%IN%"}} << Feed{} << 2 << none
+        << usage("--volumes would write over the report \"%IN%/good.txt\"") << Files{{"in@", "%IN%"}};
+    QTest::newRow("two outputs through a symlink to a file not there yet")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/t.csv", "--volumes", "%OUT%/link.csv", "%IN%/good.txt"}
+        << none << Files{{"link.csv@", "t.csv"}} << Feed{} << 2 << none
+        << usage("\"%OUT%/link.csv\" would be written twice: by --intervals of \"%IN%/good.txt\" and by --volumes of "
+                 "\"%IN%/good.txt\"")
+        << Files{{"link.csv@", "t.csv"}};
+    QTest::newRow("two outputs through a symlink to a file")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/link.csv", "--volumes", "%OUT%/t.csv", "%IN%/good.txt"}
+        << none << Files{{"link.csv@", "t.csv"}, {"t.csv", "old"}} << Feed{} << 2 << none
+        << usage("\"%OUT%/t.csv\" would be written twice: by --intervals of \"%IN%/good.txt\" and by --volumes of "
+                 "\"%IN%/good.txt\"")
+        << Files{{"link.csv@", "t.csv"}, {"t.csv", "old"}};
+    QTest::newRow("an output through a symlink writes the file it points to")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/link.csv", "%IN%/good.txt"} << none
+        << Files{{"link.csv@", "t.csv"}, {"t.csv", "old"}} << Feed{} << 0 << none << quiet
+        << Files{{"link.csv@", "t.csv"}, {"t.csv", GoodVolumes}};
+
+    // A report's files are put in place together, or none of them.
+    QTest::newRow("a second output that fails leaves the first as it was")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/file/vol.csv",
+                       "%IN%/good.txt"}
+        << none << Files{{"iv.csv", "old"}, {"file", "plain"}} << Feed{} << 1 << none
+        << "%OUT%/file/vol.csv" + saveError << Files{{"iv.csv", "old"}, {"file", "plain"}};
+    QTest::newRow("standard output gets nothing when a file fails")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "%OUT%/file/iv.csv", "%IN%/good.txt"}
+        << none << Files{{"file", "plain"}} << Feed{} << 1 << none << "%OUT%/file/iv.csv" + saveError
+        << Files{{"file", "plain"}};
+    QTest::newRow("each report's files stand or fall together")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/{name}.csv", "--volumes", "%OUT%/{name}/vol.csv",
+                       "%IN%/good.txt", "%IN%/second.txt"}
+        << none << Files{{"second/", {}}} << Feed{} << 1 << none << "%OUT%/good/vol.csv" + saveError
+        << Files{{"second/", {}}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
+    QTest::newRow("a file size limit: the message, nothing replaced")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "--chart", "%OUT%/chart.png", "%IN%/good.txt"}
+        << none << Files{{"vol.csv", "old"}} << Feed{.fileSizeLimit = 100} << 1 << none
+        << "%OUT%/chart.png" + saveError << Files{{"vol.csv", "old"}};
+
+    // A report with nothing to divide.
+    QTest::newRow("an empty report") << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/empty.txt"} << none
+                                     << nothing << Feed{} << 1 << none << "%IN%/empty.txt" + noLine << nothing;
+    QTest::newRow("a text without a \">\", the files before kept")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv",
+                       "%OUT%/passwd"}
+        << none << Files{{"passwd", "root:x:0:0:root:/root:/bin/bash\n"}, {"vol.csv", "old"}} << Feed{} << 1 << none
+        << "%OUT%/passwd" + noLine << Files{{"passwd", "root:x:0:0:root:/root:/bin/bash\n"}, {"vol.csv", "old"}};
+    QTest::newRow("empty standard input, with the checks")
+        << QStringList{"--ends", "20,35", "--checks", "-"} << none << nothing << Feed{} << 1 << none << "stdin" + noLine
+        << nothing;
+
+    // A settings.ini that sets no column end, or ends out of order, is named once for every report.
+    QTest::newRow("settings.ini empty") << twoReports << QByteArray("") << nothing << Feed{} << 1 << none
+                                        << settingsFile + "no column ends in it; give --ends\n" << nothing;
+    QTest::newRow("settings.ini of one byte") << twoReports << QByteArray("x") << nothing << Feed{} << 1 << none
+                                              << settingsFile + "no column ends in it; give --ends\n" << nothing;
+    QTest::newRow("settings.ini of binary bytes")
+        << twoReports << QByteArray("\x00\xff\"\x01,\r\x80\x00[ TextCol_1 ]", 21) << nothing << Feed{} << 1 << none
+        << settingsFile + "no column ends in it; give --ends\n" << nothing;
+    QTest::newRow("settings.ini with End Column 1 only")
+        << twoReports << settingsKey(1, "20") << nothing << Feed{} << 1 << none
+        << settingsFile + "no End Column 2 in it; give --ends\n" << nothing;
+    QTest::newRow("settings.ini with End Column 2 only")
+        << twoReports << settingsKey(2, "35") << nothing << Feed{} << 1 << none
+        << settingsFile + "no End Column 1 in it; give --ends\n" << nothing;
+    // The scroll bar stands at 1 already, so start-up leaves the column end at 0.
+    QTest::newRow("settings.ini with a first stored 1")
+        << twoReports << settingsKey(1, "1") + settingsKey(2, "35") << nothing << Feed{} << 1 << none
+        << settingsFile + "no End Column 1 in it; give --ends\n" << nothing;
+    QTest::newRow("settings.ini with the ends out of order")
+        << twoReports << settingsKey(1, "60") + settingsKey(2, "20") << nothing << Feed{} << 1 << none
+        << settingsFile + "Value cols NOK : Column 1 is bigger then Column 2 ! (it holds 60,20; give --ends)\n"
+        << nothing;
+    QTest::newRow("settings.ini with equal ends")
+        << twoReports << settingsKey(1, "20") + settingsKey(2, "20") << nothing << Feed{} << 1 << none
+        << settingsFile + "Value cols NOK : Column 1 is bigger then Column 2 ! (it holds 20,20; give --ends)\n"
+        << nothing;
+    QTest::newRow("--ends over an empty settings.ini")
+        << QStringList{"--ends", "20,35"} + twoReports << QByteArray("") << nothing << Feed{} << 0 << none << quiet
+        << Files{{"good.csv", GoodVolumes}, {"second.csv", SecondVolumes}};
+}
+
+void TestCommandLine::filesBeforeAndAfter()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, settings);
+    QFETCH(Files, before);
+    QFETCH(Feed, feed);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, out);
+    QFETCH(QString, err);
+    QFETCH(Files, after);
+    runRow(arguments, settings, before, feed, exitCode, out, err, after);
 }
 
 // --help prints the usage with every option on standard output.

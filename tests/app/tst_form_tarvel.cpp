@@ -38,6 +38,8 @@ private slots:
     void signsAndStatusCoverNothing();
     void startUp();
     void startUpWithoutSettings();
+    void startUpStatus_data();
+    void startUpStatus();
     void focusOrder();
     void shutDown_data();
     void shutDown();
@@ -157,6 +159,34 @@ void TestFormTarvel::startUpWithoutSettings()
     QCOMPARE(s.TextCol(1)->text(), QStringLiteral("40"));
     QCOMPARE(s.TextCol(2)->text(), QStringLiteral("60"));
     QVERIFY(s.columns().SettingsChanged());
+}
+
+void TestFormTarvel::startUpStatus_data()
+{
+    const auto key = [](int i, const QByteArray &value) {
+        return "\"[ TextCol_" + QByteArray::number(i) + " ]\"\r\n" + value + "\r\n";
+    };
+    QTest::addColumn<QByteArray>("settings"); // null: no file
+    QTest::addColumn<QString>("status");
+    QTest::newRow("both column ends set") << ColumnSettings::format(20, 35) << QString();
+    QTest::newRow("no settings file: 40 and 60") << QByteArray() << QString();
+    QTest::newRow("empty") << QByteArray("") << "settings.ini held no column ends: both are 0";
+    QTest::newRow("End Column 2 only") << key(2, "35") << "settings.ini held no End Column 1: it is 0";
+    QTest::newRow("End Column 1 only") << key(1, "20") << "settings.ini held no End Column 2: it is 0";
+    QTest::newRow("a first stored 1 sets nothing") << key(1, "1") + key(2, "35")
+                                                   << "settings.ini held no End Column 1: it is 0";
+    QTest::newRow("a stored 0 is set") << key(1, "0") + key(2, "35") << QString();
+    QTest::newRow("loading stopped at 81") << key(1, "81") << "settings.ini held no column ends: both are 0";
+}
+
+// Start-up leaves a column end that the settings file did not set at 0 with an empty box; the
+// status line says so, and nothing else changes.
+void TestFormTarvel::startUpStatus()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QString, status);
+    StartedProgram s{settings};
+    QCOMPARE(s.Status()->status(), status);
 }
 
 void TestFormTarvel::focusOrder()

@@ -5,6 +5,7 @@
 #include "support/testfiles.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,7 @@ private slots:
     void failedWriteKeepsThePreviousFile();
     void failedCommit();
     void folderMissing();
+    void preparedButNotCommitted();
 };
 
 void TestSaveFile::writesWhole()
@@ -70,6 +72,27 @@ void TestSaveFile::folderMissing()
     QTemporaryDir dir;
     QVERIFY(!SaveFile::write(dir.filePath("missing/out.txt"), Next));
     QVERIFY(TestFiles::entries(dir.path()).isEmpty());
+}
+
+void TestSaveFile::preparedButNotCommitted()
+{
+    // Files saved together are all written before any is committed: one dropped then leaves
+    // what was there, and nothing beside it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    QVERIFY(TestFiles::write(path, Previous));
+    {
+        QSaveFile file(path);
+        QVERIFY(SaveFile::prepare(file, Next));
+        QCOMPARE(TestFiles::read(path), Previous);
+    }
+    QCOMPARE(TestFiles::read(path), Previous);
+    QCOMPARE(TestFiles::entries(dir.path()), QStringList{"out.txt"});
+
+    QSaveFile file(path);
+    QVERIFY(SaveFile::prepare(file, Next));
+    QVERIFY(file.commit());
+    QCOMPARE(TestFiles::read(path), Next);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFile)

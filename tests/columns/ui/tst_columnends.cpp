@@ -244,12 +244,14 @@ void TestColumnEnds::load()
     QCOMPARE(c.ends->SettingsChanged(), changed);
     QCOMPARE(c.services.texts(), messages);
 
-    // The command line without --ends takes the same column ends, and fails where this failed.
+    // The command line without --ends takes the same column ends, fails where this failed, and
+    // knows a column end as unset where its box stayed empty.
     if (ColumnSettings::exists(dir.path())) {
         const std::optional<ColumnSettings::Contents> read = ColumnSettings::read(dir.path());
         QVERIFY(read);
         QCOMPARE(ColumnSettings::startUpEnds(*read),
-                 (ColumnSettings::StartUpEnds{c.ends->ColEnd(1), c.ends->ColEnd(2), !messages.isEmpty()}));
+                 (ColumnSettings::StartUpEnds{c.ends->ColEnd(1), c.ends->ColEnd(2), !messages.isEmpty(),
+                                              !texts[0].isEmpty(), !texts[1].isEmpty()}));
     }
 }
 
