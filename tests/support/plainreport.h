@@ -66,7 +66,15 @@ inline PlainReport plainReport(const QByteArray &file)
         QStringDecoder utf16(mark.encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                                      : QStringConverter::Utf16BE,
                              QStringConverter::Flag::Stateless);
-        bytes = QString(utf16.decode(bytes)).toUtf8();
+        QString text = utf16.decode(bytes);
+        // A surrogate without its other half is no character.
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate())
+                ++k;
+            else if (text[k].isSurrogate())
+                text[k] = QChar::ReplacementCharacter;
+        }
+        bytes = text.toUtf8();
     } else {
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         [[maybe_unused]] const QString decoded = utf8.decode(bytes);
