@@ -169,7 +169,7 @@ struct Refusal
 ReportRead readBatchReport(const QString &report)
 {
     if (report != QLatin1String(CommandLine::StandardInput))
-        return readReportFile(report);
+        return readReportFile(report, ReportFiles::AnyReadable);
     QFile in;
     if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
