@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -374,7 +375,10 @@ ReportRead Scanner::finish(bool ok)
         m_read.encoding = TextEncoding::Windows1252;
         m_read.text = fromWindows1252(kept);
     } else {
-        m_read.text = QString::fromUtf8(kept);
+        // The mark was taken off the file's start; a U+FEFF at the start of the kept text is a
+        // character of it.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        m_read.text = utf8.decode(kept);
     }
     return std::move(m_read);
 }

@@ -295,6 +295,8 @@ void TestReportReader::encodings_data()
         << "\xef\xbb\xbf" + utf8.sliced(8) << twin << TextEncoding::Utf8 << true;
     QTest::newRow("a mark before a kept first line") << QByteArray("\xef\xbb\xbf" "1 > 2   12.35\r\n")
                                                      << QStringLiteral("1 > 2   12.35\r\n") << TextEncoding::Utf8 << true;
+    QTest::newRow("a second mark is a character") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "1 > 2\r\n")
+                                                  << QStringLiteral("\ufeff" "1 > 2\r\n") << TextEncoding::Utf8 << true;
     QTest::newRow("a mark followed by nothing") << QByteArray("\xef\xbb\xbf") << QString() << TextEncoding::Utf8 << true;
     QTest::newRow("UTF-16 LE with its mark") << utf16(QStringConverter::Utf16LE, "\xff\xfe") << twin
                                              << TextEncoding::Utf16LE << true;

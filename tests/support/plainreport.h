@@ -51,7 +51,8 @@ struct PlainReport
         QByteArray joined;
         for (qsizetype k = 0; k < count; ++k)
             joined += kept[k].bytes.sliced(kept[k].indented ? shared.size() : 0) + "\r\n";
-        return as == TextEncoding::Windows1252 ? fromWindows1252(joined) : QString::fromUtf8(joined);
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return as == TextEncoding::Windows1252 ? fromWindows1252(joined) : QString(utf8.decode(joined));
     }
     QString text() const { return text(kept.size(), encoding); }
 };
@@ -65,8 +66,11 @@ inline PlainReport plainReport(const QByteArray &file)
     if (mark.encoding != TextEncoding::Utf8) {
         QStringDecoder utf16(mark.encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
                                                                      : QStringConverter::Utf16BE,
-                             QStringConverter::Flag::Stateless);
-        QString text = utf16.decode(bytes);
+                             QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        // An odd byte at the end is no character either.
+        QString text = utf16.decode(QByteArrayView(bytes).first(bytes.size() & ~qsizetype(1)));
+        if (bytes.size() % 2 != 0)
+            text += QChar::ReplacementCharacter;
         // A surrogate without its other half is no character.
         for (qsizetype k = 0; k < text.size(); ++k) {
             if (text[k].isHighSurrogate() && k + 1 < text.size() && text[k + 1].isLowSurrogate())
