@@ -147,6 +147,7 @@ private slots:
     void splitLines();
     void itemLengthLimit_data();
     void itemLengthLimit();
+    void statusOfAReadStoppedByTheLimit();
     void lineEndsOfAnyKind();
     void fastScanEqualsItemByItem_data();
     void fastScanEqualsItemByItem();
@@ -446,6 +447,16 @@ void TestReportReader::itemLengthLimit()
         QCOMPARE(read.ok, ok);
         QCOMPARE(read.text, expected);
     }
+}
+
+// The status counts the item beyond the limit among those read, none of them kept.
+void TestReportReader::statusOfAReadStoppedByTheLimit()
+{
+    const QByteArray bytes = "Page 1\r\n" + QByteArray(1 << 20, 'x') + "> 2\r\n3 > 4\r\n";
+    QBuffer buffer;
+    buffer.setData(bytes);
+    for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)})
+        QCOMPARE(StatusTexts::loaded(QStringLiteral("r.txt"), read), QStringLiteral("r.txt could not be read whole: 0 of 2 items kept"));
 }
 
 void TestReportReader::lineEndsOfAnyKind()
