@@ -76,6 +76,124 @@ QString titled(const QString &title, const QString &text)
     return title.isEmpty() ? text : title + QLatin1Char(' ') + text;
 }
 
+// Values this close together for their size, or for 1 where they are smaller, are drawn as one:
+// apart, they would stand a fraction of a pixel from each other, marks between them would need
+// more digits than a double holds, and the chart leaves out an axis, title and all, whose span is
+// 1e-12 or less.
+constexpr double CloseTogether = 1e-9;
+
+// The range an axis shows the values from low to high in; nullopt where their span lies beyond the
+// double range, so that no range can hold them. Values that are one number, or as good as one, get
+// a margin either side.
+std::optional<std::pair<double, double>> spanned(double low, double high)
+{
+    if (low > high)
+        return std::pair(0.0, 1.0); // nothing to place
+    const double span = high - low;
+    if (!std::isfinite(span))
+        return std::nullopt;
+    const double largest = qMax(std::fabs(low), std::fabs(high));
+    if (span <= qMax(largest, 1.0) * CloseTogether) {
+        const double margin = qMax(1.0, largest / 100);
+        low -= margin;
+        high += margin;
+    }
+    if (!std::isfinite(low) || !std::isfinite(high))
+        return std::nullopt;
+    return std::pair(low, high);
+}
+
+// A little room either side of the category axis, so that the first and last points stand clear
+// of the frame.
+std::pair<double, double> padded(double low, double high)
+{
+    const double span = high - low;
+    return {low - span / 50, high + span / 50};
+}
+
+// The marks of the value axis: round ends and about five marks 1, 2 or 5 times a power of ten
+// apart, as the axis' own nice numbers give them. They are reckoned here, so that ends beyond the
+// double range are known before the axis takes them (its own give "[ nan - nan ]" and a mark count
+// made from a NaN), and from the same count of marks for every table, so that a table is drawn
+// alike whatever table the chart showed before.
+struct NiceRange
+{
+    double min;
+    double max;
+    double step;
+    int ticks;
+};
+
+constexpr int DefaultTicks = 5; // a new value axis' own
+
+double niceNumber(double x, bool ceiling)
+{
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    const double lead = x / power;
+    if (ceiling)
+        return (lead <= 1 ? 1 : lead <= 2 ? 2 : lead <= 5 ? 5 : 10) * power;
+    return (lead < 1.5 ? 1 : lead < 3 ? 2 : lead < 7 ? 5 : 10) * power;
+}
+
+// nullopt where the round ends lie beyond the double range.
+std::optional<NiceRange> niceRange(double low, double high)
+{
+    const double range = niceNumber(high - low, true);
+    const double step = niceNumber(range / (DefaultTicks - 1), false);
+    if (!std::isfinite(range) || !std::isfinite(step) || step <= 0)
+        return std::nullopt;
+    const double first = std::floor(low / step);
+    const double last = std::ceil(high / step);
+    if (!(last - first < 1000))
+        return std::nullopt; // never for a span the chart draws; keeps the count an int
+    const NiceRange nice{first * step, last * step, step, int(last - first) + 1};
+    if (!std::isfinite(nice.min) || !std::isfinite(nice.max) || !std::isfinite(nice.max - nice.min))
+        return std::nullopt;
+    return nice;
+}
+
+// The axis' own labels are plain numbers with one decimal more than the step needs; beyond this
+// length they are cut short on the chart window, and past 15 digits they show digits that the
+// double does not hold (1e308 in 309 digits).
+constexpr qsizetype LongestPlainLabel = 12;
+
+// The significant digits that tell marks `step` apart around `largest`.
+int significantDigits(double largest, double step)
+{
+    return qMax(1, int(std::floor(std::log10(largest) + 1e-9)) - int(std::floor(std::log10(step) + 1e-9)) + 1);
+}
+
+// A label format without a conversion: every mark gets an empty label. Hiding the labels instead
+// would cut the axis title short to "...".
+constexpr QLatin1String NoNumbers(" ");
+
+void markValueAxis(QValueAxis *axis, const NiceRange &nice, const QLocale &numbers, bool numbered)
+{
+    axis->setRange(nice.min, nice.max);
+    const int decimals = qMax(int(-std::floor(std::log10((nice.max - nice.min) / (nice.ticks - 1)))), 0) + 1;
+    const qsizetype plain = qMax(numbers.toString(nice.min, 'f', decimals).size(),
+                                 numbers.toString(nice.max, 'f', decimals).size());
+    int ticks = nice.ticks;
+    if (!numbered) {
+        axis->setLabelFormat(QString(NoNumbers));
+    } else if (plain <= LongestPlainLabel) {
+        axis->setLabelFormat(QString());
+    } else {
+        const double largest = qMax(std::fabs(nice.min), std::fabs(nice.max));
+        axis->setLabelFormat(QStringLiteral("%.%1g").arg(significantDigits(largest, nice.step)));
+        // The axis reckons the marks between the ends from them, and a mark at zero may come out
+        // as the residue of that sum, which an exponent shows as a number of its own ("4.2E+06"
+        // for 0); the ends are exact.
+        if (nice.min < 0 && nice.max > 0)
+            ticks = 2;
+    }
+    // The axis puts mark i at min + i * (max - min) / (ticks - 1), whose product overflows for a
+    // span near the end of the double range; the two ends alone never do.
+    if (!std::isfinite((nice.max - nice.min) * (ticks - 1)))
+        ticks = 2;
+    axis->setTickCount(ticks);
+}
+
 } // namespace
 
 ChartControl::ChartControl(QWidget *parent)
@@ -126,48 +244,73 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
         m_categories.append(label.value_or(QString()));
         places.append(label ? reader.toDouble(*label) : std::nullopt);
     }
-    m_placed.clear();
-    for (const std::optional<double> &place : std::as_const(places))
-        m_placed.append(place.has_value());
 
+    // Whether any point can be placed depends on the ranges of them all, so every value is read
+    // before the first line is drawn.
     m_markers = count < MaxMarkedPoints;
     constexpr double infinity = std::numeric_limits<double>::infinity();
     double left = infinity;
     double right = -infinity;
     double low = infinity;
     double high = -infinity;
+    QList<QList<std::optional<double>>> values;
     for (int column = 2; column <= columns; ++column) {
         Series series;
         series.label = cell(1, column).value_or(QString());
         series.valueTexts.reserve(count);
-        m_series.append(series);
-        const int index = int(m_series.size()) - 1;
-
-        QList<QPointF> run;
-        QList<int> runRows;
-        run.reserve(count);
-        runRows.reserve(count);
+        QList<std::optional<double>> &depths = values.emplace_back();
+        depths.reserve(count);
         for (int row = 2; row <= rows; ++row) {
             const std::optional<QString> text = cell(row, column);
-            m_series[index].valueTexts.append(text.value_or(QString()));
+            series.valueTexts.append(text.value_or(QString()));
             const std::optional<double> &x = places[row - 2];
             const std::optional<double> y = text ? reader.toDouble(*text) : std::nullopt;
+            depths.append(x ? y : std::nullopt);
             if (x && y) {
-                run.append(QPointF(*x, *y));
-                runRows.append(row - 2);
                 left = qMin(left, *x);
                 right = qMax(right, *x);
                 low = qMin(low, *y);
                 high = qMax(high, *y);
+            }
+        }
+        m_series.append(series);
+    }
+
+    // Points whose numbers span more than a double holds, along either axis, cannot be placed
+    // truthfully: the chart then shows them as it shows a table without points.
+    std::optional<std::pair<double, double>> across = spanned(left, right);
+    if (across) {
+        const auto [min, max] = padded(across->first, across->second);
+        if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min))
+            across.reset();
+    }
+    const std::optional<std::pair<double, double>> down = spanned(low, high);
+    std::optional<NiceRange> nice = down ? niceRange(down->first, down->second) : std::nullopt;
+    const bool placed = across && nice;
+    if (!placed) {
+        across = std::pair(0.0, 1.0);
+        nice = niceRange(0, 1);
+    }
+
+    for (qsizetype index = 0; index < m_series.size(); ++index) {
+        QList<QPointF> run;
+        QList<int> runRows;
+        run.reserve(count);
+        runRows.reserve(count);
+        for (int row = 0; placed && row < count; ++row) {
+            const std::optional<double> &y = values[index][row];
+            if (y) {
+                run.append(QPointF(*places[row], *y));
+                runRows.append(row);
             } else if (!run.isEmpty()) {
-                addLine(index, run, runRows);
+                addLine(int(index), run, runRows);
                 run.clear();
                 runRows.clear();
             }
         }
         // A series without any point still gets its entry in the legend.
         if (!run.isEmpty() || m_series[index].lines.isEmpty())
-            addLine(index, run, runRows);
+            addLine(int(index), run, runRows);
     }
 
     // The highlighted point is drawn over the lines, in a colour of its own.
@@ -187,22 +330,12 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
             emit rowClicked(m_highlighted);
     });
 
-    const auto widened = [](double &from, double &to) {
-        if (from > to) {
-            from = 0;
-            to = 1;
-        } else if (from == to) {
-            const double margin = qMax(1.0, std::fabs(from) / 100);
-            from -= margin;
-            to += margin;
-        }
-    };
-    widened(left, right);
-    widened(low, high);
-    m_low = left;
-    m_high = right;
-    m_valueAxis->setRange(low, high);
-    m_valueAxis->applyNiceNumbers();
+    // Numbers along axes that carry no point would stand for depths and volumes that the table
+    // does not hold.
+    m_numbered = placed && left <= right;
+    m_low = across->first;
+    m_high = across->second;
+    markValueAxis(m_valueAxis, *nice, numbers, m_numbered);
 
     m_tickStep = 0;
     updateCategoryTicks();
@@ -254,20 +387,9 @@ void ChartControl::updateCategoryTicks()
     if (width <= 0 || (m_tickStep > 0 && width == m_tickWidth))
         return; // not laid out yet, or marked for this width already
 
-    // A little room either side, so that the first and last points stand clear of the frame.
+    // setData() made sure that the span and the padded range are finite.
     const double span = m_high - m_low;
-    if (!std::isfinite(span)) {
-        // Numbers at both ends of the double range: only the ends are marked.
-        m_tickStep = span;
-        m_tickWidth = width;
-        m_categoryAxis->setTickType(QValueAxis::TicksFixed);
-        m_categoryAxis->setTickCount(2);
-        m_categoryAxis->setLabelFormat(QStringLiteral("%.3g"));
-        m_categoryAxis->setRange(m_low, m_high);
-        return;
-    }
-    const double min = m_low - span / 50;
-    const double max = m_high + span / 50;
+    const auto [min, max] = padded(m_low, m_high);
 
     // The marks at the multiples of a step within the range, and their labels, as the axis makes
     // them: in the chart's locale, with the format given.
@@ -284,12 +406,16 @@ void ChartControl::updateCategoryTicks()
         Marks m{step, format, 0, {}};
         const double first = -std::floor(-min / step) * step;
         const int stepDigit = int(std::floor(std::log10(step) + 1e-9));
+        const double largest = qMax(std::fabs(min), std::fabs(max));
         if (format == 'f') {
             m.precision = qMax(0, -stepDigit);
+            // Beyond 15 significant digits a plain number shows digits of the double's binary
+            // value, not those of the mark ("49999999999999998874..." for 5e37).
+            if (int(std::floor(std::log10(largest) + 1e-9)) + 1 + m.precision > 15)
+                return m;
         } else {
             // Enough significant digits to tell neighbouring marks apart.
-            const double largest = qMax(std::fabs(min), std::fabs(max));
-            m.precision = qMax(1, int(std::floor(std::log10(largest) + 1e-9)) - stepDigit + 1);
+            m.precision = significantDigits(largest, step);
         }
         for (double value = first; value <= max && m.labels.size() <= width; value += step)
             m.labels.append(numbers.toString(value, format, m.precision));
@@ -313,7 +439,7 @@ void ChartControl::updateCategoryTicks()
         for (double step = firstStep; std::isfinite(step) && !chosen; step = nextRoundStep(step)) {
             Marks m = marksOf(step, format);
             if (m.labels.size() < 2)
-                break;
+                break; // also where plain numbers would not be exact
             if (fits(m))
                 chosen = m;
             last = std::move(m);
@@ -324,10 +450,24 @@ void ChartControl::updateCategoryTicks()
 
     m_tickStep = chosen->step;
     m_tickWidth = width;
+    const QString format = QStringLiteral("%.%1%2").arg(chosen->precision).arg(QLatin1Char(chosen->format));
+    m_categoryAxis->setLabelFormat(m_numbered ? format : QString(NoNumbers));
+    const double firstMark = -std::floor(-min / chosen->step) * chosen->step;
+    if (chosen->format == 'g' && firstMark < 0 && max >= 0) {
+        // The axis adds the step up from the first mark, and the mark at zero may come out as the
+        // residue of that sum, which an exponent shows as a number of its own ("4.2E+22" for 0):
+        // only the ends are marked then, at round numbers.
+        const double lowEnd = std::floor(min / chosen->step) * chosen->step;
+        const double highEnd = std::ceil(max / chosen->step) * chosen->step;
+        const bool round = std::isfinite(lowEnd) && std::isfinite(highEnd) && std::isfinite(highEnd - lowEnd);
+        m_categoryAxis->setTickType(QValueAxis::TicksFixed);
+        m_categoryAxis->setTickCount(2);
+        m_categoryAxis->setRange(round ? lowEnd : min, round ? highEnd : max);
+        return;
+    }
     m_categoryAxis->setTickType(QValueAxis::TicksDynamic);
     m_categoryAxis->setTickAnchor(0);
     m_categoryAxis->setTickInterval(chosen->step);
-    m_categoryAxis->setLabelFormat(QStringLiteral("%.%1%2").arg(chosen->precision).arg(QLatin1Char(chosen->format)));
     m_categoryAxis->setRange(min, max);
 }
 
@@ -386,7 +526,7 @@ QString ChartControl::pointText(int series, int index) const
     if (series < 0 || series >= m_series.size() || index < 0 || index >= m_categories.size())
         return QString();
     const Series &s = m_series[series];
-    if (!m_placed[index] || !DecimalReader(m_chart->locale()).toDouble(s.valueTexts[index]))
+    if (!pointOfRow(series, index))
         return QString();
     QString text = titled(categoryAxisTitle(), m_categories[index]) + QStringLiteral(", ")
         + titled(valueAxisTitle(), s.valueTexts[index].trimmed());

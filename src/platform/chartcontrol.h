@@ -21,7 +21,8 @@ class QValueAxis;
 // numbers here (the cumulative volumes), so the category axis is a value axis too: each point
 // stands at its label's number, and the axis is marked in round steps whose labels fit at the
 // present width. The value axis runs downward. A row whose label or value does not read as a
-// number leaves a gap.
+// number leaves a gap. Points whose numbers span more than a double holds along either axis
+// cannot be placed: the chart then draws none, and axes without points carry no numbers.
 class ChartControl : public QWidget
 {
     Q_OBJECT
@@ -116,7 +117,7 @@ private:
     QScatterSeries *m_highlight = nullptr; // the chart's; null after the series were cleared
     int m_highlighted = -1;
     QStringList m_categories;
-    QList<bool> m_placed;  // whether the category label reads as a number
+    bool m_numbered = true; // whether the axes are marked with numbers: not while no point is drawn
     double m_low = 0;      // the range of the placed labels
     double m_high = 1;
     bool m_markers = true;

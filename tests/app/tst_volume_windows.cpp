@@ -1,5 +1,6 @@
 // The volume and chart windows as the main window opens and closes them: "Calculate" before
 // and after Fill Grid, and the shut-down that closes both, the newer first.
+#include "platform/chartcontrol.h"
 #include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
@@ -79,6 +80,7 @@ private slots:
     void calculateAgainShowsNewList();
     void shutDownClosesNewestFirst_data();
     void shutDownClosesNewestFirst();
+    void chartOfDepthsBeyondTheDoubleRange();
 };
 
 void TestVolumeWindows::calculateBeforeFillGrid()
@@ -155,6 +157,32 @@ void TestVolumeWindows::shutDownClosesNewestFirst()
     QVERIFY(!graphWindow);
     QCOMPARE(s.program->windows.count(), 1);
     QVERIFY(!s.window->isVisible());
+    QVERIFY(s.services.messages.isEmpty());
+}
+
+void TestVolumeWindows::chartOfDepthsBeyondTheDoubleRange()
+{
+    // Depths from 1e308 to -1e308 span more than a double holds: the chart window shows no point
+    // and goes on working, as does the program with its changed column ends.
+    Started s;
+    s.HScrollCol(2)->setValue(59);
+    QVERIFY(s.fillGrid(line("0 > 1e308", "5", "") + line("1e308 > -1e308", "5", "")));
+    QVERIFY(s.calculate());
+    Form_Graph *graph = s.graph();
+    QVERIFY(graph);
+    auto *chart = graph->findChild<ChartControl *>("ChartCalc");
+    QVERIFY(chart);
+    graph->grab();
+    QCOMPARE(chart->categoryLabels(), (QStringList{"0.0", "5.0", "10.0"}));
+    QVERIFY(chart->points(0).isEmpty());
+
+    QVERIFY(s.fillGrid(workedReport));
+    QVERIFY(s.calculate());
+    QCOMPARE(s.graph(), graph);
+    graph->grab();
+    QCOMPARE(chart->points(0).size(), 4);
+    QCOMPARE(s.columns().ColEnd(2), 59);
+    QVERIFY(s.columns().SettingsChanged());
     QVERIFY(s.services.messages.isEmpty());
 }
 

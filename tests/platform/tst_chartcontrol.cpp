@@ -1,6 +1,8 @@
+#include "common/decimals.h"
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsScene>
@@ -8,6 +10,9 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -57,6 +62,93 @@ int visibleLegendEntries(const ChartControl &chart)
     return visible;
 }
 
+// The numbers along one axis as the chart shows them, each with the place of its label's centre
+// along the axis, in scene coordinates.
+struct AxisLabel
+{
+    QString text;
+    double at;
+};
+
+struct ShownLabels
+{
+    QList<AxisLabel> volumes; // below the plot area
+    QList<AxisLabel> depths;  // left of it
+    QStringList titles;
+    QStringList all;
+};
+
+ShownLabels shownLabels(const ChartControl &chart)
+{
+    ShownLabels shown;
+    const QRectF plot = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect();
+    for (const QGraphicsItem *item : chart.chart()->scene()->items()) {
+        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+            continue;
+        const QString label = text->toPlainText();
+        const QRectF box = text->sceneBoundingRect();
+        shown.all.append(label);
+        if (label == chart.categoryAxisTitle() || label == chart.valueAxisTitle())
+            shown.titles.append(label);
+        else if (box.top() >= plot.bottom() - 1)
+            shown.volumes.append({label, box.center().x()});
+        else if (box.right() <= plot.left() + 1)
+            shown.depths.append({label, box.center().y()});
+    }
+    return shown;
+}
+
+bool cutShort(const QString &label)
+{
+    return label.contains(QLatin1String("...")) || label.contains(QChar(0x2026));
+}
+
+// What is wrong with the numbers of one axis, empty where nothing is: each label must read as a
+// number, stand where that number lies on the axis, and be a whole multiple of a tenth of the
+// distance between marks (so that a mark at zero written as "4.2E+06" shows up).
+QString wrongLabels(const ChartControl &chart, const QList<AxisLabel> &labels, Qt::Orientation orientation)
+{
+    const DecimalReader reader(chart.chart()->locale());
+    QAbstractSeries *line = chart.chart()->series().first();
+    const auto *across = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
+    const auto *down = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
+    if (labels.size() < 2)
+        return QStringLiteral("fewer than two labels");
+    QList<double> values;
+    for (const AxisLabel &label : labels) {
+        const std::optional<double> value = reader.toDouble(label.text);
+        if (!value)
+            return label.text + QStringLiteral(" is no number");
+        const QPointF place =
+            orientation == Qt::Horizontal ? QPointF(*value, down->min()) : QPointF(across->min(), *value);
+        const QPointF scene = chart.chart()->mapToScene(chart.chart()->mapToPosition(place, line));
+        const double at = orientation == Qt::Horizontal ? scene.x() : scene.y();
+        if (!(std::abs(at - label.at) < 3))
+            return label.text + QStringLiteral(" stands at %1, its number at %2").arg(label.at).arg(at);
+        // Beyond 17 significant digits a label writes the double's binary value, not a mark
+        // ("49999999999999998874404911728017014784" for 5e37).
+        QString digits = label.text.section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
+        digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        digits.remove(QRegularExpression(QStringLiteral("^0+|0+$")));
+        if (digits.size() > 17)
+            return label.text + QStringLiteral(" writes more digits than a double holds");
+        values.append(*value);
+    }
+    std::sort(values.begin(), values.end());
+    double closest = std::numeric_limits<double>::infinity();
+    for (qsizetype k = 1; k < values.size(); ++k)
+        closest = std::min(closest, values[k] - values[k - 1]);
+    if (!(closest > 0))
+        return QStringLiteral("two labels alike");
+    const double unit = std::pow(10.0, std::floor(std::log10(closest) + 1e-9) - 1);
+    for (const double value : std::as_const(values)) {
+        if (std::abs(std::round(value / unit) * unit - value) > std::abs(value) * 1e-9)
+            return QString::number(value) + QStringLiteral(" is no multiple of ") + QString::number(unit);
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestChartControl : public QObject
@@ -75,6 +167,9 @@ private slots:
     void clickedPointGivesItsRow();
     void placesProportionalToVolumes();
     void longTableWithLargeTotals();
+    void numbersAtTheEndsOfTheRange_data();
+    void numbersAtTheEndsOfTheRange();
+    void axesDoNotDependOnTheTableBefore();
 };
 
 void TestChartControl::workedExample()
@@ -377,6 +472,135 @@ void TestChartControl::longTableWithLargeTotals()
     chart.resize(220, 313);
     QTRY_VERIFY(chart.categoryTickStep() > step);
     QVERIFY(labelsWhole());
+}
+
+void TestChartControl::numbersAtTheEndsOfTheRange_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<QList<QPointF>>("points"); // as drawn; none where they cannot be placed
+
+    using Points = QList<QPointF>;
+    QTest::newRow("depths of +-1e308: their span overflows")
+        << volumeTable({{"0.0", "0"}, {"5.0", "1e308"}, {"10.0", "-1e308"}}) << Points{};
+    QTest::newRow("depths across the whole double range")
+        << volumeTable({{"0.0", "-1.7976931348623157e308"}, {"5.0", "1.7976931348623157e308"}}) << Points{};
+    QTest::newRow("depths from 0 to 1e308")
+        << volumeTable({{"0.0", "0"}, {"5.0", "1e308"}}) << Points{{0, 0}, {5, 1e308}};
+    QTest::newRow("depths whose round ends lie beyond the double range")
+        << volumeTable({{"0.0", "0"}, {"5.0", "1.7e308"}}) << Points{};
+    QTest::newRow("all depths at the largest double")
+        << volumeTable({{"0.0", "1.7976931348623157e308"}, {"5.0", "1.7976931348623157e308"}}) << Points{};
+    QTest::newRow("all depths at one depth")
+        << volumeTable({{"0.0", "100"}, {"5.0", "100"}, {"10.0", "100"}}) << Points{{0, 100}, {5, 100}, {10, 100}};
+    QTest::newRow("one point") << volumeTable({{"0.0", "100.0"}}) << Points{{0, 100}};
+    QTest::newRow("depth texts beyond the double range")
+        << volumeTable({{"0.0", "100"}, {"5.0", "1e309"}, {"10.0", "-1e309"}, {"15.0", "103"}})
+        << Points{{0, 100}, {15, 103}};
+    QTest::newRow("depth texts for no number and infinity")
+        << volumeTable({{"0.0", "nan"}, {"1.0", "NaN"}, {"2.0", "inf"}, {"3.0", "-Infinity"}, {"4.0", "100"},
+                        {"5.0", "101"}})
+        << Points{{4, 100}, {5, 101}};
+    QTest::newRow("depths an eighth apart at 1e15")
+        << volumeTable({{"0.0", "1e15"}, {"5.0", "1000000000000000.125"}})
+        << Points{{0, 1e15}, {5, 1000000000000000.125}};
+    QTest::newRow("depths 1e-320 apart")
+        << volumeTable({{"0.0", "0"}, {"5.0", "1e-320"}}) << Points{{0, 0}, {5, 1e-320}};
+    QTest::newRow("depths of 1e-200")
+        << volumeTable({{"0.0", "0"}, {"5.0", "1e-200"}}) << Points{{0, 0}, {5, 1e-200}};
+    QTest::newRow("depths in exponents either side of zero")
+        << volumeTable({{"0.0", "-1.5e24"}, {"5.0", "1e24"}, {"12.0", "3e24"}})
+        << Points{{0, -1.5e24}, {5, 1e24}, {12, 3e24}};
+    QTest::newRow("volumes near the single-precision limit")
+        << volumeTable({{"0.0", "100"}, {"300000000000000000000000000000000000000.0", "101"},
+                        {"250000000000000000000000000000000000000.0", "102"}})
+        << Points{{0, 100}, {3e38, 101}, {2.5e38, 102}};
+    QTest::newRow("volumes of 39 digits either side of zero")
+        << volumeTable({{"0.0", "100"}, {"-200000000000000000000000000000000000000.0", "101"},
+                        {"100000000000000000000000000000000000000.0", "102"}})
+        << Points{{0, 100}, {-2e38, 101}, {1e38, 102}};
+    QTest::newRow("volume texts beyond the double range")
+        << volumeTable({{"0.0", "100"}, {"1e309", "101"}, {"nan", "102"}, {"5.0", "103"}})
+        << Points{{0, 100}, {5, 103}};
+    QTest::newRow("volumes across the whole double range")
+        << volumeTable({{"-1.7e308", "100"}, {"1.7e308", "101"}}) << Points{};
+    QTest::newRow("all volumes at the largest double")
+        << volumeTable({{"1.7976931348623157e308", "100"}, {"1.7976931348623157e308", "101"}}) << Points{};
+    QTest::newRow("no volume is a number") << volumeTable({{"x", "100"}, {"y", "101"}}) << Points{};
+}
+
+void TestChartControl::numbersAtTheEndsOfTheRange()
+{
+    // No table may crash the chart. Points that cannot be placed truthfully are left out, and
+    // every number along an axis is one that stands where it says; an axis without points has
+    // none. The window draws it, and so do its pictures and the PDF report.
+    QFETCH(Table, table);
+    QFETCH(QList<QPointF>, points);
+
+    ChartControl chart;
+    chart.setCategoryAxisTitle("Volume");
+    chart.setValueAxisTitle("Depth");
+    QVERIFY(shown(chart));
+    chart.setData(table);
+    QCOMPARE(chart.points(0), points);
+
+    for (const QSize size : {QSize(377, 313), QSize(1200, 500), QSize(3000, 400)}) {
+        chart.resize(size);
+        QTRY_VERIFY(chart.categoryTickStep() > 0);
+        for (int pass = 0; pass < 3; ++pass) // the marks chosen for a width ask for one more layout
+            QCoreApplication::processEvents();
+        if (size.width() <= 1200)
+            chart.grab(); // drawn as the window draws it
+        const ShownLabels labels = shownLabels(chart);
+        QCOMPARE(labels.titles.size(), 2);
+        for (const QString &text : labels.all)
+            QVERIFY2(!cutShort(text), qPrintable(text));
+        if (points.isEmpty()) {
+            QCOMPARE(labels.titles.size(), labels.all.size() - 1); // and the legend's "depth"
+        } else {
+            const QString volumes = wrongLabels(chart, labels.volumes, Qt::Horizontal);
+            QVERIFY2(volumes.isEmpty(), qPrintable(QStringLiteral("Volume: ") + volumes));
+            const QString depths = wrongLabels(chart, labels.depths, Qt::Vertical);
+            QVERIFY2(depths.isEmpty(), qPrintable(QStringLiteral("Depth: ") + depths));
+        }
+        const QRectF plot =
+            chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().adjusted(-1, -1, 1, 1);
+        for (const QPointF &point : std::as_const(points)) {
+            const QPointF at = chart.chart()->mapToScene(chart.chart()->mapToPosition(point));
+            QVERIFY2(plot.contains(at), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+        }
+    }
+
+    chart.setHighlightedRow(table.rows() - 2); // the last row, which has a point where any has
+    QCOMPARE(chart.highlightedPoints().size(), points.isEmpty() ? 0 : 1);
+    for (const ChartExport::ImageFormat format : {ChartExport::ImageFormat::Png, ChartExport::ImageFormat::Svg})
+        QVERIFY(ChartExport::chartImage(chart.chart(), QSize(377, 313), format));
+    // The PDF report draws the chart through renderChart() at the size of its page.
+    QBuffer pdf;
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&pdf);
+    QPainter painter(&writer);
+    const QRectF page(0, 0, writer.width(), writer.width() * 0.6);
+    ChartExport::renderChart(chart.chart(), painter, page, QSizeF(700, 420));
+    QVERIFY(painter.end());
+    QVERIFY(pdf.size() > 0);
+}
+
+void TestChartControl::axesDoNotDependOnTheTableBefore()
+{
+    // A table is drawn alike whatever table the chart window showed before it, as the pictures
+    // and the PDF report of a chart drawn unseen draw it.
+    const auto depthMarks = [](const ChartControl &chart) {
+        const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
+        return QList<double>{axis->min(), axis->max(), double(axis->tickCount())};
+    };
+    ChartControl fresh;
+    fresh.setData(::workedExample);
+    ChartControl shown;
+    QVERIFY(::shown(shown));
+    shown.setData(volumeTable({{"0.0", "100"}, {"5.0", "101.1"}}));
+    shown.setData(::workedExample);
+    QCOMPARE(depthMarks(shown), depthMarks(fresh));
+    QCOMPARE(depthMarks(fresh), (QList<double>{100, 104, 5}));
 }
 
 QTEST_MAIN(TestChartControl)
