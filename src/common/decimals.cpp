@@ -78,6 +78,13 @@ char16_t DecimalReader::groupMark(const char16_t *p, const char16_t *end) const
 
 bool DecimalReader::read(QStringView text, Decimal &number) const
 {
+    // A grouped number never reads as a plain one, so it is looked for only when that fails:
+    // most numbers pay nothing for it.
+    return read(text, number, false) || read(text, number, true);
+}
+
+bool DecimalReader::read(QStringView text, Decimal &number, bool grouped) const
+{
     const auto inner = [](QChar c) { return c.unicode() > u' ' && c.unicode() < 0x7f; };
     const QStringView trimmed = !text.isEmpty() && inner(text.front()) && inner(text.back()) ? text : text.trimmed();
     const char16_t *p = trimmed.utf16();
@@ -86,7 +93,9 @@ bool DecimalReader::read(QStringView text, Decimal &number) const
     bool negative = false;
     p = sign(p, end, negative);
     // A grouped number has its own decimal point, the other mark.
-    const char16_t group = groupMark(p, end);
+    const char16_t group = grouped ? groupMark(p, end) : 0;
+    if (grouped && group == 0)
+        return false;
     const char16_t groupPoint = group == u',' ? u'.' : u',';
 
     // The digits as one whole number; the decimal separator only counts the digits after it.

@@ -47,6 +47,7 @@ public:
     std::optional<double> toDouble(QStringView text) const;
 
 private:
+    bool read(QStringView text, Decimal &number, bool grouped) const;
     const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
     const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
     // The group mark, "," or ".", of a grouped number starting at p; 0 when it is none.
