@@ -12,6 +12,7 @@
 #include "report/intervals.h"
 #include "report/intervalsource.h"
 #include "report/reportreader.h"
+#include "report/statustexts.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
 #include "volume/ui/form_calculate.h"
@@ -200,8 +201,12 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     const Division *division = std::get_if<Division>(&divided);
     if (division && (line.checks || line.pdf))
         source.checks = IntervalChecks(division->intervals, QLocale());
-    if (line.checks)
+    if (line.checks) {
         warnings = source.warnings();
+        // What loading lost, as the window's status line says it.
+        if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
+            warnings.prepend(split);
+    }
     if (!division)
         return Refusal{refusalMessage(std::get<FillGridRefusal>(divided)), {}};
     const Intervals &intervals = division->intervals;

@@ -7,18 +7,22 @@ QString loaded(const QString &fileName, const ReportRead &read)
     QString kept = QStringLiteral("%1 of %2 items kept").arg(read.itemsKept).arg(read.itemsRead);
     if (read.encoding != TextEncoding::Utf8)
         kept += QStringLiteral(", read as ") + encodingName(read.encoding);
-    if (read.splitLines.count > 0) {
-        kept += Separator
-            + (read.splitLines.count == 1 ? QStringLiteral("1 line was split at a comma and lost its rest: ")
-                                          : QStringLiteral("%1 lines were split at a comma and lost their rest: ")
-                                                .arg(read.splitLines.count))
-            + read.splitLines.listed();
-    }
+    if (const QString split = splitLines(read.splitLines); !split.isEmpty())
+        kept += Separator + split;
     if (read.ok)
         return fileName + QStringLiteral(": ") + kept;
     if (read.itemsRead == 0)
         return fileName + QStringLiteral(" could not be read");
     return fileName + QStringLiteral(" could not be read whole: ") + kept;
+}
+
+QString splitLines(const LineNumbers &lines)
+{
+    if (lines.count == 0)
+        return {};
+    return (lines.count == 1 ? QStringLiteral("1 line was split at a comma and lost its rest: ")
+                             : QStringLiteral("%1 lines were split at a comma and lost their rest: ").arg(lines.count))
+        + lines.listed();
 }
 
 QString mainStatus(const QString &said, bool tableOlder)

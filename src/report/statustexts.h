@@ -18,6 +18,9 @@ inline const QString Separator = QStringLiteral(" \u2014 ");
 // with what it kept before the failure.
 QString loaded(const QString &fileName, const ReportRead &read);
 
+// "2 lines were split at a comma and lost their rest: 7, 12"; empty for no line.
+QString splitLines(const LineNumbers &lines);
+
 // The main window's: what the last load or Fill Grid said, then whether the interval table is
 // older than the text.
 QString mainStatus(const QString &said, bool tableOlder);

@@ -90,6 +90,8 @@ const QByteArray SecondIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volu
                                    "8.00,,,\r\n";
 // An interval with neither a cut nor a fill volume: Fill Grid takes it, Calculate refuses it.
 const QByteArray NoDataReport = "0.00 > 2.50\r\n";
+// A comma before a blank still ends an item: the " 3" after it is lost, and --checks says so.
+const QByteArray SplitReport = "0.00 > 2.50         12.40, 3\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
 const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
 const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
@@ -545,6 +547,9 @@ void TestCommandLine::commandLines_data()
         << QStringLiteral("%IN%/good.txt: End Column 2 at 28 cuts 1 line: 1\n"
                           "%IN%/good.txt: row 1 has both volumes (fill not counted)\n")
         << nothing;
+    QTest::newRow("--checks names the lines that loading split at a comma")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/split.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/split.txt: 1 line was split at a comma and lost its rest: 1\n") << nothing;
     QTest::newRow("--checks of a clean report says nothing")
         << QStringList{"--ends", "20,35", "--checks", "%IN%/second.txt"} << none << nothing << 0 << none << quiet
         << nothing;
@@ -688,7 +693,7 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         binary.append(char(k % 256));
     const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport}, {"second.txt", SecondReport},
                         {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},       {"empty.txt", QByteArray()},
-                        {"binary.bin", binary}};
+                        {"binary.bin", binary},         {"split.txt", SplitReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
