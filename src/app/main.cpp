@@ -62,11 +62,6 @@ int runWindow(int &argc, char *argv[], const QString &report)
 int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 {
     qInstallMessageHandler(onlyCriticalMessages);
-#ifdef SIGXFSZ
-    // Beyond a file size limit (ulimit -f) a write then fails, and the run says so and replaces
-    // nothing, instead of being ended without a word.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
 #ifdef Q_OS_WIN
     // Reports and outputs are bytes: no CR added before each LF, none taken away.
     _setmode(_fileno(stdin), _O_BINARY);
@@ -86,6 +81,11 @@ int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 
 int main(int argc, char *argv[])
 {
+#ifdef SIGXFSZ
+    // Beyond a file size limit (ulimit -f) a write then fails, and the run or the window says so
+    // and replaces nothing, instead of being ended without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication::setApplicationName(QLatin1String(AppInfo::Title));
     QCoreApplication::setApplicationVersion(AppInfo::version());
 
