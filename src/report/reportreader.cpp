@@ -142,6 +142,13 @@ const char *itemQuote(const char *p, const char *const end)
     return nullptr;
 }
 
+// An item the read stops at: its own bytes, or the bytes it takes of the file with the blanks
+// around it, beyond the limits.
+bool beyondLimits(QByteArrayView item, qsizetype span)
+{
+    return item.size() > MaxItemBytes || span > MaxItemSpan;
+}
+
 // How far the items of a line are taken.
 enum class Taking {
     WholeLine, // the line ends within the bytes given, or the file ends with them
@@ -201,7 +208,7 @@ void Scanner::checkEncoding(QByteArrayView bytes)
 bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype span)
 {
     ++m_read.itemsRead;
-    if (item.size() > MaxItemBytes || span > MaxItemSpan)
+    if (beyondLimits(item, span))
         return false;
     if (item.contains('>')) {
         // The line's first item keeps its indentation until the indentation that all lines share
@@ -256,7 +263,8 @@ const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
             const bool known = ended == ItemReader::Ended::Comma
                 && (reader.position() != rest.size() || rest.size() < 2 || !isDigitByte(rest[rest.size() - 2]));
             if (!known) {
-                if (item.size() > MaxItemBytes || span > MaxItemSpan) {
+                // It only grows while it waits, so one beyond the limits now stays beyond them.
+                if (beyondLimits(item, span)) {
                     ++m_read.itemsRead;
                     return nullptr;
                 }
