@@ -267,8 +267,8 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
         settle();
     });
     s.checkNoMessage("Fill Grid");
-    if (s.program.intervals.size() != f.lines + 2 || s.GridTarvel->rows() != f.lines + 2)
-        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program.intervals.size() - 2).arg(f.lines));
+    if (s.program.model.intervals().size() != f.lines + 2 || s.GridTarvel->rows() != f.lines + 2)
+        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program.model.intervals().size() - 2).arg(f.lines));
 
     // The first Calculate opens the volume window, whose activation builds the table.
     const int volumeRows = f.lines + 2;
@@ -309,8 +309,8 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
             drawn = seriesPixels(image);
         });
     s.checkNoMessage("Graph");
-    if (s.program.chartTable.rows() != volumeRows)
-        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program.chartTable.rows()).arg(volumeRows));
+    if (s.program.model.chartTable().rows() != volumeRows)
+        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program.model.chartTable().rows()).arg(volumeRows));
     if (drawn < 100)
         fail(QStringLiteral("the chart's first frame shows no line"));
 }
@@ -382,8 +382,8 @@ CheckFigures measureChecks(const QString &path, const QString &folder, int runs)
         s.ComFillGrid->click();
         settle();
     });
-    if (s.program.intervalChecks.warningCount() != 2 * LargestReport)
-        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program.intervalChecks.warningCount()).arg(2 * LargestReport));
+    if (s.program.model.checks().warningCount() != 2 * LargestReport)
+        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program.model.checks().warningCount()).arg(2 * LargestReport));
     measureChangeAndEdit(s, f.badColumnChange, f.badEdit, runs);
     if (controlOf<WarningSign>(s.window.get(), "SignCol(1)")->warning().isEmpty())
         fail(QStringLiteral("the sign of End Column 1 says nothing of the cut lines"));
@@ -425,18 +425,15 @@ void printParts(const QString &path, const QString &folder, int runs)
     settle();
     const QLocale locale;
     const Timings volumes = measure(runs, {}, [&] {
-        if (!buildVolumeTable(s.program.intervals, locale))
+        if (!buildVolumeTable(s.program.model.intervals(), locale))
             fail(QStringLiteral("the volume table could not be built"));
     });
     s.Com_Calculate->click();
     if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
-    const FlexGrid *grid = controlOf<FlexGrid>(s.calculate(), "GridCalc");
-    const Timings chartTable = measure(runs, {}, [&] {
-        chartTableFromGrid(grid->rows(), [grid](int row, int col) { return grid->textMatrix(row, col); });
-    });
-    s.program.chartTable = chartTableFromGrid(grid->rows(), [grid](int row, int col) { return grid->textMatrix(row, col); });
-    const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(s.program.chartTable, s.services); });
+    const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program.model.volumes());
+    const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
+    const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
 
     std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
     printTimes("text area to report text (TextArea::text)", textRead);
@@ -444,7 +441,7 @@ void printParts(const QString &path, const QString &folder, int runs)
     printTimes("interval checks (IntervalChecks)", checks);
     printTimes("column-end cuts (ColumnChecks::findCuts)", cuts);
     printTimes("volume table (buildVolumeTable)", volumes);
-    printTimes("chart table (chartTableFromGrid)", chartTable);
+    printTimes("chart table (chartTableOf)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
 }
 
@@ -461,8 +458,7 @@ Timings measurePdfReport(const QString &path, int runs)
     const PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
                            volumeTableCells(*rows)};
     ChartControl chart;
-    chart.setData(chartTableFromGrid(int(report.table.size()),
-                                     [&report](int row, int col) { return report.table[row].value(col); }));
+    chart.setData(chartTableOf(*rows));
     chart.resize(377, 313);
     chart.show();
     settle();
@@ -608,7 +604,7 @@ int peakMemoryChild(const QString &file)
             settle();
             s.ComFillGrid->click();
             settle();
-            const qsizetype rows = s.program.intervals.size();
+            const qsizetype rows = s.program.model.intervals().size();
             s.Com_Calculate->click();
             if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == rows; }))
                 fail(QStringLiteral("the volume window did not build its table"));

@@ -8,14 +8,10 @@
 #include "platform/chartexport.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
-#include "report/intervalchecks.h"
+#include "report/filledgrid.h"
 #include "report/intervals.h"
-#include "report/intervalsource.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
-#include "report/ui/reportactions.h"
-#include "volume/charttable.h"
-#include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
@@ -143,15 +139,6 @@ QList<QStringList> intervalTable(const Intervals &intervals)
     return rows;
 }
 
-// The chart window of the volume table (its cells with the header row), never shown: the chart
-// that its export and the PDF report draw.
-std::unique_ptr<Form_Graph> chartWindow(const QList<QStringList> &table, Services &services)
-{
-    const ChartTable chartTable =
-        chartTableFromGrid(int(table.size()), [&table](int row, int col) { return table[row].value(col); });
-    return std::make_unique<Form_Graph>(chartTable, services);
-}
-
 struct Output
 {
     QString path;
@@ -184,54 +171,54 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
 {
     const ReportRead read = readBatchReport(report);
     if (!read.ok)
-        return Refusal{QLatin1String(ReportActions::OpenErrorMessage), {}};
+        return Refusal{QLatin1String(OpenErrorMessage), {}};
     // The window shows such a report as an empty text. Here it would give files without an
     // interval and success, where the file was most likely given by mistake.
     if (read.itemsKept == 0)
         return Refusal{QStringLiteral("no line holds a \">\""), {}};
-    // What the interval list is built from, as Fill Grid notes it; the PDF report states it.
     // Standard input is no report file.
-    IntervalSource source;
-    if (report != QLatin1String(CommandLine::StandardInput))
-        source.origin.reportPath = report;
-    source.origin.text = read.text;
-    source.origin.colEnd1 = ends.colEnd1;
-    source.origin.colEnd2 = ends.colEnd2;
-    auto divided = divideReport(read.text, ends.colEnd1, ends.colEnd2);
-    const Division *division = std::get_if<Division>(&divided);
-    if (division && (line.checks || line.pdf))
-        source.checks = IntervalChecks(division->intervals, QLocale());
+    const QString reportPath = report != QLatin1String(CommandLine::StandardInput) ? report : QString();
+    const bool checked = line.checks || line.pdf;
+    auto result = fillGrid(read.text, reportPath, ends.colEnd1, ends.colEnd2, QLocale(),
+                           checked ? FillGridChecks::Run : FillGridChecks::Skip);
     if (line.checks) {
+        // As far as the report was divided: the column ends' warnings stand without a division.
+        IntervalSource source;
+        if (const auto *filled = std::get_if<FilledGrid>(&result))
+            source = filled->source;
+        else
+            source.origin = IntervalOrigin{reportPath, read.text, ends.colEnd1, ends.colEnd2};
         warnings = source.warnings();
         // What loading lost, as the window's status line says it.
         if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
             warnings.prepend(split);
     }
-    if (!division)
-        return Refusal{refusalMessage(std::get<FillGridRefusal>(divided)), {}};
-    const Intervals &intervals = division->intervals;
+    if (const auto *refusal = std::get_if<FillGridRefusal>(&result))
+        return Refusal{refusalMessage(*refusal), {}};
+    FilledGrid &filled = std::get<FilledGrid>(result);
 
     QList<Output> outputs;
     if (line.intervals)
-        outputs.append({CommandLine::outputPath(*line.intervals, report), TableExport::csv(intervalTable(intervals))});
+        outputs.append(
+            {CommandLine::outputPath(*line.intervals, report), TableExport::csv(intervalTable(filled.intervals))});
     if (!line.volumes && !line.chart && !line.pdf)
         return outputs;
 
-    const std::optional<QList<VolumeRow>> volumes = buildVolumeTable(intervals, QLocale());
-    if (!volumes || volumes->isEmpty())
-        return Refusal{QLatin1String(Form_Calculate::NoDataMessage), {}};
-    const QList<QStringList> table = volumeTableCells(*volumes);
+    BuiltVolumes rows = buildVolumeTable(filled.intervals, QLocale());
+    if (!rows)
+        return Refusal{QLatin1String(NoDataMessage), {}};
+    const auto table = std::make_shared<const VolumeTable>(VolumeTable{std::move(filled.source), std::move(*rows)});
     if (line.volumes)
-        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(table)});
+        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(volumeTableCells(table->rows))});
     if (!line.chart && !line.pdf)
         return outputs;
 
     // The chart as the chart window shows it, its export writes it and the PDF report draws it.
-    const std::unique_ptr<Form_Graph> graph = chartWindow(table, services);
+    const Form_Graph graph(table, services);
     if (line.chart) {
         const QString path = CommandLine::outputPath(*line.chart, report);
         const std::optional<QByteArray> picture =
-            ChartExport::chartImage(graph->chart(), line.chartSize, ChartExport::formatOf(path));
+            ChartExport::chartImage(graph.chart(), line.chartSize, ChartExport::formatOf(path));
         if (!picture)
             return Refusal{SaveError, path};
         outputs.append({path, *picture});
@@ -239,7 +226,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (line.pdf) {
         const QString path = CommandLine::outputPath(*line.pdf, report);
         const std::optional<QByteArray> pdf =
-            pdfReport(pdfReportOf(source, table, QDate::currentDate()), graph->chart(), pageSizeFor(QLocale()));
+            pdfReport(pdfReportOf(*table, QDate::currentDate()), graph.chart(), pageSizeFor(QLocale()));
         if (!pdf)
             return Refusal{SaveError, path};
         outputs.append({path, *pdf});

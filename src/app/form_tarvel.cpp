@@ -313,23 +313,22 @@ void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
 
 void Form_Tarvel::ComFillGrid_Click()
 {
-    if (!ReportActions::fillGrid(*TextEdit, m_columns->ColEnd(1), m_columns->ColEnd(2), m_reportPath,
-                                 {m_program.intervals, m_program.intervalOrigin, m_program.intervalChecks},
-                                 *GridTarvel, m_program.services, this))
+    ReportModel &model = m_program.model;
+    if (const auto refusal = model.fillGrid(TextEdit->text(), m_reportPath, m_columns->ColEnd(1), m_columns->ColEnd(2))) {
+        m_program.services.message(this, refusalMessage(*refusal), MessageButtons::Ok);
         return;
-    const IntervalChecks &checks = m_program.intervalChecks;
-    m_said = StatusTexts::filled(checks.intervalsSummary(), checks.warningsSummary());
+    }
+    ReportActions::showIntervals(*GridTarvel, model.filled());
+    m_said = StatusTexts::filled(model.checks().intervalsSummary(), model.checks().warningsSummary());
     runChecks();
-    if (m_calculate)
-        m_calculate->showStatus();
 }
 
 void Form_Tarvel::Com_Calculate_Click()
 {
     if (!m_calculate) {
-        m_calculate = new Form_Calculate(m_program.intervals, m_program.intervalOrigin, m_program.intervalChecks,
-                                         m_program.chartTable, m_program.graph, m_program.services, m_program.windows);
+        m_calculate = new Form_Calculate(m_program.model, m_program.graph, m_program.services, m_program.windows);
         connect(m_calculate, &Form_Calculate::rowChosen, this, &Form_Tarvel::volumeRowChosen);
+        connect(m_calculate, &Form_Calculate::refused, this, &Form_Tarvel::calculateRefused);
     }
     m_calculate->show();
     m_calculate->raise();
@@ -373,7 +372,7 @@ void Form_Tarvel::runChecks()
             ColumnChecks::signText({ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]), i == 1 ? tabs : QString(),
                                     ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
     }
-    Status->setStatus(StatusTexts::mainStatus(m_said, m_program.intervalOrigin.olderThan(text, ends[0], ends[1])));
+    Status->setStatus(StatusTexts::mainStatus(m_said, m_program.model.origin().olderThan(text, ends[0], ends[1])));
 }
 
 QList<TextArea::Mark> Form_Tarvel::cutMarks(int line, QStringView text) const
@@ -391,14 +390,14 @@ QList<TextArea::Mark> Form_Tarvel::cutMarks(int line, QStringView text) const
 
 bool Form_Tarvel::textIsDivided() const
 {
-    const IntervalOrigin &origin = m_program.intervalOrigin;
+    const IntervalOrigin &origin = m_program.model.origin();
     return origin.generation > 0 && TextEdit->text() == origin.text;
 }
 
 void Form_Tarvel::GridTarvel_RowChosen(int row)
 {
     if (textIsDivided()) {
-        if (const int line = m_program.intervalOrigin.lineOfRow(row))
+        if (const int line = m_program.model.origin().lineOfRow(row))
             TextEdit->selectLine(line);
     }
     if (m_calculate && m_calculate->showsCurrentIntervals())
@@ -409,10 +408,20 @@ void Form_Tarvel::TextEdit_LineClicked(int line)
 {
     if (!textIsDivided())
         return;
-    if (const int row = m_program.intervalOrigin.rowOfLine(line)) {
+    if (const int row = m_program.model.origin().rowOfLine(line)) {
         GridTarvel->selectGridRow(row);
         if (m_calculate && m_calculate->showsCurrentIntervals())
             m_calculate->followRow(row);
+    }
+}
+
+void Form_Tarvel::calculateRefused(const VolumeRefusal &refusal)
+{
+    m_said = StatusTexts::calculateRefused(refusal.text());
+    runChecks();
+    if (refusal.row > 0) {
+        GridTarvel->selectGridRow(refusal.row);
+        GridTarvel_RowChosen(refusal.row);
     }
 }
 
@@ -422,7 +431,7 @@ void Form_Tarvel::volumeRowChosen(int row)
         return;
     GridTarvel->selectGridRow(row);
     if (textIsDivided()) {
-        if (const int line = m_program.intervalOrigin.lineOfRow(row))
+        if (const int line = m_program.model.origin().lineOfRow(row))
             TextEdit->selectLine(line);
     }
 }

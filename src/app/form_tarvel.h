@@ -3,6 +3,7 @@
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "report/reportreader.h"
+#include "volume/volumetable.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -66,6 +67,7 @@ private:
     void GridTarvel_RowChosen(int row);
     void TextEdit_LineClicked(int line);
     void volumeRowChosen(int row);
+    void calculateRefused(const VolumeRefusal &refusal);
 
     // The controls, each also named so by its objectName; the arrays' index 0 is the system's 1.
     QPushButton *ComOpen = nullptr;

@@ -1,30 +1,23 @@
 #pragma once
 
 #include "platform/windowlist.h"
-#include "report/intervalchecks.h"
-#include "report/intervalorigin.h"
-#include "report/intervals.h"
-#include "volume/charttable.h"
+#include "volume/reportmodel.h"
 #include "volume/ui/graphwindow.h"
 
 class Services;
 
-// What the program's windows share for as long as the program runs: the interval list with what
-// it was built from and what its checks found, the chart table, the list of open windows, the
-// chart window and the outside services.
+// What the program's windows share for as long as the program runs: the report on its way
+// through the program, the list of open windows, the chart window and the outside services.
 struct Program
 {
     explicit Program(Services &services)
         : services(services)
-        , graph(windows, chartTable, services)
+        , graph(windows, services)
     {
     }
 
     Services &services;
-    Intervals intervals;
-    IntervalOrigin intervalOrigin; // written with `intervals`, by Fill Grid alone
-    IntervalChecks intervalChecks; // likewise
-    ChartTable chartTable;
+    ReportModel model;
     WindowList windows;
     GraphWindow graph;
 };

@@ -70,6 +70,14 @@ private:
 // The nearest double of a number; nullopt beyond the double range.
 std::optional<double> nearestDouble(const Decimal &number);
 
+// -1, 0 or 1 as `a` is less than, equal to or greater than `b`, exactly.
+int compareDecimals(const Decimal &a, const Decimal &b);
+
+// |a - b| with `point` as its decimal separator: to the digit with at least `decimals` places
+// where that takes at most 30 digits, else to six significant digits as "%g" writes a number.
+// Worked out from the digits, since numbers of many digits differ where no double holds a digit.
+QString decimalDistance(const Decimal &a, const Decimal &b, qint64 decimals, const QString &point);
+
 // What Calculate takes as a volume: a number within the single range with no non-zero digit
 // beyond the 100th decimal place. No report comes near either bound, and within them every total
 // is the exact sum, never a rounded one.

@@ -6,7 +6,7 @@ bool CommonDialog::ShowOpen(Services &services, QWidget *parent)
 {
     const std::optional<QString> chosen = services.openFile(parent, {DialogTitle, Filter, InitDir, FileName});
     if (!chosen)
-        return !CancelError;
+        return false;
     FileName = *chosen;
     return true;
 }

@@ -8,12 +8,11 @@ class Services;
 // The File Open dialog's settings. FileName keeps the last chosen path between shows.
 struct CommonDialog
 {
-    bool CancelError = false;
     QString Filter;      // "description|pattern", pairs joined by "|"
     QString InitDir;
     QString DialogTitle;
     QString FileName;
 
-    // Shows the modal dialog. False when the user cancels and CancelError is set.
+    // Shows the modal dialog. False when the user cancels.
     bool ShowOpen(Services &services, QWidget *parent);
 };

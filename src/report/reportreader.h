@@ -36,6 +36,9 @@ struct ReportRead
 inline constexpr qsizetype MaxItemBytes = 1 << 20;
 inline constexpr qsizetype MaxItemSpan = 2 * MaxItemBytes;
 
+// What a failed read shows.
+inline constexpr auto OpenErrorMessage = "There is an error opening the file";
+
 // What readReportFile opens: the window reads regular files only, as anything else (a FIFO
 // without a writer, a device) could keep it waiting; the command line reads pipes as `cat` does.
 enum class ReportFiles { RegularOnly, AnyReadable };

@@ -48,4 +48,9 @@ QString volumeStatus(const QString &reportName, int intervals, bool olderThanInt
     return text;
 }
 
+QString calculateRefused(const QString &reason)
+{
+    return QStringLiteral("Calculate refused: ") + reason;
+}
+
 } // namespace StatusTexts

@@ -28,6 +28,9 @@ QString mainStatus(const QString &said, bool tableOlder);
 // What Fill Grid says: "22 intervals from 100.00 to 132.00", then the warnings of its checks.
 QString filled(const QString &intervals, const QString &warnings);
 
+// What a refused Calculate leaves in the main window: "Calculate refused: " and the reason.
+QString calculateRefused(const QString &reason);
+
 // The volume window's: "cut-fill.txt: 22 intervals", the report and the intervals its table was
 // built from, and whether that table is older than the interval table.
 QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals);

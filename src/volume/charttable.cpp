@@ -27,25 +27,13 @@ void ChartTable::setCell(int row, int column, const QString &text)
     m_cells[qsizetype(row - 1) * m_columns + (column - 1)] = text;
 }
 
-ChartTable chartTableFromGrid(int gridRows, const std::function<QString(int row, int column)> &textMatrix)
+ChartTable chartTableOf(const QList<VolumeRow> &rows)
 {
-    ChartTable table(gridRows, 2);
-    if (gridRows < 1)
-        return table;
+    ChartTable table(int(rows.size()) + 1, 2);
     table.setCell(1, 2, QStringLiteral("depth"));
-    for (int r = 1; r <= gridRows - 1; ++r) {
-        table.setCell(r + 1, 1, textMatrix(r, 1));
-        table.setCell(r + 1, 2, textMatrix(r, 0));
+    for (int r = 0; r < rows.size(); ++r) {
+        table.setCell(r + 2, 1, rows[r].volume);
+        table.setCell(r + 2, 2, rows[r].depth);
     }
     return table;
-}
-
-QList<QStringList> volumeTableOfChart(const ChartTable &table)
-{
-    QList<QStringList> cells;
-    cells.reserve(qMax(table.rows(), 1));
-    cells.append(volumeTableHeader());
-    for (int r = 2; r <= table.rows(); ++r)
-        cells.append({table.cell(r, 2).value_or(QString()), table.cell(r, 1).value_or(QString())});
-    return cells;
 }

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
+
+struct VolumeRow;
 
 // The table handed to the chart: rows and columns counted from 1, each cell empty or a text.
 // Row 1 holds the series labels, column 1 the category labels.
@@ -30,10 +31,6 @@ private:
     QList<std::optional<QString>> m_cells;
 };
 
-// Builds the chart table from the volume table's cells: gridRows is the grid's row count with
-// its header row, textMatrix(row, column) a cell's text.
-ChartTable chartTableFromGrid(int gridRows, const std::function<QString(int row, int column)> &textMatrix);
-
-// The volume table's cells that a chart table was built from, as the volume window showed them:
-// the header row, then the depth and the volume of each data row.
-QList<QStringList> volumeTableOfChart(const ChartTable &table);
+// The chart table of volume rows, as "Graph" builds it from the volume table that shows them: a
+// label row (empty, "depth"), then one row per volume row with its volume text and its depth.
+ChartTable chartTableOf(const QList<VolumeRow> &rows);

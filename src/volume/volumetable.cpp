@@ -108,7 +108,16 @@ private:
     static constexpr int IntegerLimbs = 3;
     static constexpr int MaxLimbs = (MaxVolumeDecimalPlaces + 17) / 18 + IntegerLimbs;
     // SingleOverflow in limbs, the least significant first.
-    static constexpr std::array<std::uint64_t, IntegerLimbs> overflowLimbs{539395458142568448, 282356779733661637, 340};
+    static constexpr std::array<std::uint64_t, IntegerLimbs> overflowLimbs = [] {
+        std::array<std::uint64_t, IntegerLimbs> limbs{};
+        const std::string_view digits = SingleOverflow;
+        for (size_t k = 0; k < digits.size(); ++k) {
+            const size_t place = digits.size() - 1 - k;
+            limbs[place / 18] += std::uint64_t(digits[k] - '0') * powersOfTen[place % 18];
+        }
+        return limbs;
+    }();
+    static_assert(SingleOverflow.size() <= 18 * IntegerLimbs - 1, "room for the sign of the ten's complement");
 
     // Whether the integer limbs hold SingleOverflow or more.
     static bool beyondSingleRange(const std::uint64_t *whole)
@@ -163,8 +172,12 @@ constexpr std::array<WideUnsigned, MaxWideDigits + 1> widePowersOfTen = [] {
     return powers;
 }();
 
-// SingleOverflow, 2^128 - 2^103.
-constexpr WideUnsigned singleOverflow = ~WideUnsigned(0) - (WideUnsigned(1) << 103) + 1;
+constexpr WideUnsigned singleOverflow = [] {
+    WideUnsigned value = 0;
+    for (const char digit : SingleOverflow)
+        value = value * 10 + WideUnsigned(digit - '0');
+    return value;
+}();
 
 int writeWide(WideUnsigned value, char *out)
 {
@@ -214,16 +227,56 @@ struct Term
     bool negative = false;
 };
 
+// The number of a total as shown: exact digits, so the nearest double of the shown text.
+double shownValue(const ShownTotal &total)
+{
+    double value;
+    if (total.wholeDigits <= 15) {
+        // Both operands are exact, and one division rounds once.
+        std::int64_t tenths = 0;
+        for (const char digit : total.wholeText())
+            tenths = tenths * 10 + (digit - '0');
+        value = double(tenths * 10 + total.tenth) / 10;
+    } else {
+        char text[72];
+        const std::string_view whole = total.wholeText();
+        std::copy(whole.begin(), whole.end(), text);
+        text[whole.size()] = '.';
+        text[whole.size() + 1] = char('0' + total.tenth);
+        std::from_chars(text, text + whole.size() + 2, value);
+    }
+    return total.negative ? -value : value;
+}
+
 } // namespace
 
-std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale)
+QString VolumeRefusal::text() const
+{
+    switch (reason) {
+    case NoIntervals:
+        return QStringLiteral("no interval list: press Fill Grid");
+    case TooManyRows:
+        return QStringLiteral("more than %1 rows").arg(MaxVolumeRows);
+    case NoVolume:
+        return QStringLiteral("row %1 has no volume").arg(row);
+    case CutNotNumber:
+        return QStringLiteral("row %1: Cut Volume is not a number").arg(row);
+    case FillNotNumber:
+        return QStringLiteral("row %1: Fill Volume is not a number").arg(row);
+    case TotalTooLarge:
+        return QStringLiteral("row %1: the total lies beyond the single range").arg(row);
+    }
+    return {};
+}
+
+BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale)
 {
     // Element 1 gives the first depth; without it there is nothing to start from.
     if (intervals.size() < 2)
-        return std::nullopt;
+        return VolumeRefusal{VolumeRefusal::NoIntervals, 0};
     const qsizetype upper = intervals.size() - 1;
     if (upper > MaxVolumeRows)
-        return std::nullopt;
+        return VolumeRefusal{VolumeRefusal::TooManyRows, 0};
     const auto volumeText = [&](qsizetype i) -> const QString & {
         const IntervalRecord &above = intervals[i - 1];
         return !above.CutVolume.isEmpty() ? above.CutVolume : above.FillVolume;
@@ -238,8 +291,13 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     bool wide = false;
     for (qsizetype i = 2; i <= upper; ++i) {
         Decimal volume;
-        if (!reader.read(volumeText(i), volume) || !isVolume(volume))
-            return std::nullopt;
+        if (!reader.read(volumeText(i), volume) || !isVolume(volume)) {
+            const IntervalRecord &above = intervals[i - 1];
+            const auto reason = !above.CutVolume.isEmpty() ? VolumeRefusal::CutNotNumber
+                : !above.FillVolume.isEmpty()              ? VolumeRefusal::FillNotNumber
+                                                           : VolumeRefusal::NoVolume;
+            return VolumeRefusal{reason, int(i - 1)};
+        }
         Term term;
         if (!volume.isZero()) {
             lowest = std::min(lowest, volume.exponent);
@@ -257,13 +315,15 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
     const TenthsWriter writer(locale);
     QList<VolumeRow> rows;
     rows.reserve(upper);
-    rows.append({intervals[1].InitialDepth, QStringLiteral("0.0")});
+    rows.append({intervals[1].InitialDepth, QStringLiteral("0.0"), 0.0});
     const auto append = [&](qsizetype i, const ShownTotal &total) {
         if (total.beyondSingleRange)
             return false;
-        rows.append({intervals[i].InitialDepth, writer.text(total.negative, total.wholeText(), total.tenth)});
+        rows.append({intervals[i].InitialDepth, writer.text(total.negative, total.wholeText(), total.tenth),
+                     shownValue(total)});
         return true;
     };
+    const auto tooLarge = [](qsizetype i) { return VolumeRefusal{VolumeRefusal::TotalTooLarge, int(i - 1)}; };
 
 #if defined(__SIZEOF_INT128__)
     if (!wide && highest + decimalPlaces <= MaxWideDigits) {
@@ -273,7 +333,7 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
             const Wide units = Wide(term.digits) * Wide(widePowersOfTen[size_t(term.exponent + decimalPlaces)]);
             total += term.negative ? -units : units;
             if (!append(i, shownWide(total, decimalPlaces)))
-                return std::nullopt;
+                return tooLarge(i);
         }
         return rows;
     }
@@ -286,7 +346,7 @@ std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, con
         reader.read(volumeText(i), volume);
         total.add(volume);
         if (!append(i, total.shown()))
-            return std::nullopt;
+            return tooLarge(i);
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/intervals.h"
+#include "report/intervalsource.h"
 
 #include <QList>
 #include <QLocale>
@@ -14,20 +15,72 @@ struct VolumeRow
 {
     QString depth;
     QString volume;
+    // The number that the volume text shows, for those who place it (the chart).
+    double total = 0;
 
-    bool operator==(const VolumeRow &) const = default;
+    // Rows are equal by their texts: the number follows from the volume text.
+    bool operator==(const VolumeRow &other) const { return depth == other.depth && volume == other.volume; }
 };
 
 // Row counters are 16-bit, so the volume table holds at most this many data rows.
 inline constexpr int MaxVolumeRows = 32766;
 
+// What a refused Calculate shows, whatever the reason.
+inline constexpr auto NoDataMessage = "No valid data in Grid !";
+
+// Why the volume table cannot be built, and the first row of the interval table that made it so
+// (0 where no row did).
+struct VolumeRefusal
+{
+    enum Reason {
+        NoIntervals,   // no accepted Fill Grid yet
+        TooManyRows,   // beyond MaxVolumeRows
+        NoVolume,      // neither a cut nor a fill volume
+        CutNotNumber,  // the volume counted is not a number within the volume bounds
+        FillNotNumber,
+        TotalTooLarge, // the total after the row lies beyond the single range
+    };
+
+    Reason reason = NoIntervals;
+    int row = 0;
+
+    // "row 1: Cut Volume is not a number", in the words of the checks.
+    QString text() const;
+    bool operator==(const VolumeRefusal &) const = default;
+};
+
+// The volume rows, or none and the refusal.
+struct BuiltVolumes : std::optional<QList<VolumeRow>>
+{
+    BuiltVolumes(QList<VolumeRow> rows)
+        : std::optional<QList<VolumeRow>>(std::move(rows))
+    {
+    }
+    BuiltVolumes(VolumeRefusal why)
+        : refusal(why)
+    {
+    }
+
+    VolumeRefusal refusal; // while there are no rows
+};
+
 // The cumulative volume table of the interval list: row k holds element k's InitialDepth and the
 // exact sum of the volume texts of the intervals above it, taken to tenths only where it is
 // shown. A volume text reads as DecimalReader reads it, "." as the decimal point under every
-// locale. nullopt when the table cannot be built: no intervals yet, a volume text that is empty
+// locale. No rows when the table cannot be built: no intervals yet, a volume text that is empty
 // or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
-// beyond the 100th decimal place. The window then shows "No valid data in Grid !".
-std::optional<QList<VolumeRow>> buildVolumeTable(const Intervals &intervals, const QLocale &locale);
+// beyond the 100th decimal place. The window then shows NoDataMessage.
+BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale);
+
+// A volume table as Calculate built it, with what its interval list was built from, as it was
+// then.
+struct VolumeTable
+{
+    IntervalSource source;
+    QList<VolumeRow> rows;
+
+    int intervalCount() const { return int(rows.size()) - 1; }
+};
 
 // The volume table's header row: "Depth", "Volume".
 QStringList volumeTableHeader();

@@ -232,7 +232,7 @@ void TestChecksAndLinks::problemCells()
     // Row 4 has both volumes: its volume cells carry the note, their texts are the list's.
     const QModelIndex cut = model.index(3, 2);
     const QModelIndex fill = model.index(3, 3);
-    QCOMPARE(cut.data().toString(), s.program->intervals[4].CutVolume);
+    QCOMPARE(cut.data().toString(), s.program->model.intervals()[4].CutVolume);
     QCOMPARE(fill.data().toString(), QStringLiteral("13.86"));
     for (const QModelIndex &cell : {cut, fill}) {
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("row 4 has both volumes (fill not counted)"));
@@ -300,7 +300,7 @@ void TestChecksAndLinks::rowsAndLines()
     QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 2);
 
     // Nothing of it changed what the operations leave.
-    QCOMPARE(s.program->intervals.size(), 5);
+    QCOMPARE(s.program->model.intervals().size(), 5);
     QVERIFY(s.services.messages.isEmpty());
     QVERIFY(!s.columns().SettingsChanged());
 }

@@ -381,7 +381,7 @@ void TestDesktop::volumeAndChartKeys()
     QPointer<Form_Graph> chart = s.program->graph.window();
     QVERIFY(chart);
     QVERIFY(QTest::qWaitForWindowActive(chart));
-    QCOMPARE(s.program->chartTable.rows(), 4);
+    QCOMPARE(s.program->model.chartTable().rows(), 4);
     QStringList menu;
     for (const QAction *action : ChartCalc(chart)->actions())
         menu.append(action->text());

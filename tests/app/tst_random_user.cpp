@@ -307,7 +307,7 @@ void Session::noteFocus(QWindow *focus)
     if (qobject_cast<Form_Calculate *>(ours)) {
         // Each activation rebuilds the table from the list as it is now, or refuses and closes.
         m_builtWindow = ours;
-        m_builtFrom = program->intervals;
+        m_builtFrom = program->model.intervals();
         if (!buildVolumeTable(m_builtFrom, QLocale()))
             expect(NoData);
     }
@@ -489,7 +489,7 @@ void Session::fillGrid()
     const QString text = TextEdit()->text();
     const int e1 = m_model.end[0];
     const int e2 = m_model.end[1];
-    const Intervals before = program->intervals;
+    const Intervals before = program->model.intervals();
     // Lines of blanks alone make no interval and do not count.
     qsizetype processed = 0;
     const QList<QStringView> lines = QStringView(text).split(u"\r\n");
@@ -504,7 +504,7 @@ void Session::fillGrid()
     QTest::mouseClick(ComFillGrid(), Qt::LeftButton);
 
     const Intervals expected = refused ? before : plainDivision(text, e1, e2);
-    if (program->intervals != expected)
+    if (program->model.intervals() != expected)
         fault(QStringLiteral("Intervals is not the division of the text at the click at %1 and %2").arg(e1).arg(e2));
     if (!refused) {
         m_filledText = text;
@@ -583,7 +583,7 @@ void Session::graph()
 
     // The chart table is the volume table as it stands: a label row, then volume and depth.
     const FlexGrid &grid = *GridCalc(calc);
-    const ChartTable &table = program->chartTable;
+    const ChartTable &table = program->model.chartTable();
     bool same = table.rows() == grid.rows() && table.columns() == 2 && !table.cell(1, 1)
                 && table.cell(1, 2) == QStringLiteral("depth");
     for (int r = 1; same && r < grid.rows(); ++r)
@@ -732,7 +732,7 @@ QString Session::checkColumns()
 
 QString Session::checkIntervals()
 {
-    const Intervals &intervals = program->intervals;
+    const Intervals &intervals = program->model.intervals();
     const FlexGrid &grid = *GridTarvel();
     if (!intervals.isEmpty()) {
         if (intervals.size() < 2 || !(intervals.constFirst() == IntervalRecord{}))

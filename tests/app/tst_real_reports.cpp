@@ -142,8 +142,8 @@ void TestRealReports::tabsAreNamed()
     s.ComFillGrid()->click();
     settle();
     // The tab is the 13th character, the first of the cut volume's column; a tab is no blank.
-    QCOMPARE(s.program->intervals[1].CutVolume, QStringLiteral("\t 16.7"));
-    QCOMPARE(s.program->intervals[2].CutVolume, QStringLiteral("86.1"));
+    QCOMPARE(s.program->model.intervals()[1].CutVolume, QStringLiteral("\t 16.7"));
+    QCOMPARE(s.program->model.intervals()[2].CutVolume, QStringLiteral("86.1"));
 }
 
 QTEST_MAIN(TestRealReports)

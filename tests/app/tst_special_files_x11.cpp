@@ -100,7 +100,7 @@ void TestSpecialFiles::refusedAtOnce()
     } else {
         QVERIFY(!s.window->openReport(path));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(s.services.texts(), QStringList{QLatin1String(ReportActions::OpenErrorMessage)}, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(s.services.texts(), QStringList{QLatin1String(OpenErrorMessage)}, 1000);
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QStringLiteral("the message came after %1 ms").arg(timer.elapsed())));
     QCOMPARE(s.TextEdit()->text(), QString());
     QCOMPARE(s.window->windowTitle(), title);

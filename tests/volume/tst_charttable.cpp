@@ -1,19 +1,13 @@
 #include "volume/charttable.h"
 
+#include "volume/volumetable.h"
+
 #include <QTest>
 
 namespace {
 
 using Cell = std::optional<QString>;
 using Row = QList<Cell>;
-
-// The volume table as its grid holds it: the header row, then depth and volume per row.
-struct Grid
-{
-    QList<QStringList> rows;
-
-    QString textMatrix(int row, int column) const { return rows.value(row).value(column); }
-};
 
 QList<Row> cellsOf(const ChartTable &table)
 {
@@ -34,46 +28,43 @@ class TestChartTable : public QObject
     Q_OBJECT
 
 private slots:
-    void fromGrid_data();
-    void fromGrid();
+    void ofVolumeRows_data();
+    void ofVolumeRows();
     void outsideCells();
 };
 
-void TestChartTable::fromGrid_data()
+void TestChartTable::ofVolumeRows_data()
 {
-    QTest::addColumn<QList<QStringList>>("grid");
+    QTest::addColumn<QList<QStringList>>("volumeRows"); // depth, volume
     QTest::addColumn<QList<Row>>("expected");
 
-    const QStringList header{"Depth", "Volume"};
     QTest::newRow("one data row")
-        << QList<QStringList>{header, {"", "0.0"}}
+        << QList<QStringList>{{"", "0.0"}}
         << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("")}};
     QTest::newRow("worked example")
-        << QList<QStringList>{header, {"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}}
+        << QList<QStringList>{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}}
         << QList<Row>{{Cell{}, QString("depth")},
                       {QString("0.0"), QString("100.0")},
                       {QString("12.2"), QString("101.5")},
                       {QString("16.7"), QString("103.0")},
                       {QString("16.7"), QString("104.0")}};
     QTest::newRow("volume below 1 stays text")
-        << QList<QStringList>{header, {"1", "0.0"}, {"2", ".6"}}
+        << QList<QStringList>{{"1", "0.0"}, {"2", ".6"}}
         << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("1")}, {QString(".6"), QString("2")}};
 }
 
-void TestChartTable::fromGrid()
+void TestChartTable::ofVolumeRows()
 {
-    QFETCH(QList<QStringList>, grid);
+    QFETCH(QList<QStringList>, volumeRows);
     QFETCH(QList<Row>, expected);
 
-    const Grid source{grid};
-    const ChartTable table = chartTableFromGrid(int(grid.size()), [&source](int row, int column) {
-        return source.textMatrix(row, column);
-    });
-    QCOMPARE(table.rows(), int(grid.size()));
+    QList<VolumeRow> rows;
+    for (const QStringList &row : volumeRows)
+        rows.append({row[0], row[1]});
+    const ChartTable table = chartTableOf(rows);
+    QCOMPARE(table.rows(), int(rows.size()) + 1);
     QCOMPARE(table.columns(), 2);
     QCOMPARE(cellsOf(table), expected);
-    // The chart window's PDF report takes the volume table back from it.
-    QCOMPARE(volumeTableOfChart(table), grid);
     // Every cell but the corner holds a text, an empty depth included.
     for (int r = 1; r <= table.rows(); ++r)
         for (int c = 1; c <= 2; ++c)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "report/intervalchecks.h"
-#include "report/intervalorigin.h"
-#include "report/intervals.h"
+#include "report/filledgrid.h"
 #include "report/reportreader.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 struct CommonDialog;
@@ -18,22 +17,9 @@ class QWidget;
 // What the main window's report buttons do, apart from the window that holds the controls.
 namespace ReportActions {
 
-inline constexpr auto OpenErrorMessage = "There is an error opening the file";
-
-// What Fill Grid writes: the interval list, what it was built from, and what its checks found.
-struct FilledIntervals
-{
-    Intervals &intervals;
-    IntervalOrigin &origin;
-    IntervalChecks &checks;
-};
-
-// Fill Grid: divides the report text at the column ends into the interval list, notes what it
-// was built from (the report file at `reportPath`, the text, the column ends and the line of each
-// interval) and checks it, and refills the interval table, whose problem cells get their notes.
-// A refusal shows its message, leaves all of them as they were, and returns false.
-bool fillGrid(const TextArea &textEdit, int colEnd1, int colEnd2, const QString &reportPath, FilledIntervals filled,
-              FlexGrid &grid, Services &services, QWidget *window);
+// The interval table after an accepted Fill Grid: one row per element from the first interval to
+// the closing record, and the problem cells with their notes.
+void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled);
 
 // The open button: sets up the File Open dialog and, unless the user cancels, loads the chosen
 // report. The dialog keeps the last chosen name between calls. nullopt after a cancel.

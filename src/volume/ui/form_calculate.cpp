@@ -11,6 +11,7 @@
 #include "platform/windowlist.h"
 #include "report/statustexts.h"
 #include "volume/charttable.h"
+#include "volume/reportmodel.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
@@ -21,14 +22,10 @@
 #include <QPushButton>
 #include <QShortcut>
 
-Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, const IntervalChecks &checks,
-                               ChartTable &chartTable, GraphWindow &graph, Services &services, WindowList &windows,
+Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services &services, WindowList &windows,
                                QWidget *parent)
     : QWidget(parent)
-    , m_intervals(intervals)
-    , m_origin(origin)
-    , m_checks(checks)
-    , m_chartTable(chartTable)
+    , m_model(model)
     , m_graph(graph)
     , m_services(services)
 {
@@ -68,6 +65,8 @@ Form_Calculate::Form_Calculate(const Intervals &intervals, const IntervalOrigin 
     ComGraph->setToolTip(QStringLiteral("Graph (%1)").arg(graphKey.toString(QKeySequence::NativeText)));
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
 
+    // A new Fill Grid may leave this table older than the interval list.
+    connect(&m_model, &ReportModel::intervalsChanged, this, &Form_Calculate::showStatus);
     windows.add(this);
     connect(&windows, &WindowList::activated, this, [this](QWidget *window) {
         if (window == this)
@@ -98,28 +97,30 @@ void Form_Calculate::Form_Activate()
 {
     GridCalc->clear();
     InitGridCalc();
-    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(m_intervals, QLocale());
-    if (!rows || rows->isEmpty()) {
+    const ReportModel::Volumes volumes = m_model.volumes();
+    if (const auto *refusal = std::get_if<VolumeRefusal>(&volumes)) {
         m_built.reset();
         m_services.message(this, QLatin1String(NoDataMessage), MessageButtons::Ok);
+        emit refused(*refusal);
         close();
         return;
     }
-    m_built = IntervalSource{m_origin, m_checks};
-    m_builtCount = int(m_intervals.size() - 2);
+    m_built = std::get<std::shared_ptr<const VolumeTable>>(volumes);
     showStatus();
-    GridCalc->setTextMatrix(1, 0, rows->constFirst().depth);
-    GridCalc->setTextMatrix(1, 1, rows->constFirst().volume);
+    const VolumeRow &first = m_built->rows.constFirst();
+    GridCalc->setTextMatrix(1, 0, first.depth);
+    GridCalc->setTextMatrix(1, 1, first.volume);
     // The grid reads the further rows from the table when it shows them, with no copy per row.
-    GridCalc->addSourceRows(int(rows->size() - 1), [table = *rows](int row, int col) {
-        const VolumeRow &r = table[row + 1];
+    GridCalc->addSourceRows(int(m_built->rows.size() - 1), [table = m_built](int row, int col) {
+        const VolumeRow &r = table->rows[row + 1];
         return col == 0 ? r.depth : r.volume;
     });
 }
 
 void Form_Calculate::ComGraph_Click()
 {
-    m_chartTable = gridChartTable();
+    // The table shown, as the grid holds it; before a build, its one empty row.
+    m_model.setChartTable(chartTableOf(m_built ? m_built->rows : QList<VolumeRow>{VolumeRow{}}));
     m_graph.show(m_built);
     connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
             Qt::UniqueConnection);
@@ -130,39 +131,35 @@ void Form_Calculate::GridCalc_SaveAsPdf()
 {
     if (!m_built)
         return;
-    const std::optional<QString> path = askPdfFile(this, m_services, m_built->origin.reportPath);
+    const std::optional<QString> path = askPdfFile(this, m_services, m_built->source.origin.reportPath);
     if (!path)
         return;
-    const PdfReport report = pdfReportOf(*m_built, TableExport::cells(GridCalc->gridModel()), QDate::currentDate());
+    const PdfReport report = pdfReportOf(*m_built, QDate::currentDate());
     if (chartShowsTable()) {
         writePdfReport(this, m_services, *path, report, m_graph.window()->chart());
         return;
     }
     // The chart of this table as the chart window would draw it, never shown.
-    const Form_Graph offscreen(gridChartTable(), m_services);
+    const Form_Graph offscreen(m_built, m_services);
     writePdfReport(this, m_services, *path, report, offscreen.chart());
 }
 
 bool Form_Calculate::chartShowsTable() const
 {
-    return m_built && m_graph.window() && m_graph.source() == m_built->origin.generation;
-}
-
-ChartTable Form_Calculate::gridChartTable() const
-{
-    return chartTableFromGrid(GridCalc->rows(), [this](int row, int col) { return GridCalc->textMatrix(row, col); });
+    return m_built && m_graph.window() && m_graph.source() == m_built->source.origin.generation;
 }
 
 void Form_Calculate::showStatus()
 {
     if (!m_built)
         return;
-    Status->setStatus(StatusTexts::volumeStatus(m_built->origin.reportName(), m_builtCount, !showsCurrentIntervals()));
+    Status->setStatus(
+        StatusTexts::volumeStatus(m_built->source.origin.reportName(), m_built->intervalCount(), !showsCurrentIntervals()));
 }
 
 bool Form_Calculate::showsCurrentIntervals() const
 {
-    return m_built && m_built->origin.generation == m_origin.generation;
+    return m_built && m_built->source.origin.generation == m_model.origin().generation;
 }
 
 void Form_Calculate::followRow(int row)

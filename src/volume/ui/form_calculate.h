@@ -1,18 +1,15 @@
 #pragma once
 
-#include "report/intervalchecks.h"
-#include "report/intervalorigin.h"
-#include "report/intervals.h"
-#include "report/intervalsource.h"
+#include "volume/volumetable.h"
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
-class ChartTable;
 class FlexGrid;
 class GraphWindow;
 class QPushButton;
+class ReportModel;
 class Services;
 class StatusLine;
 class WindowList;
@@ -24,15 +21,12 @@ class Form_Calculate : public QWidget
     Q_OBJECT
 
 public:
-    // `origin` is what the interval list was built from, and `checks` what its checks found: the
-    // status line names the report, and the PDF report states both.
-    Form_Calculate(const Intervals &intervals, const IntervalOrigin &origin, const IntervalChecks &checks,
-                   ChartTable &chartTable, GraphWindow &graph, Services &services, WindowList &windows,
+    // The table shows the model's volume table; "Graph" sets the model's chart table and shows
+    // the chart window.
+    Form_Calculate(ReportModel &model, GraphWindow &graph, Services &services, WindowList &windows,
                    QWidget *parent = nullptr);
 
-    static constexpr auto NoDataMessage = "No valid data in Grid !";
-
-    // Rebuilds the table; on failure shows the message and closes the window.
+    // Rebuilds the table; on failure shows the message, tells why, and closes the window.
     void Form_Activate();
 
     // Says in the status line what the table was built from, and whether the interval list has
@@ -48,6 +42,8 @@ public:
 signals:
     // The user chose a row of the table (from 1), in the table or by its point on the chart.
     void rowChosen(int row);
+    // A build was refused, after its message was dismissed and before the window closes.
+    void refused(const VolumeRefusal &refusal);
 
 private:
     void Form_Load();
@@ -57,7 +53,6 @@ private:
     void GridCalc_RowChosen(int row);
     void ChartCalc_RowClicked(int index);
     void highlightOnChart(int row);
-    ChartTable gridChartTable() const;
     // Whether the chart window is open and shows the chart of this table.
     bool chartShowsTable() const;
 
@@ -66,14 +61,9 @@ private:
     QPushButton *ComGraph = nullptr;
     StatusLine *Status = nullptr;
 
-    const Intervals &m_intervals;
-    const IntervalOrigin &m_origin;
-    const IntervalChecks &m_checks;
-    // What the table shows was built from, as it was then, and its count of intervals; none
-    // before a build.
-    std::optional<IntervalSource> m_built;
-    int m_builtCount = 0;
-    ChartTable &m_chartTable;
+    ReportModel &m_model;
+    // The table shown, with what it was built from as it was then; none before a build.
+    std::shared_ptr<const VolumeTable> m_built;
     GraphWindow &m_graph;
     Services &m_services;
 };

@@ -3,12 +3,13 @@
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "platform/twips.h"
+#include "volume/charttable.h"
 #include "volume/ui/pdfreport.h"
 
 #include <QAction>
 #include <QShortcut>
 
-Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget *parent)
+Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
@@ -30,7 +31,7 @@ Form_Graph::Form_Graph(const ChartTable &chartTable, Services &services, QWidget
     ChartCalc->addAction(m_savePdf);
     connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
-    Form_Load(chartTable);
+    Form_Load(std::move(table));
 }
 
 QChart *Form_Graph::chart() const
@@ -38,22 +39,16 @@ QChart *Form_Graph::chart() const
     return ChartCalc->chart();
 }
 
-void Form_Graph::Form_Load(const ChartTable &chartTable)
+void Form_Graph::Form_Load(std::shared_ptr<const VolumeTable> table)
 {
-    ChartCalc->setChartType(1);
-    showTable(chartTable);
+    showTable(std::move(table));
 }
 
-void Form_Graph::showTable(const ChartTable &chartTable)
+void Form_Graph::showTable(std::shared_ptr<const VolumeTable> table)
 {
-    m_table = chartTable;
-    ChartCalc->setData(chartTable);
-}
-
-void Form_Graph::setMadeFrom(std::optional<IntervalSource> source)
-{
-    m_madeFrom = std::move(source);
-    m_savePdf->setEnabled(m_madeFrom.has_value());
+    m_table = std::move(table);
+    ChartCalc->setData(chartTableOf(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}));
+    m_savePdf->setEnabled(m_table != nullptr);
 }
 
 void Form_Graph::highlightRow(int index)
@@ -63,12 +58,10 @@ void Form_Graph::highlightRow(int index)
 
 void Form_Graph::ChartCalc_SaveAsPdf()
 {
-    if (!m_madeFrom)
+    if (!m_table)
         return;
-    const std::optional<QString> path = askPdfFile(this, m_services, m_madeFrom->origin.reportPath);
+    const std::optional<QString> path = askPdfFile(this, m_services, m_table->source.origin.reportPath);
     if (!path)
         return;
-    // The table as the chart was handed it: the same texts the volume window showed.
-    writePdfReport(this, m_services, *path, pdfReportOf(*m_madeFrom, volumeTableOfChart(m_table), QDate::currentDate()),
-                   chart());
+    writePdfReport(this, m_services, *path, pdfReportOf(*m_table, QDate::currentDate()), chart());
 }

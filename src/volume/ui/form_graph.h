@@ -1,11 +1,10 @@
 #pragma once
 
-#include "report/intervalsource.h"
-#include "volume/charttable.h"
+#include "volume/volumetable.h"
 
 #include <QWidget>
 
-#include <optional>
+#include <memory>
 
 class ChartControl;
 class QAction;
@@ -18,18 +17,20 @@ class Form_Graph : public QWidget
     Q_OBJECT
 
 public:
-    Form_Graph(const ChartTable &chartTable, Services &services, QWidget *parent = nullptr);
+    // `table`: the volume table whose chart it shows; null for the volume window's table before
+    // its first build (one empty row), which has no report to save.
+    Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent = nullptr);
 
     // The chart as drawn, for its export.
     QChart *chart() const;
 
-    // Hands the chart table to the chart, which then shows it in place of what it showed.
-    void showTable(const ChartTable &chartTable);
+    // Hands the chart the table of `table`, which it then shows in place of what it showed.
+    void showTable(std::shared_ptr<const VolumeTable> table);
 
-    // What the table shown was built from, for the rows that follow each other and for the
-    // report that "Save as PDF..." writes; without it that entry is off.
-    const std::optional<IntervalSource> &madeFrom() const { return m_madeFrom; }
-    void setMadeFrom(std::optional<IntervalSource> source);
+    // The volume table shown, with what it was built from: for the rows that follow each other
+    // and for the report that "Save as PDF..." writes. Null while that is not known, and that
+    // entry is off.
+    const std::shared_ptr<const VolumeTable> &shownTable() const { return m_table; }
 
     // Highlights the point of a data row of the chart table (index from 0; -1: none).
     void highlightRow(int index);
@@ -39,13 +40,12 @@ signals:
     void rowClicked(int index);
 
 private:
-    void Form_Load(const ChartTable &chartTable);
+    void Form_Load(std::shared_ptr<const VolumeTable> table);
     void ChartCalc_SaveAsPdf();
 
     ChartControl *ChartCalc = nullptr; // also its objectName
     QAction *m_savePdf = nullptr;
 
     Services &m_services;
-    ChartTable m_table; // the table last handed to the chart
-    std::optional<IntervalSource> m_madeFrom;
+    std::shared_ptr<const VolumeTable> m_table;
 };

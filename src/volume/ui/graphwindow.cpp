@@ -3,23 +3,21 @@
 #include "platform/windowlist.h"
 #include "volume/ui/form_graph.h"
 
-GraphWindow::GraphWindow(WindowList &windows, const ChartTable &chartTable, Services &services)
+GraphWindow::GraphWindow(WindowList &windows, Services &services)
     : m_windows(windows)
-    , m_chartTable(chartTable)
     , m_services(services)
 {
 }
 
-void GraphWindow::show(std::optional<IntervalSource> source)
+void GraphWindow::show(std::shared_ptr<const VolumeTable> table)
 {
     if (!m_window) {
-        m_window = new Form_Graph(m_chartTable, m_services);
+        m_window = new Form_Graph(std::move(table), m_services);
         m_windows.add(m_window);
     } else {
         // "Graph" has just built this table; an older picture would pass for the answer.
-        m_window->showTable(m_chartTable);
+        m_window->showTable(std::move(table));
     }
-    m_window->setMadeFrom(std::move(source));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -27,5 +25,5 @@ void GraphWindow::show(std::optional<IntervalSource> source)
 
 int GraphWindow::source() const
 {
-    return m_window && m_window->madeFrom() ? m_window->madeFrom()->origin.generation : -1;
+    return m_window && m_window->shownTable() ? m_window->shownTable()->source.origin.generation : -1;
 }

@@ -290,15 +290,16 @@ private:
 
 } // namespace
 
-PdfReport pdfReportOf(const IntervalSource &source, QList<QStringList> table, QDate date)
+PdfReport pdfReportOf(const VolumeTable &table, QDate date)
 {
+    const IntervalSource &source = table.source;
     PdfReport report;
     report.reportPath = source.origin.reportPath;
     report.colEnd1 = source.origin.colEnd1;
     report.colEnd2 = source.origin.colEnd2;
     report.date = date;
     report.warnings = source.warnings();
-    report.table = std::move(table);
+    report.table = volumeTableCells(table.rows);
     return report;
 }
 

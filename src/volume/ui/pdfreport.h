@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/intervalsource.h"
+#include "volume/volumetable.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -30,10 +30,9 @@ struct PdfReport
     QList<QStringList> table;
 };
 
-// The report of a volume table (its cells with the header row, as the volume window shows them)
-// and of what the table was built from, made on `date`: the report file, the column ends and the
-// warnings of the checks of the interval list.
-PdfReport pdfReportOf(const IntervalSource &source, QList<QStringList> table, QDate date);
+// The report of a volume table and of what it was built from, made on `date`: the report file,
+// the column ends, the warnings of the checks of the interval list, and the table's rows.
+PdfReport pdfReportOf(const VolumeTable &table, QDate date);
 
 // The paper of the user's locale: Letter where it is in use, else A4.
 QPageSize pageSizeFor(const QLocale &locale);

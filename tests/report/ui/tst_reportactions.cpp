@@ -1,4 +1,4 @@
-// The main window's report buttons: Fill Grid refills the interval list and its table, the open
+// The main window's report buttons: the interval table shows the list of a Fill Grid, the open
 // button loads a chosen report into the text area and extends the title.
 #include "platform/commondialog.h"
 #include "platform/controls.h"
@@ -36,9 +36,13 @@ struct Window
         services.env.insert("USERPROFILE", "/home/engineer");
     }
 
+    // An accepted Fill Grid, and the table showing its list.
     void fillGrid(int e1, int e2)
     {
-        ReportActions::fillGrid(*edit, e1, e2, QString(), {intervals, origin, checks}, *grid, services, &window);
+        auto result = ::fillGrid(edit->text(), QString(), e1, e2, QLocale());
+        QVERIFY(std::holds_alternative<FilledGrid>(result));
+        filled = std::make_shared<const FilledGrid>(std::get<FilledGrid>(std::move(result)));
+        ReportActions::showIntervals(*grid, filled);
     }
 
     void open() { ReportActions::openReport(dialog, *edit, services, &window); }
@@ -59,9 +63,7 @@ struct Window
     FlexGrid *grid = nullptr;
     TextArea *edit = nullptr;
     ScriptedServices services;
-    Intervals intervals;
-    IntervalOrigin origin;
-    IntervalChecks checks;
+    std::shared_ptr<const FilledGrid> filled;
     CommonDialog dialog;
 };
 
@@ -73,8 +75,6 @@ class TestReportActions : public QObject
 
 private slots:
     void fillGridMirrorsTheList();
-    void refusalLeavesListAndTable_data();
-    void refusalLeavesListAndTable();
     void cancelChangesNothing();
     void loadKeepsItemsWithGreaterThan();
     void reportWithoutGreaterThan();
@@ -88,68 +88,29 @@ void TestReportActions::fillGridMirrorsTheList()
     Window w;
     w.edit->setText(workedExample());
     w.fillGrid(20, 35);
-    QVERIFY(w.services.messages.isEmpty());
     const QStringList expected{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20", "5.00|7.50|8.75|", "7.50|||"};
     QCOMPARE(w.tableRows(), expected);
-    QCOMPARE(w.intervals.size(), 5);
-    for (int k = 1; k < w.intervals.size(); ++k)
-        QCOMPARE(w.tableRows()[k - 1], intervalTableRow(w.intervals[k]).join('|'));
-
-    // What the list was built from, and its checks: the line of each interval; row 1 has both
-    // volumes.
-    QCOMPARE(w.origin.text, workedExample());
-    QCOMPARE((std::pair{w.origin.colEnd1, w.origin.colEnd2}), (std::pair{20, 35}));
-    QCOMPARE(w.origin.sourceLines, (QList<int>{0, 1, 2, 3, 0}));
-    QCOMPARE(w.origin.generation, 1);
-    QCOMPARE(w.checks.intervalCount(), 3);
+    const Intervals &intervals = w.filled->intervals;
+    QCOMPARE(intervals.size(), 5);
+    for (int k = 1; k < intervals.size(); ++k)
+        QCOMPARE(w.tableRows()[k - 1], intervalTableRow(intervals[k]).join('|'));
+    // Row 1 has both volumes.
     QCOMPARE(w.grid->note(1, 2), QStringLiteral("row 1 has both volumes (fill not counted)"));
     QCOMPARE(w.grid->note(2, 2), QString());
 
-    // A second click gives the same list and table: rows do not pile up, and the list counts as
-    // the one before.
+    // A second Fill Grid: rows do not pile up.
     w.fillGrid(20, 35);
     QCOMPARE(w.tableRows(), expected);
-    QCOMPARE(w.intervals.size(), 5);
-    QCOMPARE(w.origin.generation, 1);
 
     // Another list: its problem cells get their notes.
     w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(35) + "1\r\n");
     w.fillGrid(20, 35);
-    QCOMPARE(w.origin.generation, 2);
     QCOMPARE(w.grid->note(4, 0), QString());
     QCOMPARE(w.grid->note(4, 3), QString());
     w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(20) + QStringLiteral("1").leftJustified(15) + "2\r\n");
     w.fillGrid(20, 35);
     QCOMPARE(w.grid->note(4, 3), QStringLiteral("row 4 has both volumes (fill not counted)"));
     QVERIFY(w.services.messages.isEmpty());
-}
-
-void TestReportActions::refusalLeavesListAndTable_data()
-{
-    QTest::addColumn<int>("e1");
-    QTest::addColumn<int>("e2");
-    QTest::newRow("equal ends") << 35 << 35;
-    QTest::newRow("column 1 beyond column 2") << 36 << 35;
-}
-
-void TestReportActions::refusalLeavesListAndTable()
-{
-    QFETCH(int, e1);
-    QFETCH(int, e2);
-    Window w;
-    w.edit->setText(workedExample());
-    w.fillGrid(20, 35);
-    const Intervals before = w.intervals;
-    const QStringList table = w.tableRows();
-
-    w.edit->setText(QStringLiteral("  9 > 10   1\r\n"));
-    w.fillGrid(e1, e2);
-    QCOMPARE(w.services.texts(), QStringList{"Value cols NOK : Column 1 is bigger then Column 2 !"});
-    QCOMPARE(w.intervals, before);
-    QCOMPARE(w.tableRows(), table);
-    QCOMPARE(w.origin.text, workedExample());
-    QCOMPARE(w.origin.generation, 1);
-    QCOMPARE(w.checks.intervalCount(), 3);
 }
 
 void TestReportActions::cancelChangesNothing()
@@ -184,7 +145,6 @@ void TestReportActions::loadKeepsItemsWithGreaterThan()
     Window w;
     w.edit->setText("gone\r\n");
     w.fillGrid(20, 35);
-    const Intervals intervals = w.intervals;
     const QStringList table = w.tableRows();
 
     w.services.chooseFile(path);
@@ -195,8 +155,7 @@ void TestReportActions::loadKeepsItemsWithGreaterThan()
              QStringLiteral("   1.0 > 2.0   5\r\na > b\r\nc > d\r\ne > f\r\nquoted > item, with comma\r\n"));
     QCOMPARE(w.window.windowTitle(), Title + " => " + path);
     QCOMPARE(w.window.cursor().shape(), Qt::ArrowCursor);
-    // Loading leaves the interval list and its table until the next Fill Grid.
-    QCOMPARE(w.intervals, intervals);
+    // Loading leaves the interval table until the next Fill Grid.
     QCOMPARE(w.tableRows(), table);
 }
 

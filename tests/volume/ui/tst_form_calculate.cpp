@@ -9,6 +9,7 @@
 #include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
 #include "volume/charttable.h"
+#include "volume/reportmodel.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
@@ -75,7 +76,7 @@ struct Windows
         if (!activate(&main))
             return nullptr;
         if (!calculate)
-            calculate = new Form_Calculate(intervals, origin, checks, chartTable, graph, services, windows);
+            calculate = new Form_Calculate(model, graph, services, windows);
         calculate->show();
         calculate->raise();
         calculate->activateWindow();
@@ -94,13 +95,13 @@ struct Windows
         return graph.window() && QTest::qWaitForWindowActive(graph.window());
     }
 
+    // What an accepted Fill Grid in the main window does.
+    void setIntervals(const Intervals &intervals) { model.setFilled({intervals, {}}); }
+
     ScriptedServices services;
-    Intervals intervals;
-    IntervalOrigin origin;
-    IntervalChecks checks;
-    ChartTable chartTable;
+    ReportModel model;
     WindowList windows;
-    GraphWindow graph{windows, chartTable, services};
+    GraphWindow graph{windows, services};
     QWidget main;
     QPointer<Form_Calculate> calculate;
 };
@@ -155,9 +156,9 @@ void TestFormCalculate::layout()
     Windows w;
     std::unique_ptr<QWidget> window;
     if (chartWindow)
-        window = std::make_unique<Form_Graph>(w.chartTable, w.services);
+        window = std::make_unique<Form_Graph>(nullptr, w.services);
     else
-        window = std::make_unique<Form_Calculate>(w.intervals, w.origin, w.checks, w.chartTable, w.graph, w.services, w.windows);
+        window = std::make_unique<Form_Calculate>(w.model, w.graph, w.services, w.windows);
     const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());
     if (name.isEmpty()) {
         QCOMPARE(window->size(), expected.size());
@@ -173,7 +174,7 @@ void TestFormCalculate::loadGivesCaptionAndEmptyTable()
 {
     // Load, before the window is first shown: the caption and the headers over one empty row.
     Windows w;
-    Form_Calculate window(w.intervals, w.origin, w.checks, w.chartTable, w.graph, w.services, w.windows);
+    Form_Calculate window(w.model, w.graph, w.services, w.windows);
     QCOMPARE(window.windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
     FlexGrid &grid = *GridCalc(&window);
     QCOMPARE(grid.cols(), 2);
@@ -206,7 +207,7 @@ void TestFormCalculate::columnWidthRoundsHalfToEven()
     QFETCH(int, gridWidth);
     QFETCH(int, colWidth);
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     GridCalc(w.calculate)->setTwipsGeometry(0, 0, gridWidth, 7335);
     QVERIFY(w.calculateShown());
@@ -233,22 +234,22 @@ void TestFormCalculate::failureShowsMessageAndCloses()
     QFETCH(Intervals, intervals);
     Windows w;
     if (firstShow) {
-        w.intervals = intervals;
+        w.setIntervals(intervals);
         QVERIFY(w.pressCalculate());
     } else {
-        w.intervals = workedExample;
+        w.setIntervals(workedExample);
         QVERIFY(w.calculateShown());
         QVERIFY(activate(&w.main));
-        w.intervals = intervals;
+        w.setIntervals(intervals);
         w.calculate->activateWindow();
     }
     QTRY_VERIFY(!w.calculate);
     const QList<ScriptedServices::Shown> once{{"No valid data in Grid !", MessageButtons::Ok}};
     QCOMPARE(w.services.messages, once);
     QCOMPARE(w.windows.count(), 1);
-    QCOMPARE(w.intervals, intervals);
+    QCOMPARE(w.model.intervals(), intervals);
 
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     QCOMPARE(w.calculate->windowTitle(), QStringLiteral("Calculation of: Tarvel v:1.1.0"));
     QCOMPARE(tableOf(*GridCalc(w.calculate)), workedTable);
@@ -260,14 +261,14 @@ void TestFormCalculate::rebuiltAtEachActivation()
     // First show, "Calculate" while open, and coming back from the main or the chart window
     // each rebuild the whole table from the interval list of that moment.
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     Form_Calculate *const window = w.calculate;
     FlexGrid &grid = *GridCalc(window);
     QCOMPARE(tableOf(grid), workedTable);
 
     // A new Fill Grid, then "Calculate" again: the same window shows the new list.
-    w.intervals = otherReport;
+    w.setIntervals(otherReport);
     QVERIFY(w.calculateShown());
     QCOMPARE(w.calculate, window);
     QCOMPARE(tableOf(grid), otherTable);
@@ -279,12 +280,12 @@ void TestFormCalculate::rebuiltAtEachActivation()
 
     // Back from the main window: a longer list first, so that nothing of the shorter survives.
     QVERIFY(activate(&w.main));
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(activate(window));
     QCOMPARE(tableOf(grid), workedTable);
     QCOMPARE(grid.rows(), 5);
     QVERIFY(activate(&w.main));
-    w.intervals = otherReport;
+    w.setIntervals(otherReport);
     QVERIFY(activate(window));
     QCOMPARE(tableOf(grid), otherTable);
     QCOMPARE(grid.rows(), 4);
@@ -302,7 +303,7 @@ void TestFormCalculate::notRebuiltWithoutChangeOfWindow()
     // A window of ours that is not listed (a message box) coming and going, and asking for the
     // activation of the window that is active already, build nothing.
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.pressCalculate());
     QSignalSpy builds(GridCalc(w.calculate)->model(), &QAbstractItemModel::rowsInserted);
     // The show and the activation request both activate the window: one build.
@@ -330,12 +331,12 @@ void TestFormCalculate::graphBuildsChartTable()
 {
     // "Graph" copies the volume table into the chart table and opens the chart window with it.
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
-    QVERIFY(w.chartTable.isEmpty());
+    QVERIFY(w.model.chartTable().isEmpty());
     QVERIFY(w.pressGraph());
 
-    const ChartTable &table = w.chartTable;
+    const ChartTable &table = w.model.chartTable();
     QCOMPARE(table.rows(), 5);
     QCOMPARE(table.columns(), 2);
     QVERIFY(!table.cell(1, 1));
@@ -369,15 +370,15 @@ void TestFormCalculate::emptyReportGivesOneRow()
     // a status that counts no interval in it; its chart table has the label row and one row
     // whose depth is an empty text.
     Windows w;
-    w.intervals = intervalList({}, QString());
+    w.setIntervals(intervalList({}, QString()));
     QVERIFY(w.calculateShown());
     QCOMPARE(tableOf(*GridCalc(w.calculate)), (QList<QStringList>{{"", "0.0"}}));
     QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("0 intervals"));
     QVERIFY(w.services.messages.isEmpty());
     QVERIFY(w.pressGraph());
-    QCOMPARE(w.chartTable.rows(), 2);
-    QCOMPARE(w.chartTable.cell(2, 1), std::optional<QString>("0.0"));
-    QCOMPARE(w.chartTable.cell(2, 2), std::optional<QString>(""));
+    QCOMPARE(w.model.chartTable().rows(), 2);
+    QCOMPARE(w.model.chartTable().cell(2, 1), std::optional<QString>("0.0"));
+    QCOMPARE(w.model.chartTable().cell(2, 2), std::optional<QString>(""));
     QCOMPARE(ChartCalc(w.graph.window())->categoryLabels(), QStringList{"0.0"});
     QVERIFY(ChartCalc(w.graph.window())->points(0).isEmpty());
 }
@@ -387,9 +388,9 @@ void TestFormCalculate::chartDrawsMarkersAtThePoints()
     // As drawn: each point a white centre in a ring of the series' colour, joined by the line,
     // deeper points lower in the window.
     Windows w;
-    w.intervals = intervalList({interval("10", "5", ""), interval("12", "5", ""), interval("15", "", "10"),
+    w.setIntervals(intervalList({interval("10", "5", ""), interval("12", "5", ""), interval("15", "", "10"),
                                 interval("16", "2", "")},
-                               "19");
+                               "19"));
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     Form_Graph &window = *w.graph.window();
@@ -430,20 +431,20 @@ void TestFormCalculate::graphShowsEachNewTable()
     // its caption and size, shows it and comes to the front; closed and opened again, it shows
     // the table of that moment.
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     QPointer<Form_Graph> first = w.graph.window();
     const QSize size = first->size();
 
-    w.intervals = otherReport;
+    w.setIntervals(otherReport);
     QVERIFY(w.calculateShown());
     QCOMPARE(tableOf(*GridCalc(w.calculate)), otherTable);
     QVERIFY(w.pressGraph());
     QCOMPARE(w.graph.window(), first.data());
     QCOMPARE(w.windows.count(), 3);
-    QCOMPARE(w.chartTable.rows(), 4);
-    QCOMPARE(w.chartTable.cell(3, 1), std::optional<QString>(".6"));
+    QCOMPARE(w.model.chartTable().rows(), 4);
+    QCOMPARE(w.model.chartTable().cell(3, 1), std::optional<QString>(".6"));
     QCOMPARE(ChartCalc(first)->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
     QCOMPARE(ChartCalc(first)->categoryLabels(), (QStringList{"0.0", ".6", "2.6"}));
     QCOMPARE(first->windowTitle(), QStringLiteral("Form1"));
@@ -453,7 +454,7 @@ void TestFormCalculate::graphShowsEachNewTable()
     processDeferredDeletes();
     QVERIFY(!first);
     QCOMPARE(w.windows.count(), 2);
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     QCOMPARE(ChartCalc(w.graph.window())->points(0),
@@ -464,7 +465,7 @@ void TestFormCalculate::graphShowsEachNewTable()
 void TestFormCalculate::closingVolumeWindowLeavesChart()
 {
     Windows w;
-    w.intervals = workedExample;
+    w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     w.calculate->close();

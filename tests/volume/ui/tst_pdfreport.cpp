@@ -67,9 +67,11 @@ struct Chart
 {
     explicit Chart(const QList<QStringList> &table)
     {
-        const ChartTable chartTable = chartTableFromGrid(
-            int(table.size()), [&table](int row, int column) { return table[row].value(column); });
-        control.setData(chartTable);
+        // Below the header row: depth, volume.
+        QList<VolumeRow> rows;
+        for (qsizetype r = 1; r < table.size(); ++r)
+            rows.append({table[r].value(0), table[r].value(1)});
+        control.setData(chartTableOf(rows));
         control.setCategoryAxisTitle(QStringLiteral("Volume"));
         control.setValueAxisTitle(QStringLiteral("Depth"));
         control.resize(377, 313);

@@ -1,0 +1,21 @@
+#include "report/filledgrid.h"
+
+std::variant<FilledGrid, FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1,
+                                                   int colEnd2, const QLocale &locale, FillGridChecks checks)
+{
+    auto divided = divideReport(text, colEnd1, colEnd2);
+    if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
+        return *refusal;
+    Division &division = std::get<Division>(divided);
+    FilledGrid filled;
+    filled.intervals = std::move(division.intervals);
+    IntervalOrigin &origin = filled.source.origin;
+    origin.reportPath = reportPath;
+    origin.text = text;
+    origin.colEnd1 = colEnd1;
+    origin.colEnd2 = colEnd2;
+    origin.sourceLines = std::move(division.sourceLines);
+    if (checks == FillGridChecks::Run)
+        filled.source.checks = IntervalChecks(filled.intervals, locale);
+    return filled;
+}
