@@ -4,10 +4,10 @@
 #include "columns/columnsettings.h"
 #include "common/outputset.h"
 #include "common/savefile.h"
+#include "common/tabletext.h"
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "platform/services.h"
-#include "platform/tableexport.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
@@ -169,7 +169,7 @@ ReportRead readBatchReport(const QString &report)
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
                                                  CommandLine::Ends ends, Services &services, QStringList &warnings)
 {
-    const ReportRead read = readBatchReport(report);
+    ReportRead read = readBatchReport(report);
     if (!read.ok)
         return Refusal{QLatin1String(OpenErrorMessage), {}};
     // The window shows such a report as an empty text. Here it would give files without an
@@ -196,20 +196,28 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (const auto *refusal = std::get_if<FillGridRefusal>(&result))
         return Refusal{refusalMessage(*refusal), {}};
     FilledGrid &filled = std::get<FilledGrid>(result);
+    // Of what is made from here on, only the PDF report reads the text again (its warnings): for
+    // the other outputs a large report's text goes now instead of being held to the end.
+    read.text = QString();
+    if (!line.pdf)
+        filled.source.origin.text = QString();
 
     QList<Output> outputs;
     if (line.intervals)
         outputs.append(
-            {CommandLine::outputPath(*line.intervals, report), TableExport::csv(intervalTable(filled.intervals))});
+            {CommandLine::outputPath(*line.intervals, report), TableText::csv(intervalTable(filled.intervals))});
     if (!line.volumes && !line.chart && !line.pdf)
         return outputs;
 
     BuiltVolumes rows = buildVolumeTable(filled.intervals, QLocale());
     if (!rows)
         return Refusal{QLatin1String(NoDataMessage), {}};
+    // What is made from here on needs the volume rows alone, which share the depth texts: the
+    // rest of the list goes now, so that a large report does not hold it twice over.
+    filled.intervals = Intervals();
     const auto table = std::make_shared<const VolumeTable>(VolumeTable{std::move(filled.source), std::move(*rows)});
     if (line.volumes)
-        outputs.append({CommandLine::outputPath(*line.volumes, report), TableExport::csv(volumeTableCells(table->rows))});
+        outputs.append({CommandLine::outputPath(*line.volumes, report), volumeTableCsv(table->rows)});
     if (!line.chart && !line.pdf)
         return outputs;
 

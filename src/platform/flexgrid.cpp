@@ -1,6 +1,7 @@
 #include "platform/flexgrid.h"
 
 #include "common/savefile.h"
+#include "common/tabletext.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
 #include "platform/tints.h"
@@ -347,7 +348,7 @@ void FlexGrid::copyToClipboard()
     QModelIndexList selection;
     if (selectionModel())
         selection = selectionModel()->selectedIndexes();
-    QGuiApplication::clipboard()->setText(TableExport::tabSeparated(TableExport::cells(m_model, selection)));
+    QGuiApplication::clipboard()->setText(TableText::tabSeparated(TableExport::cells(m_model, selection)));
 }
 
 void FlexGrid::saveAsCsv()

@@ -1,39 +1,10 @@
 #include "platform/tableexport.h"
 
 #include "common/savefile.h"
+#include "common/tabletext.h"
 #include "platform/flexgrid.h"
 
 #include <algorithm>
-
-namespace {
-
-QString quoted(QString field)
-{
-    field.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + field + QLatin1Char('"');
-}
-
-template<typename NeedsQuotes>
-QString joined(const QList<QStringList> &rows, QChar separator, QLatin1String recordEnd, NeedsQuotes needsQuotes)
-{
-    QString text;
-    for (const QStringList &row : rows) {
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                text += separator;
-            text += needsQuotes(row[c]) ? quoted(row[c]) : row[c];
-        }
-        text += recordEnd;
-    }
-    return text;
-}
-
-bool holdsAny(const QString &field, QLatin1String characters)
-{
-    return std::any_of(field.cbegin(), field.cend(), [&](QChar ch) { return characters.contains(ch); });
-}
-
-} // namespace
 
 namespace TableExport {
 
@@ -74,22 +45,9 @@ QList<QStringList> cells(const FlexGridModel &grid, const QModelIndexList &selec
     return result;
 }
 
-QString tabSeparated(const QList<QStringList> &rows)
-{
-    return joined(rows, QLatin1Char('\t'), QLatin1String("\n"),
-                  [](const QString &field) { return holdsAny(field, QLatin1String("\t\r\n\"")); });
-}
-
-QByteArray csv(const QList<QStringList> &rows)
-{
-    return joined(rows, QLatin1Char(','), QLatin1String("\r\n"),
-                  [](const QString &field) { return holdsAny(field, QLatin1String(",\"\r\n")); })
-        .toUtf8();
-}
-
 bool saveCsv(const FlexGridModel &grid, const QString &path)
 {
-    return SaveFile::write(path, csv(cells(grid)));
+    return SaveFile::write(path, TableText::csv(cells(grid)));
 }
 
 } // namespace TableExport

@@ -19,6 +19,17 @@
 
 namespace {
 
+// QByteArray appends through its general insert; a report keeps tens of thousands of short
+// items, so they go in with a plain copy, the room growing as QByteArray grows it.
+void appendBytes(QByteArray &bytes, QByteArrayView piece)
+{
+    const qsizetype at = bytes.size();
+    if (bytes.capacity() - at < piece.size())
+        bytes.reserve(std::max(2 * bytes.capacity(), at + piece.size()));
+    bytes.resize(at + piece.size());
+    std::memcpy(bytes.data() + at, piece.data(), size_t(piece.size()));
+}
+
 // Bytes are read and scanned this many at a time; a line longer than this is the only one that
 // can hold an item beyond the limits.
 constexpr qsizetype Chunk = 1 << 18;
@@ -223,12 +234,12 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
                 const auto shared = std::mismatch(m_indent.cbegin(), m_indent.cend(), indent.begin(), indent.end());
                 m_indent.truncate(shared.first - m_indent.cbegin());
             }
-            m_kept += indent;
+            appendBytes(m_kept, indent);
         } else {
             m_unindented.push_back(m_read.itemsKept);
         }
-        m_kept += item;
-        m_kept += "\r\n";
+        appendBytes(m_kept, item);
+        appendBytes(m_kept, "\r\n");
         ++m_read.itemsKept;
         m_lineKept = true;
     } else if (m_lineStarted && !item.isEmpty()) {

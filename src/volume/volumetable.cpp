@@ -1,6 +1,7 @@
 #include "volume/volumetable.h"
 
 #include "common/decimals.h"
+#include "common/tabletext.h"
 
 #include <algorithm>
 #include <array>
@@ -364,4 +365,18 @@ QList<QStringList> volumeTableCells(const QList<VolumeRow> &rows)
     for (const VolumeRow &row : rows)
         cells.append({row.depth, row.volume});
     return cells;
+}
+
+QByteArray volumeTableCsv(const QList<VolumeRow> &rows)
+{
+    TableText::CsvWriter writer((rows.size() + 1) * 16);
+    for (const QString &header : volumeTableHeader())
+        writer.field(header);
+    writer.endRecord();
+    for (const VolumeRow &row : rows) {
+        writer.field(row.depth);
+        writer.field(row.volume);
+        writer.endRecord();
+    }
+    return writer.bytes();
 }

@@ -88,3 +88,5 @@ QStringList volumeTableHeader();
 // The volume table's cells as the volume window shows them: the header row, then the depth and
 // the volume of each row.
 QList<QStringList> volumeTableCells(const QList<VolumeRow> &rows);
+// Those cells as CSV, as the volume window's "Save as CSV..." writes them.
+QByteArray volumeTableCsv(const QList<VolumeRow> &rows);

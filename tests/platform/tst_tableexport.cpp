@@ -1,5 +1,6 @@
 // A grid's cells as text for other programs: the block of cells a selection gives, tab-separated
 // text for the clipboard, and CSV files with their quoting.
+#include "common/tabletext.h"
 #include "platform/flexgrid.h"
 #include "platform/tableexport.h"
 #include "support/testfiles.h"
@@ -96,8 +97,8 @@ void TestTableExport::fields()
 
     // The field between two plain ones, so that a separator or quote slipping out shows.
     const Rows rows{{"x", field, "y"}};
-    QCOMPARE(TableExport::csv(rows), QStringLiteral("x,%1,y\r\n").arg(csv).toUtf8());
-    QCOMPARE(TableExport::tabSeparated(rows), QStringLiteral("x\t%1\ty\n").arg(tabSeparated));
+    QCOMPARE(TableText::csv(rows), QStringLiteral("x,%1,y\r\n").arg(csv).toUtf8());
+    QCOMPARE(TableText::tabSeparated(rows), QStringLiteral("x\t%1\ty\n").arg(tabSeparated));
 }
 
 void TestTableExport::recordsAndLineEnds()
@@ -105,15 +106,15 @@ void TestTableExport::recordsAndLineEnds()
     FlexGridModel grid;
     fillVolumes(grid);
     const Rows all = TableExport::cells(grid);
-    QCOMPARE(TableExport::csv(all), QByteArray("Depth,Volume\r\n100.0,0.0\r\n101.5,\"12,2\"\r\n103.0,\"16,7\"\r\n"));
-    QCOMPARE(TableExport::tabSeparated(all), QStringLiteral("Depth\tVolume\n100.0\t0.0\n101.5\t12,2\n103.0\t16,7\n"));
+    QCOMPARE(TableText::csv(all), QByteArray("Depth,Volume\r\n100.0,0.0\r\n101.5,\"12,2\"\r\n103.0,\"16,7\"\r\n"));
+    QCOMPARE(TableText::tabSeparated(all), QStringLiteral("Depth\tVolume\n100.0\t0.0\n101.5\t12,2\n103.0\t16,7\n"));
 
     // An empty last cell still ends its record: the closing row of the interval table.
-    QCOMPARE(TableExport::csv({{"7.50", "", "", ""}}), QByteArray("7.50,,,\r\n"));
-    QCOMPARE(TableExport::tabSeparated({{"7.50", "", "", ""}}), QStringLiteral("7.50\t\t\t\n"));
+    QCOMPARE(TableText::csv({{"7.50", "", "", ""}}), QByteArray("7.50,,,\r\n"));
+    QCOMPARE(TableText::tabSeparated({{"7.50", "", "", ""}}), QStringLiteral("7.50\t\t\t\n"));
 
     FlexGridModel empty;
-    QVERIFY(TableExport::csv(TableExport::cells(empty)).isEmpty());
+    QVERIFY(TableText::csv(TableExport::cells(empty)).isEmpty());
 }
 
 void TestTableExport::saveCsvReadsBack()
