@@ -4,6 +4,8 @@
 #include "common/appinfo.h"
 #include "common/fileidentity.h"
 #include "platform/chartexport.h"
+#include "platform/twips.h"
+#include "volume/chartplace.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -14,8 +16,8 @@
 
 namespace {
 
-// The chart control's size in the chart window (5655 x 4695 twips) at 96 DPI.
-constexpr QSize DefaultChartSize(377, 313);
+// The chart control's size in the chart window at 96 DPI.
+constexpr QSize DefaultChartSize(Twips::toPixelsAt96Dpi(ChartPlace::Width), Twips::toPixelsAt96Dpi(ChartPlace::Height));
 
 const QString Help = QStringLiteral("help");
 const QString Ends = QStringLiteral("ends");

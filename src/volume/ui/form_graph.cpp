@@ -3,6 +3,7 @@
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "platform/twips.h"
+#include "volume/chartplace.h"
 #include "volume/charttable.h"
 #include "volume/ui/pdfreport.h"
 
@@ -20,7 +21,7 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
 
     ChartCalc = new ChartControl(this);
     ChartCalc->setObjectName(QStringLiteral("ChartCalc"));
-    ChartCalc->setGeometry(Twips::toPixels(360, 180, 5655, 4695));
+    ChartCalc->setGeometry(Twips::toPixels(ChartPlace::Left, ChartPlace::Top, ChartPlace::Width, ChartPlace::Height));
     ChartCalc->setCategoryAxisTitle(QStringLiteral("Volume"));
     ChartCalc->setValueAxisTitle(QStringLiteral("Depth"));
     ChartCalc->setAccessibleName(QStringLiteral("Depth-volume chart"));
