@@ -73,7 +73,10 @@ void TestIntervalOrigin::rowsAndLines()
 
 void TestIntervalOrigin::statusTexts()
 {
-    ReportRead read{QString(), true, 64, 22};
+    ReportRead read;
+    read.ok = true;
+    read.itemsRead = 64;
+    read.itemsKept = 22;
     QCOMPARE(StatusTexts::loaded("cut-fill.txt", read), QStringLiteral("cut-fill.txt: 22 of 64 items kept"));
     read.ok = false;
     QCOMPARE(StatusTexts::loaded("big.txt", read), QStringLiteral("big.txt could not be read whole: 22 of 64 items kept"));
