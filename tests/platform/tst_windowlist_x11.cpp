@@ -1,6 +1,7 @@
 // In a real X server, with a second program that takes the focus: coming back from it to the
 // window that was active is no new activation, coming back to another of our windows is.
 #include "platform/windowlist.h"
+#include "support/activation.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -13,18 +14,6 @@ namespace {
 
 constexpr auto OtherProgramVariable = "TARVEL_OTHER_PROGRAM";
 constexpr char FocusTaken[] = "other program has the focus";
-
-// Without a window manager, X refuses a focus request older than the other program's; each
-// request also brings a newer server time for the next, so a refused one is asked again.
-bool activate(QWidget *window)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        window->activateWindow();
-        if (QTest::qWaitForWindowActive(window, 1000))
-            return true;
-    }
-    return false;
-}
 
 // This test program started once more as the other program: it takes the focus, says so, and
 // ends when its standard input closes.

@@ -7,6 +7,7 @@
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "support/activation.h"
 #include "support/controls.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
@@ -45,13 +46,6 @@ struct MainWindowControls
 
     Form_Tarvel *mainWindow = nullptr;
 };
-
-// Makes the window the active one; false when it does not become active.
-inline bool activate(QWidget *window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
 // The program as main() starts it, on scripted services and a program folder of its own whose
 // "settings.ini" holds `settings` (a null array: no settings file). The main window is created,
