@@ -2,6 +2,9 @@
 // windows under the offscreen platform, and checks the figures against the performance targets.
 //
 //   tarvel-bench [--runs N]          the whole benchmark
+//   tarvel-bench --quick             once through every part on a small report, in seconds, so
+//                                    that a build which breaks the benchmark shows; its figures
+//                                    mean nothing and no target is judged
 //   tarvel-bench --peak-memory FILE  (child mode) load, fill, calculate and graph FILE, then
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
@@ -11,8 +14,13 @@
 //                                    (child mode) run PROGRAM, print its time and peak memory
 //
 // The command line is measured as a whole process, as a user starts it: `tarvel --ends 20,35
-// --volumes FILE REPORT`, from its start to its end, with its own peak resident memory.
-#include "benchservices.h"
+// --volumes FILE REPORT`, from its start to its end, with its own peak resident memory, in turns
+// with `tarvel --version` and with the same pipeline in pandas.
+//
+// Machines differ by a factor of two and more, so every figure is set beside a yardstick measured
+// in the same run, and each target is a ratio to its yardstick: one pass over the report's bytes
+// that finds the line ends with memchr for what runs inside the program, the bare start of
+// `tarvel --version` for whole processes.
 #include "reports.h"
 #include "stats.h"
 
@@ -33,6 +41,10 @@
 #include "volume/ui/form_graph.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
+
+#include "support/controls.h"
+#include "support/startedprogram.h"
+#include "support/testfiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -57,6 +69,7 @@
 
 #include <ctime>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,6 +78,12 @@ namespace {
 
 constexpr int LargestReport = 32765;
 constexpr qint64 PagedReportBytes = 70'000'000;
+// What --quick measures on instead.
+constexpr int QuickReport = 1000;
+constexpr qint64 QuickPagedReportBytes = 1'000'000;
+
+// The size the figures at "the largest report" are taken at: LargestReport, or QuickReport.
+int largestLines = LargestReport;
 constexpr quint32 Seed = 20240314;
 
 // What the chart draws its series in; a frame without it drew no line.
@@ -78,17 +97,17 @@ const QRgb SeriesColour = qRgb(0x20, 0x9f, 0xdf);
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+    if (!TestFiles::write(path, bytes))
         fail(QStringLiteral("cannot write %1").arg(path));
 }
 
+// The benchmark reads only files that it has had written, none of them empty.
 QByteArray readFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray bytes = TestFiles::read(path);
+    if (bytes.isEmpty())
         fail(QStringLiteral("cannot read %1").arg(path));
-    return file.readAll();
+    return bytes;
 }
 
 // One turn of the event loop: the layout and painting that the operation left pending.
@@ -140,67 +159,31 @@ int seriesPixels(const QImage &image)
     return count;
 }
 
-// A window's control of that name, the system's own.
-template<typename W>
-W *controlOf(const QWidget *window, const char *name)
+// The program as main() starts it, shown, on the tests' scripted services: the column ends come
+// from a settings file that holds 20 and 35. On the benchmark's reports a message means that an
+// operation failed.
+struct Started : StartedProgram
 {
-    W *found = window->findChild<W *>(QLatin1String(name));
-    if (!found)
-        fail(QStringLiteral("%1 has no %2").arg(window->objectName(), QLatin1String(name)));
-    return found;
-}
-
-// The program as main() starts it, on the benchmark's own services: the column ends come
-// from a settings file that holds 20 and 35.
-struct Started
-{
-    explicit Started(const QString &folder)
-        : services(folder)
-        , program(services)
-        , window(std::make_unique<Form_Tarvel>(program))
-        , TextEdit(control<TextArea>("TextEdit"))
-        , ComFillGrid(control<QPushButton>("ComFillGrid"))
-        , Com_Calculate(control<QPushButton>("Com_Calculate"))
-        , GridTarvel(control<FlexGrid>("GridTarvel"))
+    Started()
+        : StartedProgram(ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2))
     {
         window->show();
         if (!waitFor([&] { return window->isVisible(); }))
             fail(QStringLiteral("the main window was not shown"));
         settle();
-        if (window->columns().ColEnd(1) != BenchReports::ColEnd1 || window->columns().ColEnd(2) != BenchReports::ColEnd2)
+        if (columns().ColEnd(1) != BenchReports::ColEnd1 || columns().ColEnd(2) != BenchReports::ColEnd2)
             fail(QStringLiteral("the column ends were not loaded from settings.ini"));
         baseTitle = window->windowTitle();
     }
 
-    ~Started()
-    {
-        delete program.graph.window();
-        delete window->calculateWindow();
-        window.reset();
-    }
-
-    Form_Calculate *calculate() const { return window->calculateWindow(); }
-
-    // The main window's control of that name, the system's own.
-    template<typename W>
-    W *control(const char *name) const
-    {
-        return controlOf<W>(window.get(), name);
-    }
+    Form_Calculate *volumeWindow() const { return window->calculateWindow(); }
 
     void checkNoMessage(const char *operation) const
     {
         if (!services.messages.isEmpty())
-            fail(QStringLiteral("%1 showed \"%2\"").arg(QLatin1String(operation), services.messages.constFirst()));
+            fail(QStringLiteral("%1 showed \"%2\"").arg(QLatin1String(operation), services.texts().constFirst()));
     }
 
-    BenchServices services;
-    Program program;
-    std::unique_ptr<Form_Tarvel> window;
-    TextArea *TextEdit;
-    QPushButton *ComFillGrid;
-    QPushButton *Com_Calculate;
-    FlexGrid *GridTarvel;
     QString baseTitle;
 };
 
@@ -217,6 +200,7 @@ struct SizeFigures
     Timings calculate;
     Timings graph;
     std::optional<double> calculateFirst;
+    Timings memchr; // the yardstick: one memchr pass over the report's line ends
 };
 
 double megabytesPerSecond(qint64 bytes, double ms)
@@ -224,18 +208,62 @@ double megabytesPerSecond(qint64 bytes, double ms)
     return ms > 0 ? double(bytes) / 1e6 / (ms / 1e3) : 0;
 }
 
+// The yardstick of what runs inside the program: one pass over a report's bytes that finds every
+// line end with memchr, as the least that any reading of the report costs. A pass over a small
+// report takes microseconds, so each timed run repeats it until it takes a few milliseconds.
+volatile qsizetype memchrLineEnds = 0; // read by no one: it keeps the passes from being left out
+
+Timings memchrPass(const QByteArray &bytes, int runs)
+{
+    const auto pass = [&bytes] {
+        qsizetype lineEnds = 0;
+        const char *at = bytes.constData();
+        const char *const end = at + bytes.size();
+        while ((at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at))))) {
+            ++lineEnds;
+            ++at;
+        }
+        memchrLineEnds = lineEnds;
+    };
+    int repeat = 1;
+    for (QElapsedTimer timer;; repeat *= 2) {
+        timer.start();
+        for (int k = 0; k < repeat; ++k)
+            pass();
+        if (timer.nsecsElapsed() >= 2'000'000 || repeat >= (1 << 20))
+            break;
+    }
+    Timings t = measure(runs, {}, [&] {
+        for (int k = 0; k < repeat; ++k)
+            pass();
+    });
+    for (double &ms : t.ms)
+        ms /= repeat;
+    t.warmUp /= repeat;
+    return t;
+}
+
+// The memchr pass over the report that the figures printed next were measured on; 0: none.
+double yardstickMs = 0;
+
 void printTimes(const char *what, const Timings &t)
 {
-    std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)\n", what, t.median(), t.min(), t.max());
+    std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)", what, t.median(), t.min(), t.max());
+    if (yardstickMs > 0)
+        std::printf("   x%.0f memchr", t.median() / yardstickMs);
+    std::printf("\n");
 }
 
 void printRate(const char *what, qint64 bytes, const Timings &t)
 {
-    std::printf("  %-44s %9.0f MB/s (%.0f .. %.0f)\n", what, megabytesPerSecond(bytes, t.median()),
+    std::printf("  %-44s %9.0f MB/s (%.0f .. %.0f)", what, megabytesPerSecond(bytes, t.median()),
                 megabytesPerSecond(bytes, t.max()), megabytesPerSecond(bytes, t.min()));
+    if (yardstickMs > 0)
+        std::printf("   x%.1f memchr", t.median() / yardstickMs);
+    std::printf("\n");
 }
 
-void measureReport(SizeFigures &f, const QString &path, const QString &folder, int runs)
+void measureReport(SizeFigures &f, const QString &path, int runs)
 {
     const QByteArray bytes = readFile(path);
     const int expectedBlocks = f.lines + 1; // the empty line after the last CR LF
@@ -249,7 +277,7 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
             fail(QStringLiteral("the report reader kept nothing"));
     });
 
-    Started s(folder);
+    Started s;
     f.load = measure(
         runs, [&] { s.window->setWindowTitle(s.baseTitle); },
         [&] {
@@ -257,36 +285,37 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
             settle();
         });
     s.checkNoMessage("report loading");
-    if (s.TextEdit->blockCount() != expectedBlocks)
-        fail(QStringLiteral("the text area holds %1 lines, not %2").arg(s.TextEdit->blockCount()).arg(f.lines));
+    if (s.TextEdit()->blockCount() != expectedBlocks)
+        fail(QStringLiteral("the text area holds %1 lines, not %2").arg(s.TextEdit()->blockCount()).arg(f.lines));
     if (f.paged)
         return; // the same text as the largest interval report: the rest would measure the same
 
+    QPushButton *const fillGrid = s.ComFillGrid(); // looked up outside what is timed
     f.fill = measure(runs, {}, [&] {
-        s.ComFillGrid->click();
+        fillGrid->click();
         settle();
     });
     s.checkNoMessage("Fill Grid");
-    if (s.program.model.intervals().size() != f.lines + 2 || s.GridTarvel->rows() != f.lines + 2)
-        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program.model.intervals().size() - 2).arg(f.lines));
+    if (s.program->model.intervals().size() != f.lines + 2 || s.GridTarvel()->rows() != f.lines + 2)
+        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program->model.intervals().size() - 2).arg(f.lines));
 
     // The first Calculate opens the volume window, whose activation builds the table.
     const int volumeRows = f.lines + 2;
     QElapsedTimer first;
     first.start();
-    s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == volumeRows; }))
+    s.Com_Calculate()->click();
+    if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == volumeRows; }))
         fail(QStringLiteral("the volume window did not build its table"));
     f.calculateFirst = double(first.nsecsElapsed()) / 1e6;
     s.checkNoMessage("Calculate");
 
-    Form_Calculate *calculate = s.calculate();
+    Form_Calculate *calculate = s.volumeWindow();
     f.calculate = measure(runs, {}, [&] {
         calculate->Form_Activate();
         settle();
     });
     s.checkNoMessage("Calculate");
-    const FlexGrid *grid = controlOf<FlexGrid>(calculate, "GridCalc");
+    const FlexGrid *grid = GridCalc(calculate);
     if (grid->rows() != volumeRows || grid->textMatrix(volumeRows - 1, 1).isEmpty())
         fail(QStringLiteral("the volume table is not complete"));
 
@@ -296,21 +325,21 @@ void measureReport(SizeFigures &f, const QString &path, const QString &folder, i
     f.graph = measure(
         runs,
         [&] {
-            delete s.program.graph.window();
+            delete s.program->graph.window();
             settle();
         },
         [&] {
             // The chart lays itself out on the first turn of the event loop and draws there; the
             // grab then draws that frame once more, into an image.
-            controlOf<QPushButton>(calculate, "ComGraph")->click();
+            ComGraph(calculate)->click();
             settle();
-            Form_Graph *graph = s.program.graph.window();
+            Form_Graph *graph = s.program->graph.window();
             const QImage image = graph->grab().toImage();
             drawn = seriesPixels(image);
         });
     s.checkNoMessage("Graph");
-    if (s.program.model.chartTable().rows() != volumeRows)
-        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program.model.chartTable().rows()).arg(volumeRows));
+    if (s.program->model.chartTable().rows() != volumeRows)
+        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program->model.chartTable().rows()).arg(volumeRows));
     if (drawn < 100)
         fail(QStringLiteral("the chart's first frame shows no line"));
 }
@@ -332,16 +361,17 @@ struct CheckFigures
 // line; every row ends where it starts and has both volumes.
 QString everyLineCut()
 {
-    return QStringLiteral("123456789012345678901234567890123456789012345678901234567890\r\n").repeated(LargestReport);
+    return QStringLiteral("123456789012345678901234567890123456789012345678901234567890\r\n").repeated(largestLines);
 }
 
 void measureChangeAndEdit(Started &s, Timings &columnChange, Timings &edit, int runs)
 {
+    TextArea *const text = s.TextEdit(); // looked up outside what is timed
     const auto redraw = [&] {
         settle();
-        s.TextEdit->viewport()->repaint();
+        text->viewport()->repaint();
     };
-    auto *bar = s.control<HScrollBar>("HScrollCol(1)");
+    auto *bar = s.HScrollCol(1);
     const int end = bar->value();
     int k = 0;
     columnChange = measure(runs, {}, [&] {
@@ -349,7 +379,7 @@ void measureChangeAndEdit(Started &s, Timings &columnChange, Timings &edit, int 
         redraw();
     });
     // A character typed at the end of the first line and taken back, as the keys do it.
-    QTextCursor cursor(s.TextEdit->document());
+    QTextCursor cursor(text->document());
     cursor.movePosition(QTextCursor::EndOfBlock);
     edit = measure(runs, {}, [&] {
         if (++k % 2)
@@ -362,34 +392,35 @@ void measureChangeAndEdit(Started &s, Timings &columnChange, Timings &edit, int 
     settle();
 }
 
-CheckFigures measureChecks(const QString &path, const QString &folder, int runs)
+CheckFigures measureChecks(const QString &path, int runs)
 {
     CheckFigures f;
     {
-        Started s(folder);
+        Started s;
         if (!s.window->openReport(path))
             fail(QStringLiteral("the report could not be loaded"));
-        s.ComFillGrid->click();
+        s.ComFillGrid()->click();
         settle();
         measureChangeAndEdit(s, f.columnChange, f.edit, runs);
         s.checkNoMessage("the checks");
     }
 
-    Started s(folder);
-    s.TextEdit->setText(everyLineCut());
+    Started s;
+    s.TextEdit()->setText(everyLineCut());
     settle();
+    QPushButton *const fillGrid = s.ComFillGrid();
     f.badFill = measure(runs, {}, [&] {
-        s.ComFillGrid->click();
+        fillGrid->click();
         settle();
     });
-    if (s.program.model.checks().warningCount() != 2 * LargestReport)
-        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program.model.checks().warningCount()).arg(2 * LargestReport));
+    if (s.program->model.checks().warningCount() != 2 * largestLines)
+        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program->model.checks().warningCount()).arg(2 * largestLines));
     measureChangeAndEdit(s, f.badColumnChange, f.badEdit, runs);
-    if (controlOf<WarningSign>(s.window.get(), "SignCol(1)")->warning().isEmpty())
+    if (s.SignCol(1)->warning().isEmpty())
         fail(QStringLiteral("the sign of End Column 1 says nothing of the cut lines"));
     s.checkNoMessage("the checks of the bad input");
 
-    std::printf("\nChecks at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
+    std::printf("\nChecks at %s lines (median of %d runs)\n", qPrintable(withThousands(largestLines)), runs);
     printTimes("column-end change: bands, marks, signs, status", f.columnChange);
     printTimes("edit of the text: the same", f.edit);
     printTimes("every line cut: column-end change", f.badColumnChange);
@@ -399,14 +430,15 @@ CheckFigures measureChecks(const QString &path, const QString &folder, int runs)
 }
 
 // Where the time of the largest report's operations goes: the computing steps alone.
-void printParts(const QString &path, const QString &folder, int runs)
+void printParts(const QString &path, int runs)
 {
-    Started s(folder);
-    ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
+    Started s;
+    ReportActions::loadReport(path, *s.TextEdit(), s.services, s.window.get());
     settle();
-    const QString text = s.TextEdit->text();
+    const TextArea *const textEdit = s.TextEdit();
+    const QString text = textEdit->text();
     const Timings textRead = measure(runs, {}, [&] {
-        if (s.TextEdit->text().size() != text.size())
+        if (textEdit->text().size() != text.size())
             fail(QStringLiteral("the report text changed"));
     });
     const Timings divide = measure(runs, {}, [&] {
@@ -415,27 +447,27 @@ void printParts(const QString &path, const QString &folder, int runs)
     });
     const Division division = std::get<Division>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2));
     const Timings checks = measure(runs, {}, [&] {
-        if (IntervalChecks(division.intervals, QLocale()).intervalCount() != LargestReport)
+        if (IntervalChecks(division.intervals, QLocale()).intervalCount() != largestLines)
             fail(QStringLiteral("the checks saw another list"));
     });
     const Timings cuts = measure(runs, {}, [&] {
         ColumnChecks::findCuts(text, BenchReports::ColEnd1, BenchReports::ColEnd2);
     });
-    s.ComFillGrid->click();
+    s.ComFillGrid()->click();
     settle();
     const QLocale locale;
     const Timings volumes = measure(runs, {}, [&] {
-        if (!buildVolumeTable(s.program.model.intervals(), locale))
+        if (!buildVolumeTable(s.program->model.intervals(), locale))
             fail(QStringLiteral("the volume table could not be built"));
     });
-    s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
+    s.Com_Calculate()->click();
+    if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == largestLines + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
-    const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program.model.volumes());
+    const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
     const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
 
-    std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(LargestReport)), runs);
+    std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(largestLines)), runs);
     printTimes("text area to report text (TextArea::text)", textRead);
     printTimes("division (divideReport)", divide);
     printTimes("interval checks (IntervalChecks)", checks);
@@ -450,9 +482,9 @@ void printParts(const QString &path, const QString &folder, int runs)
 Timings measurePdfReport(const QString &path, int runs)
 {
     const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
-    const std::optional<QList<VolumeRow>> rows =
-        std::holds_alternative<Division>(intervals) ? buildVolumeTable(std::get<Division>(intervals).intervals, QLocale())
-                                                     : std::nullopt;
+    std::optional<QList<VolumeRow>> rows;
+    if (std::holds_alternative<Division>(intervals))
+        rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale());
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));
     const PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
@@ -473,7 +505,7 @@ Timings measurePdfReport(const QString &path, int runs)
     const Timings tableOnly = measure(runs, {}, [&] { write(nullptr); });
     const Timings whole = measure(runs, {}, [&] { write(chart.chart()); });
 
-    std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(LargestReport)),
+    std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(largestLines)),
                 runs, double(bytes) / 1e6);
     printTimes("table alone (no chart)", tableOnly);
     printTimes("table and chart", whole);
@@ -505,16 +537,11 @@ Timings measureStartUp(const QString &binary, int runs)
     });
 }
 
-struct ProcessFigures
-{
-    Timings wall;
-    qint64 peakKb = 0; // the largest of the runs
-};
-
 // Child mode (--run-child PROGRAM ARGS...): starts the program and waits for it, then prints
 // its wall time in milliseconds and its own peak resident memory in kilobytes. A child's peak
 // starts from what its parent held when it forked, so the program is started from this small
-// process rather than from the benchmark, which holds hundreds of megabytes by then.
+// process rather than from the benchmark, which holds hundreds of megabytes by then. What the
+// program writes on standard output is dropped, so that only the figures come back.
 int runChild(char *argv[])
 {
     timespec start{};
@@ -523,6 +550,9 @@ int runChild(char *argv[])
     if (pid < 0)
         return 1;
     if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0)
+            _exit(126);
         execv(argv[0], argv);
         _exit(127);
     }
@@ -539,35 +569,86 @@ int runChild(char *argv[])
     return 0;
 }
 
-// The command line on the largest report, from the process's start to its end with the volume
-// CSV written, and its peak resident memory.
-ProcessFigures measureCommandLine(const QString &binary, const QString &report, const QString &folder, int runs)
+// A whole process's times over the runs, and the largest of its peaks.
+struct ProcessFigures
 {
-    const QString output = folder + QStringLiteral("/volumes.csv");
-    const QStringList arguments{QStringLiteral("--run-child"), binary, QStringLiteral("--ends"),
-                                QStringLiteral("%1,%2").arg(BenchReports::ColEnd1).arg(BenchReports::ColEnd2),
-                                QStringLiteral("--volumes"), output, report};
-    ProcessFigures figures;
-    for (int run = 0; run <= runs; ++run) {
-        QFile::remove(output);
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!process.waitForFinished(10000) || process.exitCode() != 0)
-            fail(QStringLiteral("%1 --volumes did not end with status 0").arg(binary));
-        const QList<QByteArray> figure = process.readAllStandardOutput().trimmed().split(' ');
-        if (figure.size() != 2)
-            fail(QStringLiteral("the command line's run printed no figures"));
-        if (run == 0) { // the first run warms the caches up
-            figures.wall.warmUp = figure[0].toDouble();
-            continue;
-        }
+    Timings wall;
+    qint64 peakKb = 0;
+};
+
+// One run of `program` with `arguments` as a whole process, through --run-child; false when it
+// did not end with status 0.
+bool runWholeProcess(const QString &program, const QStringList &arguments, ProcessFigures &figures, bool warmUp)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run-child"), program} + arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return false;
+    const QList<QByteArray> figure = process.readAllStandardOutput().trimmed().split(' ');
+    if (figure.size() != 2)
+        return false;
+    if (warmUp) { // the first run warms the caches up
+        figures.wall.warmUp = figure[0].toDouble();
+    } else {
         figures.wall.ms.append(figure[0].toDouble());
         figures.peakKb = qMax(figures.peakKb, figure[1].toLongLong());
     }
+    return true;
+}
+
+// The Python that has Debian's pandas; the one first on PATH may be another without it.
+const QString Python = QStringLiteral("/usr/bin/python3");
+
+// Why the pandas row cannot be measured; empty when it can.
+QString pandasMissing()
+{
+    QProcess probe;
+    probe.start(Python, {QStringLiteral("-c"), QStringLiteral("import pandas")});
+    if (!probe.waitForFinished(60000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return QStringLiteral("%1 has no pandas (Debian's python3-pandas; make bench installs it)").arg(Python);
+    return {};
+}
+
+// The command line as a whole process on the largest report, from its start to its end with
+// the volume CSV written; in turns with it the bare start, `tarvel --version`, which is the
+// yardstick of whole processes, and the same pipeline in pandas where it is installed.
+struct WholeProcesses
+{
+    ProcessFigures version;
+    ProcessFigures volumes;
+    std::optional<ProcessFigures> pandas;
+    QString pandasNote; // why there is no pandas row
+};
+
+WholeProcesses measureWholeProcesses(const QString &binary, const QString &report, const QString &folder, int runs)
+{
+    const QString output = folder + QStringLiteral("/volumes.csv");
+    const QString pandasOutput = folder + QStringLiteral("/pandas-volumes.csv");
+    const QStringList volumes{QStringLiteral("--ends"),
+                              QStringLiteral("%1,%2").arg(BenchReports::ColEnd1).arg(BenchReports::ColEnd2),
+                              QStringLiteral("--volumes"), output, report};
+    const QStringList pandas{QStringLiteral(TARVEL_BENCH_PANDAS_SCRIPT), report, QString::number(BenchReports::ColEnd1),
+                             QString::number(BenchReports::ColEnd2), pandasOutput};
+    WholeProcesses figures;
+    figures.pandasNote = pandasMissing();
+    if (figures.pandasNote.isEmpty())
+        figures.pandas.emplace();
+    for (int run = 0; run <= runs; ++run) {
+        QFile::remove(output);
+        QFile::remove(pandasOutput);
+        if (!runWholeProcess(binary, {QStringLiteral("--version")}, figures.version, run == 0))
+            fail(QStringLiteral("%1 --version did not end with status 0").arg(binary));
+        if (!runWholeProcess(binary, volumes, figures.volumes, run == 0))
+            fail(QStringLiteral("%1 --volumes did not end with status 0").arg(binary));
+        if (figures.pandas && !runWholeProcess(Python, pandas, *figures.pandas, run == 0))
+            fail(QStringLiteral("the pandas pipeline (%1) did not end with status 0").arg(pandas.constFirst()));
+    }
     // The header row, then one row per depth boundary: the intervals' and the last end depth.
-    if (readFile(output).count("\r\n") != LargestReport + 2)
+    if (readFile(output).count("\r\n") != largestLines + 2)
         fail(QStringLiteral("the command line's volume CSV has not every row"));
+    if (figures.pandas && readFile(pandasOutput).count('\n') != largestLines + 2)
+        fail(QStringLiteral("the pandas pipeline's CSV has not every row"));
     return figures;
 }
 
@@ -594,23 +675,20 @@ qint64 measurePeakMemory(const QString &file)
 
 int peakMemoryChild(const QString &file)
 {
-    QTemporaryDir dir;
-    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
-              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
     {
-        Started s(dir.path());
+        Started s;
         if (!file.isEmpty()) {
-            ReportActions::loadReport(file, *s.TextEdit, s.services, s.window.get());
+            ReportActions::loadReport(file, *s.TextEdit(), s.services, s.window.get());
             settle();
-            s.ComFillGrid->click();
+            s.ComFillGrid()->click();
             settle();
-            const qsizetype rows = s.program.model.intervals().size();
-            s.Com_Calculate->click();
-            if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == rows; }))
+            const qsizetype rows = s.program->model.intervals().size();
+            s.Com_Calculate()->click();
+            if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == rows; }))
                 fail(QStringLiteral("the volume window did not build its table"));
-            controlOf<QPushButton>(s.calculate(), "ComGraph")->click();
+            ComGraph(s.volumeWindow())->click();
             settle();
-            if (seriesPixels(s.program.graph.window()->grab().toImage()) < 100)
+            if (seriesPixels(s.program->graph.window()->grab().toImage()) < 100)
                 fail(QStringLiteral("the chart shows no line"));
             s.checkNoMessage("the chain");
         }
@@ -622,35 +700,33 @@ int peakMemoryChild(const QString &file)
 int profile(const QString &op, int times)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
-              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
     const QString path = dir.filePath(QStringLiteral("intervals.txt"));
     writeFile(path, BenchReports::intervalReport(LargestReport, Seed));
-    Started s(dir.path());
+    Started s;
     const auto load = [&] {
-        ReportActions::loadReport(path, *s.TextEdit, s.services, s.window.get());
+        ReportActions::loadReport(path, *s.TextEdit(), s.services, s.window.get());
         settle();
     };
     const auto fill = [&] {
-        s.ComFillGrid->click();
+        s.ComFillGrid()->click();
         settle();
     };
     load();
     fill();
-    s.Com_Calculate->click();
-    if (!waitFor([&] { return s.calculate() && controlOf<FlexGrid>(s.calculate(), "GridCalc")->rows() == LargestReport + 2; }))
+    s.Com_Calculate()->click();
+    if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == largestLines + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
-    Form_Calculate *calculate = s.calculate();
-    auto *bar = s.control<HScrollBar>("HScrollCol(1)");
+    Form_Calculate *calculate = s.volumeWindow();
+    auto *bar = s.HScrollCol(1);
     if (op == QLatin1String("cut")) {
-        s.TextEdit->setText(everyLineCut());
+        s.TextEdit()->setText(everyLineCut());
         fill();
     }
     for (int k = 0; k < times; ++k) {
         if (op == QLatin1String("cut")) {
             bar->setValue(BenchReports::ColEnd1 + k % 2);
             settle();
-            s.TextEdit->viewport()->repaint();
+            s.TextEdit()->viewport()->repaint();
         } else if (op == QLatin1String("load")) {
             load();
         } else if (op == QLatin1String("fill")) {
@@ -659,10 +735,10 @@ int profile(const QString &op, int times)
             calculate->Form_Activate();
             settle();
         } else if (op == QLatin1String("graph")) {
-            delete s.program.graph.window();
-            controlOf<QPushButton>(calculate, "ComGraph")->click();
+            delete s.program->graph.window();
+            ComGraph(calculate)->click();
             settle();
-            s.program.graph.window()->grab();
+            s.program->graph.window()->grab();
         } else {
             fail(QStringLiteral("no operation %1").arg(op));
         }
@@ -688,7 +764,9 @@ QtMessageHandler standardHandler = nullptr;
 // The offscreen platform's notes on what it cannot do would bury the figures.
 void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QLatin1String("does not support raise()")) || message.startsWith(QLatin1String("QStandardPaths:")))
+    if (message.contains(QLatin1String("does not support raise()"))
+        || message.contains(QLatin1String("does not support propagateSizeHints()"))
+        || message.startsWith(QLatin1String("QStandardPaths:")))
         return;
     if (standardHandler)
         standardHandler(type, context, message);
@@ -700,9 +778,17 @@ struct Target
 {
     QString what;
     QString figure;
-    QString target;
+    QString ratio;  // the figure beside its yardstick
+    QString target; // what the ratio must be, and what that comes to in this run
     bool met;
 };
+
+// The yardsticks on the machine where the targets in milliseconds were last measured (the shared
+// 2-core machine of release 1.1.0, Qt 6.4.2; the medians of three runs of this benchmark). A
+// target of T ms is T / yardstick times the yardstick, and so it is judged on any machine.
+constexpr double SetMemchrLargestMs = 0.21; // memchr pass over the 32,765 lines
+constexpr double SetMemchrPagedMs = 10.5;   // memchr pass over the 70 MB paged report
+constexpr double SetBareStartMs = 13.3;     // tarvel --version, as a whole process
 
 } // namespace
 
@@ -721,47 +807,56 @@ int main(int argc, char *argv[])
         return peakMemoryChild(args.value(2));
     if (args.size() >= 3 && args[1] == QLatin1String("--profile"))
         return profile(args[2], args.size() >= 4 ? args[3].toInt() : 50);
-    int runs = 7;
+    const bool quick = args.size() >= 2 && args[1] == QLatin1String("--quick");
+    int runs = quick ? 1 : 7;
     if (args.size() >= 3 && args[1] == QLatin1String("--runs"))
         runs = qMax(5, args[2].toInt());
+    if (quick)
+        largestLines = QuickReport;
 
     QTemporaryDir dir;
     if (!dir.isValid())
         fail(QStringLiteral("no temporary folder"));
-    writeFile(dir.filePath(QLatin1String(ColumnSettings::FileName)),
-              ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
 
     QList<SizeFigures> sizes;
-    for (const int lines : {1000, 8000, LargestReport}) {
+    for (const int lines : quick ? QList<int>{QuickReport} : QList<int>{1000, 8000, LargestReport}) {
         SizeFigures f;
         f.name = QStringLiteral("%1 interval lines").arg(withThousands(lines));
         f.lines = lines;
         sizes.append(f);
     }
     SizeFigures paged;
-    paged.name = QStringLiteral("paged report with %1 interval lines").arg(withThousands(LargestReport));
-    paged.lines = LargestReport;
+    paged.name = QStringLiteral("paged report with %1 interval lines").arg(withThousands(largestLines));
+    paged.lines = largestLines;
     paged.paged = true;
     sizes.append(paged);
 
     std::printf("tarvel-bench: %s, %d cores, Qt %s, platform %s; median of %d runs after a warm-up, (min .. max)\n",
                 qPrintable(cpuName()), QThread::idealThreadCount(), qVersion(),
                 qPrintable(QGuiApplication::platformName()), runs);
+    if (quick)
+        std::printf("quick run: every part once on a small report; the figures mean nothing\n");
+    std::printf("xN memchr: the figure over one memchr pass over the same report's line ends, in this run\n");
 
     QString largestPath;
     for (SizeFigures &f : sizes) {
-        const QByteArray bytes = f.paged ? BenchReports::pagedReport(f.lines, PagedReportBytes, Seed)
-                                         : BenchReports::intervalReport(f.lines, Seed);
+        const QByteArray bytes =
+            f.paged ? BenchReports::pagedReport(f.lines, quick ? QuickPagedReportBytes : PagedReportBytes, Seed)
+                    : BenchReports::intervalReport(f.lines, Seed);
         const QString path = dir.filePath(f.paged ? QStringLiteral("paged-report.txt")
                                                   : QStringLiteral("intervals-%1.txt").arg(f.lines));
         writeFile(path, bytes);
         f.bytes = bytes.size();
-        if (!f.paged && f.lines == LargestReport)
+        if (!f.paged && f.lines == largestLines)
             largestPath = path;
 
-        measureReport(f, path, dir.path(), runs);
+        f.memchr = memchrPass(bytes, runs);
+        measureReport(f, path, runs);
 
         std::printf("\n%s, %.1f MB\n", qPrintable(f.name), double(f.bytes) / 1e6);
+        std::printf("  %-44s %9.3f ms   (%.3f .. %.3f)\n", "memchr pass over the line ends (yardstick)",
+                    f.memchr.median(), f.memchr.min(), f.memchr.max());
+        yardstickMs = f.memchr.median();
         printRate("report loading: item reader, from the file", f.bytes, f.readerFile);
         printRate("report loading: item reader, from memory", f.bytes, f.readerMemory);
         printTimes("report loading: file to text area", f.load);
@@ -775,29 +870,55 @@ int main(int argc, char *argv[])
         }
         std::fflush(stdout);
     }
+    const SizeFigures &largest = sizes[sizes.size() - 2];
+    const SizeFigures &pagedFigures = sizes.constLast();
 
-    printParts(largestPath, dir.path(), runs);
-    const CheckFigures checks = measureChecks(largestPath, dir.path(), runs);
+    yardstickMs = largest.memchr.median();
+    printParts(largestPath, runs);
+    const CheckFigures checks = measureChecks(largestPath, runs);
+    const Timings pdf = measurePdfReport(largestPath, runs);
+    yardstickMs = 0;
 
     const QString tarvel = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvel");
-    std::printf("\nStart-up and memory\n");
-    std::optional<Timings> startUp;
-    if (QFileInfo(tarvel).isExecutable()) {
-        startUp = measureStartUp(tarvel, runs);
-        printTimes("start-up to the main window shown", *startUp);
+    if (!QFileInfo(tarvel).isExecutable())
+        fail(QStringLiteral("%1 not found: build the target tarvel too").arg(tarvel));
+    const Timings startUp = measureStartUp(tarvel, runs);
+    const WholeProcesses processes = measureWholeProcesses(tarvel, largestPath, dir.path(), runs);
+    const double bareStart = processes.version.wall.median();
+    const double commandLine = processes.volumes.wall.median();
+    const auto printProcess = [&](const char *what, const Timings &t, qint64 peakKb) {
+        std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)   x%.1f bare start", what, t.median(), t.min(), t.max(),
+                    t.median() / bareStart);
+        if (peakKb > 0)
+            std::printf(", peak %.1f MB", double(peakKb) / 1024);
+        std::printf("\n");
+    };
+    std::printf("\nWhole processes, %s lines, in turns (median of %d runs)\n", qPrintable(withThousands(largestLines)),
+                runs);
+    printProcess("tarvel --version: bare start (yardstick)", processes.version.wall, processes.version.peakKb);
+    printProcess("tarvel --volumes, to the volume CSV", processes.volumes.wall, processes.volumes.peakKb);
+    std::printf("  %-44s %9.2f ms\n", "  the same over the bare start", commandLine - bareStart);
+    if (processes.pandas) {
+        printProcess("pandas: read_fwf, cumsum, to_csv", processes.pandas->wall, processes.pandas->peakKb);
+        std::printf("  %-44s %9.1f x    (goal: at least x30)\n", "  pandas over tarvel --volumes",
+                    processes.pandas->wall.median() / commandLine);
     } else {
-        std::printf("  start-up: %s not found, not measured\n", qPrintable(tarvel));
+        std::printf("  pandas: skipped, %s\n", qPrintable(processes.pandasNote));
     }
-    std::optional<ProcessFigures> commandLine;
-    if (QFileInfo(tarvel).isExecutable()) {
-        commandLine = measureCommandLine(tarvel, largestPath, dir.path(), runs);
-        printTimes("command line, 32,765 lines to the volume CSV", commandLine->wall);
-        std::printf("  %-44s %9.1f MB\n", "peak resident memory, that command line", double(commandLine->peakKb) / 1024);
-    }
+    printProcess("start-up to the main window shown", startUp, 0);
+
     const qint64 idleKb = measurePeakMemory({});
     const qint64 peakKb = measurePeakMemory(largestPath);
+    std::printf("\nMemory\n");
     std::printf("  %-44s %9.1f MB\n", "peak resident memory, program started", double(idleKb) / 1024);
-    std::printf("  %-44s %9.1f MB\n", "peak resident memory, 32,765 lines end to end", double(peakKb) / 1024);
+    std::printf("  %-44s %9.1f MB\n", qPrintable(QStringLiteral("peak resident memory, %1 lines end to end")
+                                                     .arg(withThousands(largestLines))),
+                double(peakKb) / 1024);
+
+    if (quick) {
+        std::printf("\nquick run: no target judged\n");
+        return 0;
+    }
 
     // Cost per line: flat when the largest report costs no more per line than the middle one.
     std::printf("\nCost per line (median / lines), in microseconds\n");
@@ -816,11 +937,20 @@ int main(int argc, char *argv[])
     perLine("Calculate", [](const SizeFigures &f) -> const Timings & { return f.calculate; });
     perLine("Graph", [](const SizeFigures &f) -> const Timings & { return f.graph; });
 
-    const SizeFigures &largest = sizes[2];
+    // Each target is a ratio to its yardstick in this run; in brackets what it comes to here.
     QList<Target> targets;
-    const auto msTarget = [&](const QString &what, const Timings &t, double limit) {
-        targets.append({what, QStringLiteral("%1 ms").arg(t.median(), 0, 'f', 1),
-                        QStringLiteral("at most %1 ms").arg(limit), t.median() <= limit});
+    const auto ratioTarget = [&](const QString &what, double figureMs, const QString &figure, double yardstick,
+                                 double limit, const char *name) {
+        targets.append({what, figure, QStringLiteral("x%1").arg(figureMs / yardstick, 0, 'f', 1),
+                        QStringLiteral("at most x%1 %2 (%3 ms here)")
+                            .arg(limit, 0, 'f', 1)
+                            .arg(QLatin1String(name))
+                            .arg(limit * yardstick, 0, 'f', 1),
+                        figureMs / yardstick <= limit});
+    };
+    const auto msTarget = [&](const QString &what, const Timings &t, double setMs) {
+        ratioTarget(what, t.median(), QStringLiteral("%1 ms").arg(t.median(), 0, 'f', 1), largest.memchr.median(),
+                    setMs / SetMemchrLargestMs, "memchr");
     };
     msTarget(QStringLiteral("Fill Grid with its checks, 32,765 lines"), largest.fill, 10);
     msTarget(QStringLiteral("Bands and warnings, column-end change"), checks.columnChange, 16);
@@ -829,28 +959,34 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Every line cut, edit of the text"), checks.badEdit, 16);
     msTarget(QStringLiteral("Every row flagged, Fill Grid with its checks"), checks.badFill, 10);
     msTarget(QStringLiteral("Calculate, 32,765 lines"), largest.calculate, 10);
-    const double readerRate = megabytesPerSecond(sizes[3].bytes, sizes[3].readerFile.median());
-    targets.append({QStringLiteral("Item reader, 70 MB with few matching lines"),
-                    QStringLiteral("%1 MB/s").arg(readerRate, 0, 'f', 0), QStringLiteral("at least 1000 MB/s"),
-                    readerRate >= 1000});
+    // At least 1000 MB/s: at most a millisecond for each megabyte.
+    const double readerMs = pagedFigures.readerFile.median();
+    ratioTarget(QStringLiteral("Item reader, 70 MB with few matching lines"), readerMs,
+                QStringLiteral("%1 MB/s").arg(megabytesPerSecond(pagedFigures.bytes, readerMs), 0, 'f', 0),
+                pagedFigures.memchr.median(), double(pagedFigures.bytes) / 1e6 / SetMemchrPagedMs, "memchr");
     msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
-    if (startUp)
-        msTarget(QStringLiteral("Start-up to the main window shown"), *startUp, 300);
-    msTarget(QStringLiteral("PDF report, 32,765 lines"), measurePdfReport(largestPath, runs), 1000);
-    if (commandLine) {
-        msTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine->wall, 40);
-        const double peakMb = double(commandLine->peakKb) / 1024;
-        targets.append({QStringLiteral("Command line, peak resident memory"), QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1),
-                        QStringLiteral("at most 40 MB"), peakMb <= 40});
+    msTarget(QStringLiteral("PDF report, 32,765 lines"), pdf, 1000);
+    ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
+                QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs, "bare start");
+    // At most 20 ms over the bare start on the machine the targets were set on.
+    ratioTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine,
+                QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), bareStart, (SetBareStartMs + 20) / SetBareStartMs,
+                "bare start");
+    const double peakMb = double(processes.volumes.peakKb) / 1024;
+    targets.append({QStringLiteral("Command line, peak resident memory"), QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1),
+                    QString(), QStringLiteral("at most 30 MB"), peakMb <= 30});
+    if (processes.pandas) {
+        const double over = processes.pandas->wall.median() / commandLine;
+        targets.append({QStringLiteral("pandas' pipeline over the command line"),
+                        QStringLiteral("%1 ms").arg(processes.pandas->wall.median(), 0, 'f', 0),
+                        QStringLiteral("x%1").arg(over, 0, 'f', 1), QStringLiteral("at least x30"), over >= 30});
     }
 
-    std::printf("\nTargets\n");
-    int missed = 0;
+    std::printf("\nTargets, judged by the ratio to the yardstick (memchr, or the bare start)\n");
     for (const Target &t : targets) {
-        std::printf("  %-44s %12s   %-20s %s\n", qPrintable(t.what), qPrintable(t.figure), qPrintable(t.target),
-                    t.met ? "met" : "missed");
-        missed += t.met ? 0 : 1;
+        std::printf("  %-44s %10s %8s   %-42s %s\n", qPrintable(t.what), qPrintable(t.figure), qPrintable(t.ratio),
+                    qPrintable(t.target), t.met ? "met" : "missed");
     }
     return 0;
 }
