@@ -187,7 +187,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         if (const auto *filled = std::get_if<FilledGrid>(&result))
             source = filled->source;
         else
-            source.origin = IntervalOrigin{reportPath, read.text, ends.colEnd1, ends.colEnd2};
+            source.origin = IntervalOrigin{reportPath, read.text, ends.colEnd1, ends.colEnd2, {}};
         warnings = source.warnings();
         // What loading lost, as the window's status line says it.
         if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
