@@ -6,7 +6,7 @@ TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench fuzz clean
+.PHONY: all deps build run test bench bench-quick fuzz format format-check clean
 
 all: build
 
@@ -24,20 +24,43 @@ run: build
 	fi
 	@$(BUILD)/bin/tarvel
 
+# The test build holds the benchmark too, so that a change that breaks it fails here; warnings
+# are errors in it.
+TEST_CONFIGURE = cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVEL_SANITIZE=ON \
+	-DTARVEL_WERROR=ON -DTARVEL_BENCH=ON >/dev/null
+
 test: deps
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVEL_SANITIZE=ON >/dev/null
+	@$(TEST_CONFIGURE)
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+# BENCH_ARGS: e.g. --runs 11. pandas, which the benchmark compares with, comes from Debian.
+bench:
+	@scripts/install-deps bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVEL_TESTS=OFF -DTARVEL_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target tarvel-bench tarvel
-	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/tarvel-bench
+	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/tarvel-bench $(BENCH_ARGS)
+
+# The benchmark once on a small report, in the test build, so that it cannot rot: seconds, and
+# its figures mean nothing there.
+bench-quick: deps
+	@$(TEST_CONFIGURE)
+	@cmake --build $(TEST_BUILD) -j $(JOBS) --target tarvel-bench tarvel
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+		$(TEST_BUILD)/bin/tarvel-bench --quick
 
 # FUZZ_SECONDS: how long each target runs.
 FUZZ_SECONDS ?= 300
 fuzz: deps
 	@scripts/fuzz $(FUZZ_SECONDS)
+
+# format applies .clang-format to src/ tests/ bench/ fuzz/; format-check fails on a file it would change.
+format:
+	@scripts/format
+
+format-check:
+	@scripts/format --check
 
 # Deletes the build folders but keeps the saved column ends, $(BUILD)/bin/settings.ini.
 clean:
