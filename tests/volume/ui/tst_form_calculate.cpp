@@ -5,6 +5,7 @@
 #include "platform/flexgrid.h"
 #include "platform/twips.h"
 #include "platform/windowlist.h"
+#include "support/activation.h"
 #include "support/controls.h"
 #include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
@@ -45,12 +46,6 @@ const QList<QStringList> otherTable{{"7", "0.0"}, {"8", ".6"}, {"9", "2.6"}};
 
 // A cell text that no build writes: where it survives, the table was not rebuilt.
 const QString Stale = QStringLiteral("stale");
-
-bool activate(QWidget *window)
-{
-    window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
-}
 
 // The program-wide state the volume and chart windows share, with a plain window standing for
 // the main window as entry 0 of the window list.
