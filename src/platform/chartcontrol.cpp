@@ -1,5 +1,6 @@
 #include "platform/chartcontrol.h"
 
+#include "common/axismarks.h"
 #include "common/decimals.h"
 #include "platform/chartexport.h"
 
@@ -30,29 +31,6 @@ const QList<QColor> &seriesColours()
     static const QList<QColor> colours{QColor(0x209fdf), QColor(0x99ca53), QColor(0xf6a625),
                                        QColor(0x6d5fd5), QColor(0xbf593e)};
     return colours;
-}
-
-// Qt Charts cuts an axis label short ("...") that is wider than the plot width divided by the
-// number of labels, less 4 pixels of padding either side; the label's text item is 1 pixel wider
-// than its text. A few pixels more are left, so that a label measured here never comes close.
-constexpr double LabelRoom = 2 * 4 + 1 + 3;
-
-// Round steps: 1, 2 and 5 times a power of ten.
-double roundStepFrom(double atLeast)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(atLeast)));
-    for (const double lead : {1.0, 2.0, 5.0}) {
-        if (lead * power >= atLeast * (1 - 1e-9))
-            return lead * power;
-    }
-    return 10 * power;
-}
-
-double nextRoundStep(double step)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-    const double lead = step / power;
-    return (lead < 1.5 ? 2 : lead < 3.5 ? 5 : 10) * power;
 }
 
 // A point's marker: a ring in the series' colour around a white centre, so that the line shows
@@ -103,95 +81,39 @@ std::optional<std::pair<double, double>> spanned(double low, double high)
     return std::pair(low, high);
 }
 
-// A little room either side of the category axis, so that the first and last points stand clear
-// of the frame.
-std::pair<double, double> padded(double low, double high)
+// Whether values from low to high can be placed on an axis with room either side: the axis never
+// takes more room than half the span at either end.
+bool placeable(const std::pair<double, double> &range)
 {
-    const double span = high - low;
-    return {low - span / 50, high + span / 50};
+    const double half = (range.second - range.first) / 2;
+    return std::isfinite(range.first - half) && std::isfinite(range.second + half);
 }
 
-// The marks of the value axis: round ends and about five marks 1, 2 or 5 times a power of ten
-// apart, as the axis' own nice numbers give them. They are reckoned here, so that ends beyond the
-// double range are known before the axis takes them (its own give "[ nan - nan ]" and a mark count
-// made from a NaN), and from the same count of marks for every table, so that a table is drawn
-// alike whatever table the chart showed before.
-struct NiceRange
-{
-    double min;
-    double max;
-    double step;
-    int ticks;
-};
+// Half the highlighted point's marker and its border, kept free at the ends of both axes, so that
+// a point at an end of the data is drawn whole.
+constexpr double MarkerRoom = 8;
 
-constexpr int DefaultTicks = 5; // a new value axis' own
-
-double niceNumber(double x, bool ceiling)
-{
-    const double power = std::pow(10.0, std::floor(std::log10(x)));
-    const double lead = x / power;
-    if (ceiling)
-        return (lead <= 1 ? 1 : lead <= 2 ? 2 : lead <= 5 ? 5 : 10) * power;
-    return (lead < 1.5 ? 1 : lead < 3 ? 2 : lead < 7 ? 5 : 10) * power;
-}
-
-// nullopt where the round ends lie beyond the double range.
-std::optional<NiceRange> niceRange(double low, double high)
-{
-    const double range = niceNumber(high - low, true);
-    const double step = niceNumber(range / (DefaultTicks - 1), false);
-    if (!std::isfinite(range) || !std::isfinite(step) || step <= 0)
-        return std::nullopt;
-    const double first = std::floor(low / step);
-    const double last = std::ceil(high / step);
-    if (!(last - first < 1000))
-        return std::nullopt; // never for a span the chart draws; keeps the count an int
-    const NiceRange nice{first * step, last * step, step, int(last - first) + 1};
-    if (!std::isfinite(nice.min) || !std::isfinite(nice.max) || !std::isfinite(nice.max - nice.min))
-        return std::nullopt;
-    return nice;
-}
-
-// The axis' own labels are plain numbers with one decimal more than the step needs; beyond this
-// length they are cut short on the chart window, and past 15 digits they show digits that the
-// double does not hold (1e308 in 309 digits).
+// The axis' own labels would show digits beyond this length cut short on a vertical axis, whose
+// width stays within the chart's.
 constexpr qsizetype LongestPlainLabel = 12;
-
-// The significant digits that tell marks `step` apart around `largest`.
-int significantDigits(double largest, double step)
-{
-    return qMax(1, int(std::floor(std::log10(largest) + 1e-9)) - int(std::floor(std::log10(step) + 1e-9)) + 1);
-}
 
 // A label format without a conversion: every mark gets an empty label. Hiding the labels instead
 // would cut the axis title short to "...".
 constexpr QLatin1String NoNumbers(" ");
 
-void markValueAxis(QValueAxis *axis, const NiceRange &nice, const QLocale &numbers, bool numbered)
+void markAxis(QValueAxis *axis, const AxisMarks::Marks &marks, bool numbered)
 {
-    axis->setRange(nice.min, nice.max);
-    const int decimals = qMax(int(-std::floor(std::log10((nice.max - nice.min) / (nice.ticks - 1)))), 0) + 1;
-    const qsizetype plain = qMax(numbers.toString(nice.min, 'f', decimals).size(),
-                                 numbers.toString(nice.max, 'f', decimals).size());
-    int ticks = nice.ticks;
-    if (!numbered) {
-        axis->setLabelFormat(QString(NoNumbers));
-    } else if (plain <= LongestPlainLabel) {
-        axis->setLabelFormat(QString());
+    axis->setLabelFormat(numbered ? QStringLiteral("%.%1%2").arg(marks.precision).arg(QLatin1Char(marks.format))
+                                  : QString(NoNumbers));
+    if (marks.endsOnly) {
+        axis->setTickType(QValueAxis::TicksFixed);
+        axis->setTickCount(2);
     } else {
-        const double largest = qMax(std::fabs(nice.min), std::fabs(nice.max));
-        axis->setLabelFormat(QStringLiteral("%.%1g").arg(significantDigits(largest, nice.step)));
-        // The axis reckons the marks between the ends from them, and a mark at zero may come out
-        // as the residue of that sum, which an exponent shows as a number of its own ("4.2E+06"
-        // for 0); the ends are exact.
-        if (nice.min < 0 && nice.max > 0)
-            ticks = 2;
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+        axis->setTickInterval(marks.step);
     }
-    // The axis puts mark i at min + i * (max - min) / (ticks - 1), whose product overflows for a
-    // span near the end of the double range; the two ends alone never do.
-    if (!std::isfinite((nice.max - nice.min) * (ticks - 1)))
-        ticks = 2;
-    axis->setTickCount(ticks);
+    axis->setRange(marks.min, marks.max);
 }
 
 } // namespace
@@ -221,7 +143,7 @@ ChartControl::ChartControl(QWidget *parent)
     layout->addWidget(m_view);
 
     // The marks that fit depend on the width of the plot area.
-    connect(m_chart, &QChart::plotAreaChanged, this, &ChartControl::updateCategoryTicks);
+    connect(m_chart, &QChart::plotAreaChanged, this, &ChartControl::updateAxisMarks);
 }
 
 ChartControl::~ChartControl() = default;
@@ -279,17 +201,11 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
     // Points whose numbers span more than a double holds, along either axis, cannot be placed
     // truthfully: the chart then shows them as it shows a table without points.
     std::optional<std::pair<double, double>> across = spanned(left, right);
-    if (across) {
-        const auto [min, max] = padded(across->first, across->second);
-        if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min))
-            across.reset();
-    }
-    const std::optional<std::pair<double, double>> down = spanned(low, high);
-    std::optional<NiceRange> nice = down ? niceRange(down->first, down->second) : std::nullopt;
-    const bool placed = across && nice;
+    std::optional<std::pair<double, double>> down = spanned(low, high);
+    const bool placed = across && down && placeable(*across) && placeable(*down);
     if (!placed) {
         across = std::pair(0.0, 1.0);
-        nice = niceRange(0, 1);
+        down = std::pair(0.0, 1.0);
     }
 
     for (qsizetype index = 0; index < m_series.size(); ++index) {
@@ -323,8 +239,7 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
     m_chart->addSeries(m_highlight);
     m_highlight->attachAxis(m_categoryAxis);
     m_highlight->attachAxis(m_valueAxis);
-    for (QLegendMarker *marker : m_chart->legend()->markers(m_highlight))
-        marker->setVisible(false);
+    keepOutOfLegend(m_highlight);
     connect(m_highlight, &QXYSeries::clicked, this, [this] {
         if (m_highlighted >= 0)
             emit rowClicked(m_highlighted);
@@ -333,12 +248,12 @@ void ChartControl::setData(int rows, int columns, const CellReader &cell)
     // Numbers along axes that carry no point would stand for depths and volumes that the table
     // does not hold.
     m_numbered = placed && left <= right;
-    m_low = across->first;
-    m_high = across->second;
-    markValueAxis(m_valueAxis, *nice, numbers, m_numbered);
-
+    m_across = *across;
+    m_down = *down;
+    m_markedFor = QSizeF();
+    m_settledAt = QSizeF();
     m_tickStep = 0;
-    updateCategoryTicks();
+    updateAxisMarks();
 }
 
 void ChartControl::clearSeries()
@@ -364,10 +279,8 @@ void ChartControl::addLine(int series, const QList<QPointF> &points, const QList
     line->attachAxis(m_valueAxis);
     line->setColor(colour);
     // One legend entry per series, not per run.
-    if (!m_series[series].lines.isEmpty()) {
-        for (QLegendMarker *marker : m_chart->legend()->markers(line))
-            marker->setVisible(false);
-    }
+    if (!m_series[series].lines.isEmpty())
+        keepOutOfLegend(line);
     const int run = int(m_series[series].lines.size());
     connect(line, &QXYSeries::hovered, this, [this, series, run](const QPointF &position, bool hovered) {
         showPointText(series, run, position, hovered);
@@ -381,94 +294,60 @@ void ChartControl::addLine(int series, const QList<QPointF> &points, const QList
     m_series[series].rows.append(rows);
 }
 
-void ChartControl::updateCategoryTicks()
+void ChartControl::keepOutOfLegend(QAbstractSeries *series)
 {
-    const double width = m_chart->plotArea().width();
-    if (width <= 0 || (m_tickStep > 0 && width == m_tickWidth))
-        return; // not laid out yet, or marked for this width already
+    const auto hide = [this, series] {
+        for (QLegendMarker *marker : m_chart->legend()->markers(series))
+            marker->setVisible(false);
+    };
+    hide();
+    // The legend shows a series' entry again whenever the series is shown again, as it is after a
+    // picture that left the highlight out.
+    connect(series, &QAbstractSeries::visibleChanged, this, hide);
+}
 
-    // setData() made sure that the span and the padded range are finite.
-    const double span = m_high - m_low;
-    const auto [min, max] = padded(m_low, m_high);
+void ChartControl::updateAxisMarks()
+{
+    QSizeF room = m_chart->plotArea().size();
+    if (m_marking || room.width() <= 0 || room.height() <= 0 || room == m_markedFor || room == m_settledAt)
+        return; // not laid out yet, marked for this size already, or laid out anew by the marks
 
-    // The marks at the multiples of a step within the range, and their labels, as the axis makes
-    // them: in the chart's locale, with the format given.
-    const QFontMetricsF metrics(m_categoryAxis->labelsFont());
+    // New marks change the labels, and the labels the room that the layout leaves the plot: a
+    // label at an end of the volume axis takes room beside it. Where the room changes with the
+    // marks, they are chosen for the smaller room, in which they fit either way.
+    m_marking = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!markAxes(room))
+            break;
+        const QSizeF now = m_chart->plotArea().size();
+        m_settledAt = now;
+        if (now == room || now.width() <= 0 || now.height() <= 0)
+            break;
+        room = QSizeF(qMin(room.width(), now.width()), qMin(room.height(), now.height()));
+    }
+    m_marking = false;
+}
+
+bool ChartControl::markAxes(QSizeF plot)
+{
+    const QFontMetricsF across(m_categoryAxis->labelsFont());
+    const QFontMetricsF down(m_valueAxis->labelsFont());
     const QLocale numbers = m_chart->locale();
-    struct Marks
-    {
-        double step;
-        char format;
-        int precision;
-        QStringList labels;
-    };
-    const auto marksOf = [&](double step, char format) {
-        Marks m{step, format, 0, {}};
-        const double first = -std::floor(-min / step) * step;
-        const int stepDigit = int(std::floor(std::log10(step) + 1e-9));
-        const double largest = qMax(std::fabs(min), std::fabs(max));
-        if (format == 'f') {
-            m.precision = qMax(0, -stepDigit);
-            // Beyond 15 significant digits a plain number shows digits of the double's binary
-            // value, not those of the mark ("49999999999999998874..." for 5e37).
-            if (int(std::floor(std::log10(largest) + 1e-9)) + 1 + m.precision > 15)
-                return m;
-        } else {
-            // Enough significant digits to tell neighbouring marks apart.
-            m.precision = significantDigits(largest, step);
-        }
-        for (double value = first; value <= max && m.labels.size() <= width; value += step)
-            m.labels.append(numbers.toString(value, format, m.precision));
-        return m;
-    };
-    const auto fits = [&](const Marks &m) {
-        for (const QString &label : m.labels) {
-            if (metrics.horizontalAdvance(label) + LabelRoom > width / m.labels.size())
-                return false;
-        }
-        return true;
-    };
-
-    // The smallest round step whose labels all fit, with at least two marks; the narrowest label
-    // is a single digit. Plain numbers first, exponents where plain ones are too long.
-    const double mostMarks = qMax(1.0, std::floor(width / (metrics.horizontalAdvance(QLatin1Char('0')) + LabelRoom)));
-    const double firstStep = roundStepFrom(span / mostMarks);
-    std::optional<Marks> chosen;
-    std::optional<Marks> last;
-    for (const char format : {'f', 'g'}) {
-        for (double step = firstStep; std::isfinite(step) && !chosen; step = nextRoundStep(step)) {
-            Marks m = marksOf(step, format);
-            if (m.labels.size() < 2)
-                break; // also where plain numbers would not be exact
-            if (fits(m))
-                chosen = m;
-            last = std::move(m);
-        }
-    }
-    if (!chosen)
-        chosen = last ? last : Marks{span, 'g', 3, {}}; // too narrow for any two labels
-
-    m_tickStep = chosen->step;
-    m_tickWidth = width;
-    const QString format = QStringLiteral("%.%1%2").arg(chosen->precision).arg(QLatin1Char(chosen->format));
-    m_categoryAxis->setLabelFormat(m_numbered ? format : QString(NoNumbers));
-    const double firstMark = -std::floor(-min / chosen->step) * chosen->step;
-    if (chosen->format == 'g' && firstMark < 0 && max >= 0) {
-        // The axis adds the step up from the first mark, and the mark at zero may come out as the
-        // residue of that sum, which an exponent shows as a number of its own ("4.2E+22" for 0):
-        // only the ends are marked then, at round numbers.
-        const double lowEnd = std::floor(min / chosen->step) * chosen->step;
-        const double highEnd = std::ceil(max / chosen->step) * chosen->step;
-        const bool round = std::isfinite(lowEnd) && std::isfinite(highEnd) && std::isfinite(highEnd - lowEnd);
-        m_categoryAxis->setTickType(QValueAxis::TicksFixed);
-        m_categoryAxis->setTickCount(2);
-        m_categoryAxis->setRange(round ? lowEnd : min, round ? highEnd : max);
-        return;
-    }
-    m_categoryAxis->setTickType(QValueAxis::TicksDynamic);
-    m_categoryAxis->setTickAnchor(0);
-    m_categoryAxis->setTickInterval(chosen->step);
-    m_categoryAxis->setRange(min, max);
+    const AxisMarks::Axis volumes{plot.width(), MarkerRoom,
+                                  [&across](const QString &label) { return across.horizontalAdvance(label); }, 0,
+                                  numbers};
+    const AxisMarks::Axis depths{plot.height(), MarkerRoom, [&down](const QString &) { return down.height(); },
+                                 LongestPlainLabel, numbers};
+    // setData() made sure that both ranges can be placed with their room at any length.
+    const std::optional<AxisMarks::Marks> volumeMarks = AxisMarks::choose(m_across.first, m_across.second, volumes);
+    const std::optional<AxisMarks::Marks> depthMarks = AxisMarks::choose(m_down.first, m_down.second, depths);
+    if (!volumeMarks || !depthMarks)
+        return false;
+    m_markedFor = plot;
+    m_tickStep = volumeMarks->step;
+    markAxis(m_categoryAxis, *volumeMarks, m_numbered);
+    markAxis(m_valueAxis, *depthMarks, m_numbered);
+    return true;
 }
 
 QString ChartControl::categoryAxisTitle() const

@@ -2,14 +2,17 @@
 
 #include <QList>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QChart;
+class QAbstractSeries;
 class QChartView;
 class QLineSeries;
 class QScatterSeries;
@@ -17,10 +20,10 @@ class QValueAxis;
 
 // A chart that draws a table under the data-grid convention: row 1 holds the series labels from
 // column 2 on, column 1 the category labels from row 2 on, and the other cells the values.
-// Every type is drawn as a 2-D line chart with a marker at each point. Category labels are
-// numbers here (the cumulative volumes), so the category axis is a value axis too: each point
-// stands at its label's number, and the axis is marked in round steps whose labels fit at the
-// present width. The value axis runs downward. A row whose label or value does not read as a
+// It is drawn as a 2-D line chart with a marker at each point. Category labels are numbers here
+// (the cumulative volumes), so the category axis is a value axis too: each point stands at its
+// label's number. Both axes span their values, with room for a point's marker at either end, and
+// are marked in round steps whose labels fit at the present size. The value axis runs downward. A row whose label or value does not read as a
 // number leaves a gap. Points whose numbers span more than a double holds along either axis
 // cannot be placed: the chart then draws none, and axes without points carry no numbers.
 class ChartControl : public QWidget
@@ -37,10 +40,6 @@ public:
 
     explicit ChartControl(QWidget *parent = nullptr);
     ~ChartControl() override;
-
-    // The chart type (1: 2-D line chart). Other values are kept and drawn as the line chart too.
-    int chartType() const { return m_chartType; }
-    void setChartType(int type) { m_chartType = type; }
 
     // Replaces what the chart shows by the table's contents.
     void setData(int rows, int columns, const CellReader &cell);
@@ -102,13 +101,16 @@ private:
 
     void clearSeries();
     void addLine(int series, const QList<QPointF> &points, const QList<int> &rows);
-    void updateCategoryTicks();
+    // Marks both axes in round steps for the present size of the plot.
+    void updateAxisMarks();
+    // Marks both axes for a plot of this size; false where they cannot be marked.
+    bool markAxes(QSizeF plot);
+    void keepOutOfLegend(QAbstractSeries *series);
     void showPointText(int series, int run, const QPointF &position, bool hovered);
     // The data row of the point of a run nearest on the screen to `position`; -1 for none.
     int nearestRow(int series, int run, const QPointF &position) const;
     std::optional<QPointF> pointOfRow(int series, int index) const;
 
-    int m_chartType = 1;
     QChartView *m_view = nullptr;
     QChart *m_chart = nullptr;
     QValueAxis *m_categoryAxis = nullptr;
@@ -118,9 +120,12 @@ private:
     int m_highlighted = -1;
     QStringList m_categories;
     bool m_numbered = true; // whether the axes are marked with numbers: not while no point is drawn
-    double m_low = 0;      // the range of the placed labels
-    double m_high = 1;
+    // The values each axis shows: those of the placed points, or 0 to 1 where none is placed.
+    std::pair<double, double> m_across{0, 1};
+    std::pair<double, double> m_down{0, 1};
     bool m_markers = true;
-    double m_tickStep = 0; // 0 until the category axis is marked for the present table and width
-    double m_tickWidth = 0; // the plot width the marks were chosen for
+    double m_tickStep = 0; // 0 until the category axis is marked for the present table and size
+    QSizeF m_markedFor;    // the plot size the marks were chosen for
+    QSizeF m_settledAt;    // the plot size the layout gave with those marks
+    bool m_marking = false;
 };

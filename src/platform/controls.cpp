@@ -3,6 +3,7 @@
 #include "platform/tints.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -214,6 +215,16 @@ void TextArea::mouseReleaseEvent(QMouseEvent *event)
     QPlainTextEdit::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && !textCursor().hasSelection())
         emit lineClicked(textCursor().blockNumber() + 1);
+}
+
+void TextArea::keyPressEvent(QKeyEvent *event)
+{
+    const int line = textCursor().blockNumber();
+    const int revision = document()->revision();
+    QPlainTextEdit::keyPressEvent(event);
+    const QTextCursor cursor = textCursor();
+    if (cursor.blockNumber() != line && !cursor.hasSelection() && document()->revision() == revision)
+        emit lineClicked(cursor.blockNumber() + 1);
 }
 
 void TextArea::paintEvent(QPaintEvent *event)

@@ -94,12 +94,14 @@ public:
     void selectLine(int line);
 
 signals:
-    // The user clicked on a line (counted from 1), selecting nothing.
+    // The user clicked on a line (counted from 1), selecting nothing, or moved the cursor to
+    // another line with the keyboard without changing the text.
     void lineClicked(int line);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -26,16 +28,66 @@ QStringList qtNameFilters(const QString &filter)
     return filters;
 }
 
+namespace {
+
+// The message box of the program's questions and messages. A Yes/No question is answered by Yes
+// or No alone: Qt would take Escape or the close box for No, which loses the changed column ends
+// at shut-down.
+class MessageBox : public QMessageBox
+{
+public:
+    MessageBox(const QString &text, MessageButtons buttons, QWidget *parent)
+        : QMessageBox(QMessageBox::NoIcon, QLatin1String(AppInfo::Title), text, QMessageBox::NoButton, parent)
+        , m_question(buttons == MessageButtons::YesNo)
+    {
+        if (m_question) {
+            setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            setDefaultButton(QMessageBox::Yes);
+        } else {
+            setStandardButtons(QMessageBox::Ok);
+            setDefaultButton(QMessageBox::Ok);
+        }
+        // A box as narrow as a short text leaves its title bar too little room for the title,
+        // which the window manager then cuts short ("T... el").
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+            QFont bold = font();
+            bold.setBold(true);
+            const int titleRoom = QFontMetrics(bold).horizontalAdvance(windowTitle()) + MinimumTitleBarRoom;
+            grid->addItem(new QSpacerItem(titleRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                          1, grid->columnCount());
+        }
+    }
+
+    // What a title bar takes besides the title: the window's icon and its buttons.
+    static constexpr int MinimumTitleBarRoom = 200;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (m_question && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        // Closed by the window manager or Alt+F4 while no button was pressed yet.
+        if (m_question && !clickedButton()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool m_question;
+};
+
+} // namespace
+
 MessageAnswer DesktopServices::message(QWidget *parent, const QString &text, MessageButtons buttons)
 {
-    QMessageBox box(QMessageBox::NoIcon, QLatin1String(AppInfo::Title), text, QMessageBox::NoButton, parent);
-    if (buttons == MessageButtons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-    }
+    MessageBox box(text, buttons, parent);
     const int pressed = box.exec();
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;

@@ -54,8 +54,10 @@ bool shown(ChartControl &chart, QSize size = QSize(377, 313))
     return QTest::qWaitForWindowExposed(&chart);
 }
 
+// The entries of the legend that show, once the chart is laid out for its present table.
 int visibleLegendEntries(const ChartControl &chart)
 {
+    QCoreApplication::processEvents();
     int visible = 0;
     for (const QLegendMarker *marker : chart.chart()->legend()->markers())
         visible += marker->isVisible();
@@ -170,19 +172,20 @@ private slots:
     void numbersAtTheEndsOfTheRange_data();
     void numbersAtTheEndsOfTheRange();
     void axesDoNotDependOnTheTableBefore();
+    void depthAxisSpansTheDepths_data();
+    void depthAxisSpansTheDepths();
+    void highlightNeverInTheLegend();
 };
 
 void TestChartControl::workedExample()
 {
     // One series of depths over the cumulative volumes, depths growing downward.
     ChartControl chart;
-    chart.setChartType(1);
     chart.setCategoryAxisTitle("Volume");
     chart.setValueAxisTitle("Depth");
     QVERIFY(shown(chart));
     chart.setData(::workedExample);
 
-    QCOMPARE(chart.chartType(), 1);
     QCOMPARE(chart.seriesCount(), 1);
     QCOMPARE(chart.seriesLabel(0), QString("depth"));
     QCOMPARE(chart.points(0), (QList<QPointF>{{0, 100}, {12.2, 101.5}, {16.7, 103}, {16.7, 104}}));
@@ -195,12 +198,6 @@ void TestChartControl::workedExample()
     QCOMPARE(visibleLegendEntries(chart), 1);
     QCOMPARE(chart.chart()->title(), QString());
     QCOMPARE(chart.pointText(0, 1), QString("Volume 12.2, Depth 101.5"));
-
-    // Another type is kept and still drawn as the line chart.
-    chart.setChartType(3);
-    chart.setData(::workedExample);
-    QCOMPARE(chart.chartType(), 3);
-    QCOMPARE(chart.points(0).size(), 4);
 }
 
 void TestChartControl::values_data()
@@ -344,6 +341,7 @@ void TestChartControl::highlightedRow()
     ChartControl chart;
     QVERIFY(shown(chart));
     chart.setData(table);
+    QCoreApplication::processEvents(); // laid out for the table
     const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
     const std::pair range{axis->min(), axis->max()};
 
@@ -589,18 +587,86 @@ void TestChartControl::axesDoNotDependOnTheTableBefore()
 {
     // A table is drawn alike whatever table the chart window showed before it, as the pictures
     // and the PDF report of a chart drawn unseen draw it.
-    const auto depthMarks = [](const ChartControl &chart) {
-        const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
-        return QList<double>{axis->min(), axis->max(), double(axis->tickCount())};
+    const auto marks = [](const ChartControl &chart) {
+        QList<double> marks;
+        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+            const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(orientation).first());
+            marks += {axis->min(), axis->max(), axis->tickInterval(), double(axis->tickType())};
+        }
+        return marks;
     };
     ChartControl fresh;
+    QVERIFY(::shown(fresh));
     fresh.setData(::workedExample);
     ChartControl shown;
     QVERIFY(::shown(shown));
     shown.setData(volumeTable({{"0.0", "100"}, {"5.0", "101.1"}}));
+    QCoreApplication::processEvents();
     shown.setData(::workedExample);
-    QCOMPARE(depthMarks(shown), depthMarks(fresh));
-    QCOMPARE(depthMarks(fresh), (QList<double>{100, 104, 5}));
+    QCoreApplication::processEvents();
+    QCOMPARE(marks(shown), marks(fresh));
+}
+
+void TestChartControl::depthAxisSpansTheDepths_data()
+{
+    QTest::addColumn<Table>("table");
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("last");
+
+    QList<std::pair<QString, Cell>> longest;
+    for (int i = 0; i < 32766; ++i)
+        longest.append({QString::number(i * 0.1, 'f', 1), QString::number(100 + i * 0.5, 'f', 2)});
+    QTest::newRow("worked example") << ::workedExample << 100.0 << 104.0;
+    QTest::newRow("32,765 intervals from depth 100 on") << volumeTable(longest) << 100.0 << 16482.5;
+    QTest::newRow("from 1000 to 1001.1") << volumeTable({{"0.0", "1000"}, {"5.0", "1001.1"}}) << 1000.0 << 1001.1;
+    QTest::newRow("below zero") << volumeTable({{"0.0", "-250"}, {"5.0", "-100"}}) << -250.0 << -100.0;
+    QTest::newRow("either side of zero") << volumeTable({{"0.0", "-12.5"}, {"5.0", "30"}}) << -12.5 << 30.0;
+}
+
+void TestChartControl::depthAxisSpansTheDepths()
+{
+    // The depth axis spans the depths, with room for the first and the last point to be drawn
+    // whole, in the window and at the sizes the pictures and the PDF report lay the chart out
+    // at; the volume axis does the same with the volumes.
+    QFETCH(Table, table);
+    QFETCH(double, first);
+    QFETCH(double, last);
+
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(table);
+    const QList<QPointF> points = chart.points(0);
+    for (const QSize size : {QSize(377, 313), QSize(700, 420), QSize(1200, 900)}) {
+        chart.resize(size);
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+        const auto *down = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
+        QVERIFY(down->min() < first && down->max() > last);
+        const double pixels = chart.chart()->plotArea().height() / (down->max() - down->min());
+        QVERIFY2(std::abs((first - down->min()) * pixels - 8) < 1, qPrintable(QString::number(down->min())));
+        QVERIFY2(std::abs((down->max() - last) * pixels - 8) < 1, qPrintable(QString::number(down->max())));
+        QCOMPARE(down->tickType(), QValueAxis::TicksDynamic);
+
+        const QRectF inside = chart.chart()->plotArea().adjusted(7, 7, -7, -7);
+        for (const QPointF &point : {points.first(), points.last()}) {
+            const QPointF at = chart.chart()->mapToPosition(point);
+            QVERIFY2(inside.contains(at), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
+        }
+    }
+}
+
+void TestChartControl::highlightNeverInTheLegend()
+{
+    // A picture leaves the highlight out and shows it again afterwards; the legend never gets an
+    // entry for it, nor for the further runs of a series broken by a gap.
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(volumeTable({{"0.0", "100"}, {"1.0", "x"}, {"2.0", "102"}}));
+    chart.setHighlightedRow(2);
+    QCOMPARE(visibleLegendEntries(chart), 1);
+    QVERIFY(ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png));
+    QCOMPARE(visibleLegendEntries(chart), 1);
+    QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{2, 102}}));
 }
 
 QTEST_MAIN(TestChartControl)

@@ -349,7 +349,6 @@ void TestFormCalculate::graphBuildsChartTable()
     QCOMPARE(w.windows.at(2), chartWindow);
     const ChartControl &chart = *ChartCalc(chartWindow);
     QCOMPARE(chart.accessibleName(), QStringLiteral("Depth-volume chart"));
-    QCOMPARE(chart.chartType(), 1);
     QCOMPARE(chart.categoryAxisTitle(), QStringLiteral("Volume"));
     QCOMPARE(chart.valueAxisTitle(), QStringLiteral("Depth"));
     QCOMPARE(chart.seriesCount(), 1);
