@@ -5,14 +5,14 @@
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
-#include "platform/chartcontrol.h"
+#include "platform/depthchart.h"
 #include "platform/chartexport.h"
 #include "platform/services.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
-#include "volume/ui/form_graph.h"
+#include "volume/volumechart.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
 
@@ -167,7 +167,7 @@ ReportRead readBatchReport(const QString &report)
 // Everything one report gives, before anything is written; with --checks, also the warnings of
 // the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 CommandLine::Ends ends, Services &services, QStringList &warnings)
+                                                 CommandLine::Ends ends, QStringList &warnings)
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
@@ -222,11 +222,12 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         return outputs;
 
     // The chart as the chart window shows it, its export writes it and the PDF report draws it.
-    const Form_Graph graph(table, services);
+    DepthChart chart;
+    chart.setContent(volumeChart(table->rows, QLocale()), QLocale());
     if (line.chart) {
         const QString path = CommandLine::outputPath(*line.chart, report);
         const std::optional<QByteArray> picture =
-            ChartExport::chartImage(graph.chart(), line.chartSize, ChartExport::formatOf(path));
+            ChartExport::chartImage(&chart, line.chartSize, ChartExport::formatOf(path));
         if (!picture)
             return Refusal{SaveError, path};
         outputs.append({path, *picture});
@@ -234,7 +235,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (line.pdf) {
         const QString path = CommandLine::outputPath(*line.pdf, report);
         const std::optional<QByteArray> pdf =
-            pdfReport(pdfReportOf(*table, QDate::currentDate()), graph.chart(), pageSizeFor(QLocale()));
+            pdfReport(pdfReportOf(*table, QDate::currentDate()), &chart, pageSizeFor(QLocale()));
         if (!pdf)
             return Refusal{SaveError, path};
         outputs.append({path, *pdf});
@@ -277,7 +278,7 @@ int runBatch(const CommandLine &line)
         const QString label = CommandLine::reportLabel(report);
         messages.progress(k, line.reports.size(), label);
         QStringList warnings;
-        const auto made = makeOutputs(line, report, *ends, services, warnings);
+        const auto made = makeOutputs(line, report, *ends, warnings);
         for (const QString &warning : std::as_const(warnings))
             messages.say(label, warning);
         if (const auto *refusal = std::get_if<Refusal>(&made)) {

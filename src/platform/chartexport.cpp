@@ -149,7 +149,7 @@ ImageFormat formatOf(const QString &path)
 
 std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format)
 {
-    if (!chart || !chart->scene() || size.width() < MinimumSide || size.height() < MinimumSide
+    if (!chart || size.width() < MinimumSide || size.height() < MinimumSide
         || size.width() > MaximumSide || size.height() > MaximumSide)
         return std::nullopt;
     return format == ImageFormat::Svg ? svg(chart, size) : png(chart, size);

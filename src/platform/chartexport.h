@@ -36,9 +36,8 @@ void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF 
 // An SVG drawing for a name that ends in ".svg" (in any case), else a PNG image.
 ImageFormat formatOf(const QString &path);
 
-// The file's bytes of the chart drawn at `size` pixels in the given format; nullopt when the
-// chart has no scene to draw from or the size is out of range. The chart on screen keeps its
-// size.
+// The file's bytes of the chart drawn at `size` pixels in the given format, shown or not; nullopt
+// when the size is out of range. A chart on screen keeps its size.
 std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format);
 
 // Draws the chart into `path`, whole or not at all. False when it cannot be drawn or the file

@@ -81,6 +81,7 @@ private slots:
     void svg();
     void refusals_data();
     void refusals();
+    void drawnWithoutAView();
     void rightClickShowsTheMenu();
     void menuAsksSizeThenFile_data();
     void menuAsksSizeThenFile();
@@ -170,9 +171,17 @@ void TestChartExport::refusals()
     const QString path = s.dir.filePath(name);
     QVERIFY(!ChartExport::saveChartImage(s.chart(), path, size));
     QVERIFY(!QFile::exists(path));
+}
 
-    QChart detached; // in no scene: nothing to draw from
-    QVERIFY(!ChartExport::saveChartImage(&detached, s.dir.filePath("detached.png"), QSize(100, 100)));
+void TestChartExport::drawnWithoutAView()
+{
+    // The run without a window draws a chart that no view shows; it stays in no scene after.
+    QTemporaryDir dir;
+    QChart detached;
+    const QString path = dir.filePath("detached.png");
+    QVERIFY(ChartExport::saveChartImage(&detached, path, QSize(100, 80)));
+    QCOMPARE(QImage(path).size(), QSize(100, 80));
+    QVERIFY(!detached.scene());
 }
 
 void TestChartExport::rightClickShowsTheMenu()

@@ -3,6 +3,7 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "platform/controls.h"
+#include "platform/depthchart.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
@@ -12,6 +13,7 @@
 #include "report/statustexts.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
+#include "volume/volumechart.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
@@ -140,8 +142,9 @@ void Form_Calculate::GridCalc_SaveAsPdf()
         return;
     }
     // The chart of this table as the chart window would draw it, never shown.
-    const Form_Graph offscreen(m_built, m_services);
-    writePdfReport(this, m_services, *path, report, offscreen.chart());
+    DepthChart offscreen;
+    offscreen.setContent(volumeChart(m_built->rows, locale()), locale());
+    writePdfReport(this, m_services, *path, report, &offscreen);
 }
 
 bool Form_Calculate::chartShowsTable() const

@@ -4,7 +4,7 @@
 #include "platform/chartexport.h"
 #include "platform/twips.h"
 #include "volume/chartplace.h"
-#include "volume/charttable.h"
+#include "volume/volumechart.h"
 #include "volume/ui/pdfreport.h"
 
 #include <QAction>
@@ -22,8 +22,6 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     ChartCalc = new ChartControl(this);
     ChartCalc->setObjectName(QStringLiteral("ChartCalc"));
     ChartCalc->setGeometry(Twips::toPixels(ChartPlace::Left, ChartPlace::Top, ChartPlace::Width, ChartPlace::Height));
-    ChartCalc->setCategoryAxisTitle(QStringLiteral("Volume"));
-    ChartCalc->setValueAxisTitle(QStringLiteral("Depth"));
     ChartCalc->setAccessibleName(QStringLiteral("Depth-volume chart"));
     ChartExport::installChartExportMenu(ChartCalc, ChartCalc->chart(), services);
     m_savePdf = new QAction(QStringLiteral("Save as PDF..."), ChartCalc);
@@ -48,7 +46,7 @@ void Form_Graph::Form_Load(std::shared_ptr<const VolumeTable> table)
 void Form_Graph::showTable(std::shared_ptr<const VolumeTable> table)
 {
     m_table = std::move(table);
-    ChartCalc->setData(chartTableOf(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}));
+    ChartCalc->setContent(volumeChart(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}, locale()));
     m_savePdf->setEnabled(m_table != nullptr);
 }
 
