@@ -125,9 +125,9 @@ Result suggest(QStringView reportText)
     std::array<int, Cells + 1> volumeCover{};
     std::array<int, Cells + 2> endOneFits{};
     qsizetype lines = 0;
-    int widestDepth = None;  // the greatest depthEnd; None while no line holds a word
-    int firstVolume = None;  // the least firstVolume
-    int secondVolume = None; // the least secondVolume
+    int widestDepth = None;     // the greatest depthEnd; None while no line holds a word
+    int firstVolume = None;     // the least firstVolume
+    int secondVolume = None;    // the least secondVolume
     bool acrossLastEnd = false; // a volume word holds characters 80 and 81
 
     forEachIntervalLine(reportText, [&](int, const char16_t *begin, const char16_t *end) {

@@ -217,7 +217,9 @@ void TestColumnPlacing::captionsAndRulerShowWhole()
     const int lines = 2 * s.TextRuler()->fontMetrics().height();
     QVERIFY2(s.TextRuler()->y() + lines <= s.TextEdit()->y(),
              qPrintable(QStringLiteral("ruler at %1, two lines of %2, text area at %3")
-                            .arg(s.TextRuler()->y()).arg(lines).arg(s.TextEdit()->y())));
+                            .arg(s.TextRuler()->y())
+                            .arg(lines)
+                            .arg(s.TextEdit()->y())));
 }
 
 QTEST_MAIN(TestColumnPlacing)

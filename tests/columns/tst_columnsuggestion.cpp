@@ -73,11 +73,12 @@ void TestColumnSuggestion::layouts_data()
             LineNumbers inTheWay;
             for (const QString &n : row.captured(3).split(u','))
                 inTheWay.note(n.toInt());
-            const Result::Kind kind = row.captured(1).startsWith(u"past-") ? Result::Kind::PastEnd : Result::Kind::NoGap;
+            const Result::Kind kind = row.captured(1).startsWith(u"past-") ? Result::Kind::PastEnd
+                                                                           : Result::Kind::NoGap;
             QTest::newRow(name.constData()) << text << Range{} << Range{} << kind << inTheWay;
         } else {
-            QTest::newRow(name.constData()) << text << range(row.captured(2)) << range(row.captured(3))
-                                            << Result::Kind::Suggested << LineNumbers{};
+            QTest::newRow(name.constData())
+                << text << range(row.captured(2)) << range(row.captured(3)) << Result::Kind::Suggested << LineNumbers{};
         }
     }
 
@@ -95,13 +96,12 @@ void TestColumnSuggestion::layouts_data()
         << Result::Kind::Suggested << LineNumbers{};
     QTest::newRow("only depths") << lines({"0.00 > 2.50", "2.50 > 5.00"}) << Range{11, 79} << Range{12, 80}
                                  << Result::Kind::Suggested << LineNumbers{};
-    QTest::newRow("\">\" against the end depth") << lines({"0.00 >2.50   12.40", "2.50> 5.00   7.10"})
-                                                 << Range{10, 13} << Range{18, 80} << Result::Kind::Suggested
-                                                 << LineNumbers{};
+    QTest::newRow("\">\" against the end depth") << lines({"0.00 >2.50   12.40", "2.50> 5.00   7.10"}) << Range{10, 13}
+                                                 << Range{18, 80} << Result::Kind::Suggested << LineNumbers{};
     // Blank lines make no interval but count in the line numbers, as in the text area.
     QTest::newRow("lines named as the text area numbers them")
-        << lines({"", "0.00 > 2.50   12.40", "   ", "2.50 > 5.000000 7.10", "5.00 > 7.50   8.75"}) << Range{}
-        << Range{} << Result::Kind::NoGap << LineNumbers{1, {4}};
+        << lines({"", "0.00 > 2.50   12.40", "   ", "2.50 > 5.000000 7.10", "5.00 > 7.50   8.75"}) << Range{} << Range{}
+        << Result::Kind::NoGap << LineNumbers{1, {4}};
     QStringList crossing;
     for (int k = 0; k < 8; ++k)
         crossing.append(QStringLiteral("0.00 > 2.50   12.40         3.10"));
@@ -147,8 +147,9 @@ void TestColumnSuggestion::statusText_data()
     QTest::newRow("suggested") << suggested << "Column ends suggested: 20 and 35, from 22 lines";
     suggested.lines = 1;
     QTest::newRow("from one line") << suggested << "Column ends suggested: 20 and 35, from 1 line";
-    QTest::newRow("two lines in the way") << refused(Result::Kind::NoGap, {2, {4, 9}})
-                                          << "No pair of column ends divides every line: lines 4 and 9 run across the gap";
+    QTest::newRow("two lines in the way")
+        << refused(Result::Kind::NoGap, {2, {4, 9}})
+        << "No pair of column ends divides every line: lines 4 and 9 run across the gap";
     QTest::newRow("one line in the way") << refused(Result::Kind::NoGap, {1, {4}})
                                          << "No pair of column ends divides every line: line 4 runs across the gap";
     QTest::newRow("three lines") << refused(Result::Kind::NoGap, {3, {4, 9, 12}})
@@ -156,8 +157,9 @@ void TestColumnSuggestion::statusText_data()
     QTest::newRow("more lines than are named")
         << refused(Result::Kind::NoGap, {7, {1, 2, 3, 4, 5}})
         << "No pair of column ends divides every line: lines 1, 2, 3, 4, 5, … run across the gap";
-    QTest::newRow("past the last end") << refused(Result::Kind::PastEnd, {2, {3, 6}})
-                                       << "No pair of column ends divides every line: lines 3 and 6 run past character 80";
+    QTest::newRow("past the last end") << refused(
+        Result::Kind::PastEnd,
+        {2, {3, 6}}) << "No pair of column ends divides every line: lines 3 and 6 run past character 80";
     QTest::newRow("no line") << Result{} << "No line to suggest column ends from";
 }
 
