@@ -28,6 +28,7 @@
 #include "app/program.h"
 #include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
+#include "columns/columnsuggestion.h"
 #include "columns/ui/columnends.h"
 #include "platform/chartcontrol.h"
 #include "platform/controls.h"
@@ -477,6 +478,16 @@ void printParts(const QString &path, int runs)
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
 }
 
+// "Suggest column ends" on the largest report: the suggestion read off the whole text.
+Timings measureSuggestion(const QString &path, int runs)
+{
+    const QString text = readReportFile(path).text;
+    return measure(runs, {}, [&] {
+        if (!ColumnSuggestion::suggest(text).found())
+            fail(QStringLiteral("no column ends were suggested"));
+    });
+}
+
 // The PDF report of the largest report: its volume table and its chart, built as the chart
 // window builds it, written into memory. Also the table alone, for where the time goes.
 Timings measurePdfReport(const QString &path, int runs)
@@ -877,6 +888,8 @@ int main(int argc, char *argv[])
     printParts(largestPath, runs);
     const CheckFigures checks = measureChecks(largestPath, runs);
     const Timings pdf = measurePdfReport(largestPath, runs);
+    const Timings suggestion = measureSuggestion(largestPath, runs);
+    printTimes("Suggest column ends (ColumnSuggestion::suggest)", suggestion);
     yardstickMs = 0;
 
     const QString tarvel = QCoreApplication::applicationDirPath() + QStringLiteral("/tarvel");
@@ -959,6 +972,7 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Every line cut, edit of the text"), checks.badEdit, 16);
     msTarget(QStringLiteral("Every row flagged, Fill Grid with its checks"), checks.badFill, 10);
     msTarget(QStringLiteral("Calculate, 32,765 lines"), largest.calculate, 10);
+    msTarget(QStringLiteral("Suggest column ends, 32,765 lines"), suggestion, 16);
     // At least 1000 MB/s: at most a millisecond for each megabyte.
     const double readerMs = pagedFigures.readerFile.median();
     ratioTarget(QStringLiteral("Item reader, 70 MB with few matching lines"), readerMs,

@@ -1,7 +1,9 @@
 #include "app/batch.h"
 
 #include "app/commandline.h"
+#include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
+#include "columns/columnsuggestion.h"
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
@@ -167,7 +169,7 @@ ReportRead readBatchReport(const QString &report)
 // Everything one report gives, before anything is written; with --checks, also the warnings of
 // the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 CommandLine::Ends ends, QStringList &warnings)
+                                                 std::optional<CommandLine::Ends> given, QStringList &warnings)
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
@@ -176,6 +178,14 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     // interval and success, where the file was most likely given by mistake.
     if (read.itemsKept == 0)
         return Refusal{QStringLiteral("no line holds a \">\""), {}};
+    // --ends auto: each report's own suggestion, or the reason there is none.
+    ColumnSuggestion::Result suggestion;
+    if (!given) {
+        suggestion = ColumnSuggestion::suggest(read.text);
+        if (!suggestion.found())
+            return Refusal{ColumnSuggestion::statusText(suggestion), {}};
+    }
+    const CommandLine::Ends ends = given.value_or(CommandLine::Ends{suggestion.end1, suggestion.end2});
     // Standard input is no report file.
     const QString reportPath = report != QLatin1String(CommandLine::StandardInput) ? report : QString();
     const bool checked = line.checks || line.pdf;
@@ -189,6 +199,18 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         else
             source.origin = IntervalOrigin{reportPath, read.text, ends.colEnd1, ends.colEnd2, {}};
         warnings = source.warnings();
+        // Given ends that cut lines: after the column ends' warnings, the ends that the report's
+        // own lines suggest, as the sign does.
+        const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(read.text, ends.colEnd1, ends.colEnd2);
+        if (given && (cuts[0].count > 0 || cuts[1].count > 0)) {
+            suggestion = ColumnSuggestion::suggest(read.text);
+            const qsizetype after = (cuts[0].count > 0) + (cuts[1].count > 0)
+                                    + (ColumnChecks::findTabs(read.text).count > 0);
+            if (suggestion.found() && (suggestion.end1 != ends.colEnd1 || suggestion.end2 != ends.colEnd2))
+                warnings.insert(after, QStringLiteral("--ends %1,%2 divides every line")
+                                           .arg(suggestion.end1)
+                                           .arg(suggestion.end2));
+        }
         // What loading lost, as the window's status line says it.
         if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
             warnings.prepend(split);
@@ -267,10 +289,11 @@ int runBatch(const CommandLine &line)
     DesktopServices services;
     Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
     std::optional<CommandLine::Ends> ends = line.ends;
-    if (!ends)
+    if (!ends && !line.autoEnds) {
         ends = settingsEnds(services.programFolder(), messages);
-    if (!ends)
-        return 1;
+        if (!ends)
+            return 1;
+    }
 
     bool refused = false;
     for (qsizetype k = 0; k < line.reports.size(); ++k) {
@@ -278,7 +301,7 @@ int runBatch(const CommandLine &line)
         const QString label = CommandLine::reportLabel(report);
         messages.progress(k, line.reports.size(), label);
         QStringList warnings;
-        const auto made = makeOutputs(line, report, *ends, warnings);
+        const auto made = makeOutputs(line, report, ends, warnings);
         for (const QString &warning : std::as_const(warnings))
             messages.say(label, warning);
         if (const auto *refusal = std::get_if<Refusal>(&made)) {

@@ -48,7 +48,8 @@ struct Parser
         // "-platform" is one option, as Qt's own options are written.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption({Ends,
-                          QStringLiteral("The two column ends, whole numbers from 0 to 80. Without it they come "
+                          QStringLiteral("The two column ends, whole numbers from 0 to 80, or auto: the ends "
+                                         "suggested for each report from its own lines. Without it they come "
                                          "from settings.ini beside the program, else 40 and 60."),
                           QStringLiteral("E1,E2")});
         parser.addOption({Intervals, QStringLiteral("Write the interval table (Fill Grid) to FILE as CSV."),
@@ -268,7 +269,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     CommandLine line;
     QString error;
-    if (parser.isSet(Ends)) {
+    if (parser.isSet(Ends) && parser.value(Ends) == QLatin1String("auto")) {
+        line.autoEnds = true;
+    } else if (parser.isSet(Ends)) {
         line.ends = readEnds(parser.value(Ends), error);
         if (!line.ends)
             return usageError(error);

@@ -38,8 +38,10 @@ struct CommandLine
     QString report;
 
     // Batch. The outputs asked for, as names that may hold {name}. Without `ends` the column
-    // ends come from "settings.ini".
+    // ends come from "settings.ini", or with `autoEnds` (--ends auto) from each report's own
+    // suggestion.
     std::optional<Ends> ends;
+    bool autoEnds = false;
     std::optional<QString> intervals;
     std::optional<QString> volumes;
     std::optional<QString> chart;

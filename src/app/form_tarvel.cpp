@@ -6,6 +6,7 @@
 #include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
 #include "columns/ui/columnends.h"
+#include "columns/ui/markerdrag.h"
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "platform/controls.h"
@@ -22,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -42,6 +44,8 @@ const QString RulerLine1 = QStringLiteral(
     "         1         2         3         4         5         6         7         8");
 const QString RulerLine2 = QStringLiteral(
     "12345678901234567890123456789012345678901234567890123456789012345678901234567890");
+
+const QKeySequence SuggestKey(Qt::CTRL | Qt::Key_E);
 
 template<typename W>
 W *place(W *widget, const char *name, int left, int top, int width, int height)
@@ -77,15 +81,49 @@ void addShortcut(QWidget *window, QPushButton *button, const QString &tip, const
     button->setToolTip(QStringLiteral("%1 (%2)").arg(tip, keys.constFirst().toString(QKeySequence::NativeText)));
 }
 
-// The captions' boxes are sized for a small dialog font; where the system's font is wider, the
-// caption gets a smaller size so that it is read whole before its text box.
-void fitCaption(QLabel *label, int before)
+// Keeps a key of the window from being taken by a text control as one of its editing keys: in
+// the text controls of X11 desktops Ctrl+E moves to the end of the line.
+class WindowKey : public QObject
 {
-    QFont font = label->font();
-    const int room = qMin(label->width(), before - label->x());
-    while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6.5)
+public:
+    WindowKey(const QKeySequence &key, QObject *parent)
+        : QObject(parent)
+        , m_key(key)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride
+            || QKeySequence(static_cast<QKeyEvent *>(event)->keyCombination()) != m_key)
+            return false;
+        event->ignore(); // the window's shortcut takes it
+        return true;
+    }
+
+private:
+    QKeySequence m_key;
+};
+
+// The captions' boxes are sized for a small dialog font; where the system's font is wider, the
+// captions get a smaller size so that each is read whole before its text box. Both take the size
+// that the one with less room needs, so that they look alike.
+void fitCaptions(const std::array<QLabel *, 2> &labels, const std::array<int, 2> &before)
+{
+    QFont font = labels[0]->font();
+    const auto fits = [&] {
+        for (int k = 0; k < 2; ++k) {
+            const int room = qMin(labels[k]->width(), before[k] - labels[k]->x());
+            if (QFontMetrics(font).horizontalAdvance(labels[k]->text()) > room)
+                return false;
+        }
+        return true;
+    };
+    while (!fits() && font.pointSizeF() > 6.5)
         font.setPointSizeF(font.pointSizeF() - 0.5);
-    label->setFont(font);
+    for (QLabel *label : labels)
+        label->setFont(font);
 }
 
 } // namespace
@@ -179,8 +217,11 @@ void Form_Tarvel::createControls()
     }
     Label1->setBuddy(TextCol[0]);
     Label2->setBuddy(TextCol[1]);
-    fitCaption(Label1, TextCol[0]->x());
-    fitCaption(Label2, TextCol[1]->x());
+    fitCaptions({Label1, Label2}, {TextCol[0]->x(), TextCol[1]->x()});
+
+    ComSuggestEnds = place(new QPushButton(QStringLiteral("Suggest column ends"), this), "ComSuggestEnds", 7380,
+                           4440, 1995, 315);
+    describe(ComSuggestEnds, QStringLiteral("Suggest column ends"));
 
     ComFillGrid = place(new QPushButton(QStringLiteral("Fill Grid"), this), "ComFillGrid", 1620, 4920, 2115, 375);
     describe(ComFillGrid, QStringLiteral("Fill Grid"));
@@ -203,7 +244,7 @@ void Form_Tarvel::createControls()
 
     const QList<QWidget *> focusOrder{GridTarvel,    TextEdit,   TextCol[0], HScrollCol[0],
                                       HScrollCol[1], TextCol[1], TextRuler,  ComFillGrid,
-                                      ComOpen,       ComSaveSettings,        Com_Calculate};
+                                      ComOpen,       ComSaveSettings,        Com_Calculate, ComSuggestEnds};
     for (qsizetype k = 1; k < focusOrder.size(); ++k)
         setTabOrder(focusOrder[k - 1], focusOrder[k]);
     GridTarvel->setFocus();
@@ -211,8 +252,13 @@ void Form_Tarvel::createControls()
     m_columns = new ColumnEnds(m_program.services, this, TextEdit, {HScrollCol[0], TextCol[0], FrameCol[0]},
                                {HScrollCol[1], TextCol[1], FrameCol[1]});
 
+    new MarkerDrag(*m_columns, TextEdit, TextRuler);
+
     connect(m_columns, &ColumnEnds::changed, this, &Form_Tarvel::ColumnEnds_Change);
-    connect(TextEdit, &QPlainTextEdit::textChanged, this, &Form_Tarvel::scheduleChecks);
+    connect(TextEdit, &QPlainTextEdit::textChanged, this, [this] {
+        m_loadSuggestion.reset();
+        scheduleChecks();
+    });
     TextEdit->setMarkSource([this](int line, QStringView text) { return cutMarks(line, text); });
     connect(GridTarvel, &FlexGrid::rowChosen, this, &Form_Tarvel::GridTarvel_RowChosen);
     connect(TextEdit, &TextArea::lineClicked, this, &Form_Tarvel::TextEdit_LineClicked);
@@ -220,6 +266,7 @@ void Form_Tarvel::createControls()
     connect(ComOpen, &QPushButton::clicked, this, &Form_Tarvel::ComOpen_Click);
     connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
     connect(ComFillGrid, &QPushButton::clicked, this, &Form_Tarvel::ComFillGrid_Click);
+    connect(ComSuggestEnds, &QPushButton::clicked, this, &Form_Tarvel::ComSuggestEnds_Click);
     connect(Com_Calculate, &QPushButton::clicked, this, &Form_Tarvel::Com_Calculate_Click);
 
     createShortcuts();
@@ -236,6 +283,11 @@ void Form_Tarvel::createShortcuts()
     addShortcut(this, ComFillGrid, QStringLiteral("Fill Grid"),
                 {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
     addShortcut(this, Com_Calculate, QStringLiteral("Calculate"), {QKeySequence(Qt::Key_F9)});
+    addShortcut(this, ComSuggestEnds, QStringLiteral("Suggest column ends"), {SuggestKey});
+    auto *suggestKey = new WindowKey(SuggestKey, this);
+    for (QWidget *text : {static_cast<QWidget *>(TextEdit), static_cast<QWidget *>(TextRuler),
+                          static_cast<QWidget *>(TextCol[0]), static_cast<QWidget *>(TextCol[1])})
+        text->installEventFilter(suggestKey);
 }
 
 void Form_Tarvel::Form_Load()
@@ -275,7 +327,11 @@ void Form_Tarvel::showEvent(QShowEvent *event)
 void Form_Tarvel::alignRuler()
 {
     const int shift = TextEdit->textOriginX() - TextRuler->textOriginX();
-    TextRuler->move(TextRuler->x() + shift, TextRuler->y());
+    // The text area covers the ruler's foot; where the font's two lines need more than the room
+    // left above the text, the ruler moves up by what they lack, so that its digits show whole.
+    const int lines = 2 * QFontMetrics(TextRuler->font()).lineSpacing() + 1;
+    const int lacking = qMax(0, lines - (TextEdit->y() - TextRuler->y()));
+    TextRuler->move(TextRuler->x() + shift, TextRuler->y() - lacking);
 }
 
 void Form_Tarvel::closeEvent(QCloseEvent *event)
@@ -308,6 +364,7 @@ void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
 {
     m_reportPath = read.ok ? path : QString();
     m_said = StatusTexts::loaded(QFileInfo(path).fileName(), read);
+    m_loadSuggestion = ColumnSuggestion::suggest(TextEdit->text());
     runChecks();
 }
 
@@ -320,6 +377,17 @@ void Form_Tarvel::ComFillGrid_Click()
     }
     ReportActions::showIntervals(*GridTarvel, model.filled());
     m_said = StatusTexts::filled(model.checks().intervalsSummary(), model.checks().warningsSummary());
+    runChecks();
+}
+
+void Form_Tarvel::ComSuggestEnds_Click()
+{
+    const ColumnSuggestion::Result suggestion = ColumnSuggestion::suggest(TextEdit->text());
+    if (suggestion.found()) {
+        m_columns->moveEnd(1, suggestion.end1);
+        m_columns->moveEnd(2, suggestion.end2);
+    }
+    m_said = ColumnSuggestion::statusText(suggestion);
     runChecks();
 }
 
@@ -367,10 +435,16 @@ void Form_Tarvel::runChecks()
     const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, ends[0], ends[1]);
     // Tabs concern the whole division, which starts at End Column 1: its sign tells of them.
     const QString tabs = ColumnChecks::tabWarning(ColumnChecks::findTabs(text));
+    // Where an end cuts lines of the report as loaded, its sign offers the ends that cut none.
+    QString hint;
+    if (m_loadSuggestion && m_loadSuggestion->found()
+        && (m_loadSuggestion->end1 != ends[0] || m_loadSuggestion->end2 != ends[1]))
+        hint = ColumnSuggestion::hintText(SuggestKey.toString(QKeySequence::NativeText), *m_loadSuggestion);
     for (int i : {1, 2}) {
-        SignCol[i - 1]->setWarning(
-            ColumnChecks::signText({ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]), i == 1 ? tabs : QString(),
-                                    ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
+        const QString cut = ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]);
+        SignCol[i - 1]->setWarning(ColumnChecks::signText(
+            {cut, cut.isEmpty() ? QString() : hint, i == 1 ? tabs : QString(),
+             ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
     }
     Status->setStatus(StatusTexts::mainStatus(m_said, m_program.model.origin().olderThan(text, ends[0], ends[1])));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "columns/columnsuggestion.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "report/reportreader.h"
@@ -51,6 +52,7 @@ private:
 
     void ComOpen_Click();
     void ComFillGrid_Click();
+    void ComSuggestEnds_Click();
     void Com_Calculate_Click();
     void loaded(const QString &path, const ReportRead &read);
 
@@ -79,6 +81,7 @@ private:
     QLabel *Label2 = nullptr;
     std::array<TextBox *, 2> TextCol{};
     std::array<HScrollBar *, 2> HScrollCol{};
+    QPushButton *ComSuggestEnds = nullptr;
     QPushButton *ComFillGrid = nullptr;
     FlexGrid *GridTarvel = nullptr;
     QPushButton *Com_Calculate = nullptr;
@@ -92,4 +95,7 @@ private:
     QString m_reportPath; // the full path of the report loaded last; empty after a failed load
     QString m_said;       // what the last load or Fill Grid said
     bool m_checkPending = false;
+    // The ends suggested for the report as it was loaded, which the signs offer while the ends in
+    // effect cut its lines; dropped at the first edit of the text.
+    std::optional<ColumnSuggestion::Result> m_loadSuggestion;
 };

@@ -26,3 +26,23 @@ void forEachDividedLine(QStringView text, Visit visit)
             return;
     }
 }
+
+// A divided line that holds only blanks (the space character alone) makes no interval.
+inline bool isBlankLine(const char16_t *begin, const char16_t *end)
+{
+    for (; begin != end; ++begin) {
+        if (*begin != u' ')
+            return false;
+    }
+    return true;
+}
+
+// The lines that Fill Grid makes an interval of: the divided lines that are not blank, with their
+// numbers as forEachDividedLine counts them.
+template<typename Visit>
+void forEachIntervalLine(QStringView text, Visit visit)
+{
+    forEachDividedLine(text, [&](int line, const char16_t *begin, const char16_t *end) {
+        return isBlankLine(begin, end) || visit(line, begin, end);
+    });
+}

@@ -46,11 +46,6 @@ QString sharedText(const char16_t *from, const char16_t *to, const QString &prev
     return textOf(from, to);
 }
 
-bool onlyBlanks(const char16_t *from, const char16_t *to)
-{
-    return std::all_of(from, to, [](char16_t c) { return c == u' '; });
-}
-
 // Fills the record from the line [begin, end) divided after character colEnd1 and colEnd2.
 void fillInterval(IntervalRecord &record, const char16_t *begin, const char16_t *end,
                   qsizetype colEnd1, qsizetype colEnd2, const QString &previousEnd)
@@ -127,9 +122,7 @@ std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
     bool tooMany = false;
-    forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
-        if (onlyBlanks(begin, end))
-            return true;
+    forEachIntervalLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
         if (intervals.size() - 1 == MaxProcessedLines) {
             tooMany = true;
             return false;

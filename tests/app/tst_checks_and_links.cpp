@@ -106,18 +106,21 @@ void TestChecksAndLinks::signs_data()
     QTest::addColumn<QString>("sign1");
     QTest::addColumn<QString>("sign2");
 
-    // cut-fill.txt loses the blanks before its items: "100.00 >  101.50         14.31".
+    // cut-fill.txt loses the blanks before its items: "100.00 >  101.50         14.31". The sign of
+    // an end that cuts its lines offers the ends suggested for the report as loaded.
+    const QString hint = "\n" + QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)
+                         + " suggests 20 and 35";
     QTest::newRow("ends between the fields") << 20 << 35 << "" << "" << "";
     QTest::newRow("End Column 1 in the end depths") << 13 << 35 << ""
-                                                    << "End Column 1 at 13 cuts 22 lines: 1, 2, 3, 4, 5, …" << "";
+                                                    << "End Column 1 at 13 cuts 22 lines: 1, 2, 3, 4, 5, …" + hint << "";
     QTest::newRow("End Column 2 in the cut volumes") << 20 << 28 << ""
-                                                     << "" << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …";
+                                                     << "" << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …" + hint;
     QTest::newRow("a refused 81") << 20 << 35 << "81" << ""
                                   << "81 is not applied: End Column 2 is 8";
     QTest::newRow("a refused 81 over a cut") << 20 << 28 << "81" << ""
                                              << "81 is not applied: End Column 2 is 8";
     QTest::newRow("28.4 stands for the end in effect") << 20 << 28 << "28.4" << ""
-                                                       << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …";
+                                                       << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …" + hint;
 }
 
 void TestChecksAndLinks::signs()

@@ -92,6 +92,9 @@ const QByteArray SecondIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volu
 const QByteArray NoDataReport = "0.00 > 2.50\r\n";
 // A comma before a blank still ends an item: the " 3" after it is lost, and --checks says so.
 const QByteArray SplitReport = "0.00 > 2.50         12.40, 3\r\n";
+// No pair of column ends divides both lines: the second line's end depth runs into the first's
+// cut volume.
+const QByteArray NoGapReport = "0.00 > 2.50   12.40\r\n2.50 > 5.000000 7.10\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
 const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
 const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
@@ -545,6 +548,7 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,28", "--checks", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0
         << QByteArray("Depth,Volume\r\n0.00,0.0\r\n2.50,12.0\r\n5.00,18.2\r\n")
         << QStringLiteral("%IN%/good.txt: End Column 2 at 28 cuts 1 line: 1\n"
+                          "%IN%/good.txt: --ends 18,33 divides every line\n"
                           "%IN%/good.txt: row 1 has both volumes (fill not counted)\n")
         << nothing;
     QTest::newRow("--checks names the lines that loading split at a comma")
@@ -563,6 +567,37 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("--checks with column ends out of order")
         << QStringList{"--ends", "35,20", "--checks", "%IN%/good.txt"} << none << nothing << 1 << none
         << "%IN%/good.txt" + colsNok << nothing;
+
+    // --ends auto: each report's own suggestion; settings.ini is not read.
+    QTest::newRow("--ends auto")
+        << QStringList{"--ends", "auto", "--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "81") << nothing << 0
+        << GoodIntervals << quiet << nothing;
+    QTest::newRow("--ends auto, each report on its own")
+        << QStringList{"--ends", "auto", "--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/wide.txt"} << none
+        << nothing << 0 << none << quiet
+        << Files{{"good.csv", GoodVolumes}, {"wide.csv", "Depth,Volume\r\n1.00,0.0\r\n2.00,5.5\r\n"}};
+    QTest::newRow("--ends auto refuses a report without a suggestion, and goes on")
+        << QStringList{"--ends", "auto", "--volumes", "%OUT%/{name}.csv", "%IN%/nogap.txt", "%IN%/second.txt"} << none
+        << nothing << 1 << none
+        << QStringLiteral("%IN%/nogap.txt: No pair of column ends divides every line: line 2 runs across the gap\n")
+        << Files{{"second.csv", SecondVolumes}};
+    QTest::newRow("--ends auto with --checks")
+        << QStringList{"--ends", "auto", "--checks", "%IN%/good.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/good.txt: row 1 has both volumes (fill not counted)\n") << nothing;
+    QTest::newRow("--checks: the suggestion after both cuts")
+        << QStringList{"--ends", "9,27", "--checks", "%IN%/good.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/good.txt: End Column 1 at 9 cuts 2 lines: 1, 2\n"
+                          "%IN%/good.txt: End Column 2 at 27 cuts 1 line: 1\n"
+                          "%IN%/good.txt: --ends 18,33 divides every line\n"
+                          "%IN%/good.txt: row 1 has both volumes (fill not counted)\n"
+                          "%IN%/good.txt: row 1: Cut Volume is not a number: Calculate will refuse\n"
+                          "%IN%/good.txt: row 2 starts 0.50 below row 1\n"
+                          "%IN%/good.txt: row 2 has both volumes (fill not counted)\n")
+        << nothing;
+    QTest::newRow("--ends auto without an output") << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing
+                                                   << 2 << none
+                                                   << usage("--ends needs --intervals, --volumes, --chart, --pdf or --checks")
+                                                   << nothing;
 
     // The column ends without --ends: as start-up leaves them.
     QTest::newRow("column ends from settings.ini beside the program")
@@ -693,7 +728,8 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         binary.append(char(k % 256));
     const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport}, {"second.txt", SecondReport},
                         {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},       {"empty.txt", QByteArray()},
-                        {"binary.bin", binary},         {"split.txt", SplitReport}};
+                        {"binary.bin", binary},         {"split.txt", SplitReport},
+                        {"nogap.txt", NoGapReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());

@@ -126,6 +126,17 @@ void ColumnEnds::placeMarkers()
     }
 }
 
+void ColumnEnds::moveEnd(int i, int end)
+{
+    const ColumnControls &controls = m_controls[slot(i)];
+    if (controls.HScrollCol->value() != end) {
+        [[maybe_unused]] const bool inRange = controls.HScrollCol->assignValue(end);
+        Q_ASSERT(inRange);
+    } else if (ColEnd(i) != end || controls.TextCol->text() != QString::number(end)) {
+        controls.TextCol->setText(QString::number(end));
+    }
+}
+
 QString ColumnEnds::boxText(int i) const
 {
     return m_controls[slot(i)].TextCol->text();

@@ -43,6 +43,13 @@ public:
 
     // The text box of column end i, whose text may be one that was refused.
     QString boxText(int i) const;
+    ColourBar *marker(int i) const { return m_controls[slot(i)].FrameCol; }
+
+    // Moves column end i to `end` (within 0..80) as the user's move of its scroll bar does, so
+    // that everything follows through the Change events. Where the scroll bar already stands at
+    // `end` while the end in effect differs (a box that settings.ini left empty), it goes through
+    // the box, as typing the number would.
+    void moveEnd(int i, int end);
 
 signals:
     // A column end, or the text of its box, has changed. Within the nested Change events it is
