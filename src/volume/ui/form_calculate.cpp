@@ -183,6 +183,8 @@ void Form_Calculate::ChartCalc_RowClicked(int index)
     if (!chartShowsTable())
         return;
     GridCalc->selectGridRow(index + 1);
+    // The row chosen on the chart is highlighted there as a row chosen anywhere else is.
+    highlightOnChart(index + 1);
     emit rowChosen(index + 1);
 }
 
