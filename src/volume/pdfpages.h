@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 class QLocale;
 
@@ -33,8 +35,34 @@ int groupsAcross(qreal width, qreal groupWidth, qreal gap);
 
 // The pages for `rows` data rows, page 1 with the room `first` and every further page with
 // `later` (at least one column of one row is assumed there). Always at least one page: page 1
-// carries the heading even when the table starts on page 2 or has no rows.
+// carries the heading even when the table starts on page 2 or has no rows. A page takes as few
+// columns as its rows need and shares its rows evenly among them, the first columns taking one
+// more where they do not share evenly: 45 rows in columns of 43 stand as 23 and 22, not 43 and 2.
 QList<Page> layOut(int rows, Room first, Room later);
+
+// Where a column group stands across a page.
+struct Slot
+{
+    qreal left = 0;
+    qreal width = 0;
+
+    bool operator==(const Slot &) const = default;
+};
+
+// The places of `count` column groups that share the page's width between them, with `gap`
+// between neighbours: the columns of a page are laid out over the whole width.
+QList<Slot> slotsAcross(qreal width, int count, qreal gap);
+
+// The right edges of the cells of a group's columns, whose widths are `widths` with `gap`
+// between neighbours, in a slot: the room the slot has beyond them goes to the columns in equal
+// shares, so that the group fills its slot. Columns wider than the slot keep their widths.
+QList<qreal> cellRights(const Slot &slot, const QList<qreal> &widths, qreal gap);
+
+// The line under a PDF report's heading, from the rows of its volume table (the header row, then
+// one row per depth: the depth and the volume down to it): "22 intervals from 100.00 to 132.00,
+// total 314.7". Depths longer than 15 characters are cut to their first 15 and "…", as the status
+// line cuts them; the total stands whole. Empty for a table without data rows.
+QString tableSummary(const QList<QStringList> &table);
 
 // True where Letter is the paper in use: the territories that keep to it, and US customary
 // measures; A4 everywhere else.

@@ -135,8 +135,8 @@ struct Started : StartedProgram
     QString out;
 };
 
-// Where the PDF at `pdf` differs from what the example's report must hold: its heading, the
-// warnings of the checks, and the volume window's table, every row in order, on one page. Empty
+// Where the PDF at `pdf` differs from what the example's report must hold: its heading with the
+// summary of its table, the warnings of the checks, and the volume window's table, every row in order, on one page. Empty
 // when it holds all of it.
 QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
 {
@@ -149,7 +149,8 @@ QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
     const QString path = QDir::toNativeSeparators(QFileInfo(TestFiles::example("cut-fill.txt")).absoluteFilePath());
     const QString info = QStringLiteral("End Column 1: 20 End Column 2: 35 Date: %1 Tarvel 1.1.0")
                              .arg(QDate::currentDate().toString(Qt::ISODate));
-    const QStringList heading{"cut-fill.txt", path, info, "Warnings", "\u2022 row 4 has both volumes (fill not counted)",
+    const QStringList heading{"cut-fill.txt", path, info, "22 intervals from 100.00 to 132.00, total 314.7",
+                              "Warnings", "\u2022 row 4 has both volumes (fill not counted)",
                               "\u2022 row 10 has both volumes (fill not counted)",
                               "\u2022 row 17 has both volumes (fill not counted)"};
     if (lines.mid(0, heading.size()) != heading)

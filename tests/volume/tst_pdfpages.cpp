@@ -10,6 +10,7 @@ using PdfPages::Room;
 
 Q_DECLARE_METATYPE(Room)
 Q_DECLARE_METATYPE(Column)
+Q_DECLARE_METATYPE(PdfPages::Slot)
 
 class TestPdfPages : public QObject
 {
@@ -21,6 +22,12 @@ private slots:
     void layOut_data();
     void layOut();
     void largestTable();
+    void slotsAcross_data();
+    void slotsAcross();
+    void cellRights_data();
+    void cellRights();
+    void tableSummary_data();
+    void tableSummary();
     void paper_data();
     void paper();
 };
@@ -52,7 +59,14 @@ void TestPdfPages::layOut_data()
     QTest::addColumn<QList<Page>>("expected");
 
     QTest::newRow("one column on page 1") << 4 << Room{2, 6} << Room{3, 20} << QList<Page>{{{0, 4}}};
-    QTest::newRow("second column on page 1") << 10 << Room{2, 6} << Room{3, 20} << QList<Page>{{{0, 6}, {6, 4}}};
+    QTest::newRow("two columns on page 1, shared evenly")
+        << 10 << Room{2, 6} << Room{3, 20} << QList<Page>{{{0, 5}, {5, 5}}};
+    QTest::newRow("45 rows in columns of 43: 23 and 22, not 43 and 2")
+        << 45 << Room{3, 43} << Room{3, 60} << QList<Page>{{{0, 23}, {23, 22}}};
+    QTest::newRow("an odd count: the first columns take one more")
+        << 11 << Room{4, 3} << Room{4, 3} << QList<Page>{{{0, 3}, {3, 3}, {6, 3}, {9, 2}}};
+    QTest::newRow("the last page shares its rows evenly too")
+        << 10 << Room{1, 4} << Room{3, 4} << QList<Page>{{{0, 4}}, {{4, 3}, {7, 3}}};
     QTest::newRow("runs on to pages 2 and 3")
         << 20 << Room{2, 5} << Room{2, 4} << QList<Page>{{{0, 5}, {5, 5}}, {{10, 4}, {14, 4}}, {{18, 2}}};
     QTest::newRow("pages filled exactly: no empty page after")
@@ -93,6 +107,70 @@ void TestPdfPages::largestTable()
             QCOMPARE(onPage, p == 0 ? 4 * 30 : 5 * 70);
     }
     QCOMPARE(next, rows);
+}
+
+void TestPdfPages::slotsAcross_data()
+{
+    // A page 1000 wide with a gap of 50 between neighbouring column groups.
+    using Slots = QList<PdfPages::Slot>;
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Slots>("expected");
+    QTest::newRow("one group takes the whole width") << 1 << Slots{{0, 1000}};
+    QTest::newRow("two share it") << 2 << Slots{{0, 475}, {525, 475}};
+    QTest::newRow("four share it") << 4 << Slots{{0, 212.5}, {262.5, 212.5}, {525, 212.5}, {787.5, 212.5}};
+    QTest::newRow("none") << 0 << Slots{};
+}
+
+void TestPdfPages::slotsAcross()
+{
+    QFETCH(int, count);
+    QFETCH(QList<PdfPages::Slot>, expected);
+    QCOMPARE(PdfPages::slotsAcross(1000, count, 50), expected);
+}
+
+void TestPdfPages::cellRights_data()
+{
+    // Depth and Volume columns of 60 and 80, 10 apart.
+    QTest::addColumn<PdfPages::Slot>("slot");
+    QTest::addColumn<QList<qreal>>("rights");
+    QTest::newRow("a slot just wide enough") << PdfPages::Slot{0, 150} << QList<qreal>{60, 150};
+    QTest::newRow("a wider slot: the room shared") << PdfPages::Slot{100, 350} << QList<qreal>{260, 450};
+    QTest::newRow("a narrower slot: the widths kept") << PdfPages::Slot{0, 100} << QList<qreal>{60, 150};
+}
+
+void TestPdfPages::cellRights()
+{
+    QFETCH(PdfPages::Slot, slot);
+    QFETCH(QList<qreal>, rights);
+    QCOMPARE(PdfPages::cellRights(slot, {60, 80}, 10), rights);
+}
+
+void TestPdfPages::tableSummary_data()
+{
+    QTest::addColumn<QList<QStringList>>("table");
+    QTest::addColumn<QString>("summary");
+    const QStringList header{"Depth", "Volume"};
+    QTest::newRow("the example report")
+        << QList<QStringList>{header, {"100.00", "0.0"}, {"101.50", "14.3"}, {"132.00", "314.7"}}
+        << "2 intervals from 100.00 to 132.00, total 314.7";
+    QTest::newRow("one interval") << QList<QStringList>{header, {"0.00", "0.0"}, {"2.50", "12.4"}}
+                                  << "1 interval from 0.00 to 2.50, total 12.4";
+    QTest::newRow("no interval: the first row alone") << QList<QStringList>{header, {"", "0.0"}}
+                                                      << "0 intervals, total 0.0";
+    QTest::newRow("the header alone") << QList<QStringList>{header} << "";
+    QTest::newRow("no table") << QList<QStringList>{} << "";
+    QTest::newRow("a decimal comma, as the table shows it")
+        << QList<QStringList>{header, {"0,00", "0,0"}, {"1,00", "1,5"}} << "1 interval from 0,00 to 1,00, total 1,5";
+    QTest::newRow("depths of many digits cut short")
+        << QList<QStringList>{header, {QString(40, u'1'), "0.0"}, {QString(40, u'2'), "123456789012345678901234567890.0"}}
+        << "1 interval from 111111111111111\u2026 to 222222222222222\u2026, total 123456789012345678901234567890.0";
+}
+
+void TestPdfPages::tableSummary()
+{
+    QFETCH(QList<QStringList>, table);
+    QFETCH(QString, summary);
+    QCOMPARE(PdfPages::tableSummary(table), summary);
 }
 
 void TestPdfPages::paper_data()

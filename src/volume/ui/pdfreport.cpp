@@ -109,6 +109,9 @@ private:
                                  .arg(m_report.date.toString(Qt::ISODate), QLatin1String(AppInfo::Title),
                                       AppInfo::version());
         y = wrapped(info, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
+        // What the table comes to, in one line.
+        if (const QString summary = PdfPages::tableSummary(m_report.table); !summary.isEmpty())
+            y = wrapped(summary, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
         return y + points(10);
     }
 
@@ -211,17 +214,14 @@ private:
         return {PdfPages::groupsAcross(m_width, m_groupWidth, m_groupGap), height > 0 ? int(height / m_rowHeight) : 0};
     }
 
+    // The page's column groups share the page's width.
     void drawTablePage(const PdfPages::Page &page, qreal top)
     {
         const int columns = columnCount();
+        const QList<PdfPages::Slot> places = PdfPages::slotsAcross(m_width, int(page.size()), m_groupGap);
         for (qsizetype g = 0; g < page.size(); ++g) {
-            const qreal left = g * (m_groupWidth + m_groupGap);
-            qreal right = left;
-            QList<qreal> rights;
-            for (int c = 0; c < columns; ++c) {
-                right += (c ? m_cellGap : 0) + m_columnWidths[c];
-                rights.append(right);
-            }
+            const qreal left = places[g].left;
+            const QList<qreal> rights = PdfPages::cellRights(places[g], m_columnWidths, m_cellGap);
             m_painter.setFont(m_bold);
             for (int c = 0; c < columns; ++c)
                 drawCell(cell(0, c), m_boldMetrics, m_boldMetrics.horizontalAdvance(cell(0, c)), rights[c],
@@ -229,7 +229,7 @@ private:
             const qreal rule = top + m_boldMetrics.lineSpacing() + points(1);
             m_painter.save();
             m_painter.setPen(QPen(Qt::black, points(0.5)));
-            m_painter.drawLine(QPointF(left, rule), QPointF(left + m_groupWidth, rule));
+            m_painter.drawLine(QPointF(left, rule), QPointF(rights.isEmpty() ? left : rights.constLast(), rule));
             m_painter.restore();
 
             m_painter.setFont(m_text);
