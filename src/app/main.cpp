@@ -10,6 +10,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -40,9 +42,50 @@ void onlyCriticalMessages(QtMsgType type, const QMessageLogContext &, const QStr
         print(stderr, message + QLatin1Char('\n'));
 }
 
+// The display the window was to be shown on, as the environment names it.
+QString triedDisplay()
+{
+    QStringList parts;
+    if (const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM"); !platform.isEmpty())
+        parts.append(QStringLiteral("QT_QPA_PLATFORM=") + platform);
+    const QString display = qEnvironmentVariable("DISPLAY");
+    parts.append(display.isEmpty() ? QStringLiteral("DISPLAY is not set") : QStringLiteral("DISPLAY=") + display);
+    if (const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY"); !wayland.isEmpty())
+        parts.append(QStringLiteral("WAYLAND_DISPLAY=") + wayland);
+    return parts.join(QStringLiteral(", "));
+}
+
+// What Qt says while the window's application object starts: without a display Qt ends the
+// program with its own words and abort() (exit status 134). The program says so in its own
+// words instead, and ends with 1; what Qt said on a start that succeeds is passed on.
+struct StartMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<StartMessage> startMessages;
+
+void noDisplay(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        startMessages.append({type, QByteArray(context.category), message});
+        return;
+    }
+    print(stderr, QStringLiteral("tarvel: cannot open the display (%1)\n").arg(triedDisplay()));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
 int runWindow(int &argc, char *argv[], const QString &report)
 {
+    const QtMessageHandler previous = qInstallMessageHandler(noDisplay);
     QApplication app(argc, argv);
+    qInstallMessageHandler(previous);
+    for (const StartMessage &said : std::exchange(startMessages, {})) {
+        const QMessageLogContext context(nullptr, 0, nullptr, said.category.constData());
+        qt_message_output(said.type, context, said.text);
+    }
     // Lets the desktop match the window to its installed entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarvel.Tarvel"));
 
