@@ -58,8 +58,9 @@ struct Parser
                           QStringLiteral("Write the cumulative volume table (Calculate) to FILE as CSV."),
                           QStringLiteral("FILE")});
         parser.addOption({Chart,
-                          QStringLiteral("Draw the depth-volume chart (Graph) into FILE: an SVG drawing when "
-                                         "FILE ends in .svg, else a PNG image."),
+                          QStringLiteral("Draw the depth-volume chart (Graph) into FILE, as its name ends: "
+                                         "a PNG image (.png, or no suffix), an SVG drawing (.svg) or a JPEG "
+                                         "image (.jpg, .jpeg)."),
                           QStringLiteral("FILE")});
         parser.addOption({ChartSize,
                           QStringLiteral("The chart's size in pixels, %1 to %2 each way (default %3x%4).")
@@ -293,6 +294,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     if (parser.isSet(ChartSize) && !line.chart)
         return usageError(QStringLiteral("--chart-size needs --chart"));
+    if (line.chart && !ChartExport::formatOfName(*line.chart))
+        return usageError(QStringLiteral("--chart writes the picture its name ends in: %1, not %2")
+                              .arg(QLatin1String(ChartExport::PictureSuffixes), quoted(*line.chart)));
     const bool batch = line.intervals || line.volumes || line.chart || line.pdf || line.checks;
     if (!batch) {
         if (parser.isSet(Ends))

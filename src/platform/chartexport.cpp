@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
@@ -41,20 +42,25 @@ void renderAt(QChart *chart, QPainter &painter, QSize size)
     ChartExport::renderChart(chart, painter, QRectF(QPointF(0, 0), QSizeF(size)), size);
 }
 
-std::optional<QByteArray> png(QChart *chart, QSize size)
+// A PNG image, or a JPEG one, which has no transparency: drawn over white.
+std::optional<QByteArray> raster(QChart *chart, QSize size, ChartExport::ImageFormat format)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const bool jpeg = format == ChartExport::ImageFormat::Jpeg;
+    QImage image(size, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return std::nullopt; // too large to hold in memory
+    if (jpeg)
+        image.fill(Qt::white);
     QPainter painter(&image);
     renderAt(chart, painter, size);
     painter.end();
 
-    QBuffer png;
-    png.open(QIODevice::WriteOnly);
-    if (!image.save(&png, "PNG"))
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    // Lines and labels stay sharp at a quality that still keeps the file small.
+    if (!image.save(&bytes, jpeg ? "JPEG" : "PNG", jpeg ? 90 : -1))
         return std::nullopt;
-    return png.data();
+    return bytes.data();
 }
 
 std::optional<QByteArray> svg(QChart *chart, QSize size)
@@ -142,9 +148,21 @@ void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF 
         ownScene->removeItem(chart);
 }
 
+std::optional<ImageFormat> formatOfName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty() || suffix == QLatin1String("png"))
+        return ImageFormat::Png;
+    if (suffix == QLatin1String("svg"))
+        return ImageFormat::Svg;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return ImageFormat::Jpeg;
+    return std::nullopt;
+}
+
 ImageFormat formatOf(const QString &path)
 {
-    return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? ImageFormat::Svg : ImageFormat::Png;
+    return formatOfName(path).value_or(ImageFormat::Png);
 }
 
 std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format)
@@ -152,7 +170,7 @@ std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat form
     if (!chart || size.width() < MinimumSide || size.height() < MinimumSide
         || size.width() > MaximumSide || size.height() > MaximumSide)
         return std::nullopt;
-    return format == ImageFormat::Svg ? svg(chart, size) : png(chart, size);
+    return format == ImageFormat::Svg ? svg(chart, size) : raster(chart, size, format);
 }
 
 bool saveChartImage(QChart *chart, const QString &path, QSize size, ImageFormat format)

@@ -22,7 +22,7 @@ namespace ChartExport {
 inline constexpr int MinimumSide = 16;
 inline constexpr int MaximumSide = 8000;
 
-enum class ImageFormat { Png, Svg };
+enum class ImageFormat { Png, Svg, Jpeg };
 
 // A series whose property of this name is true shows on the screen only, as a highlighted point
 // does: a picture of the chart leaves it out.
@@ -33,8 +33,14 @@ inline constexpr auto ScreenOnly = "screenOnly";
 // afterwards the chart has its former size again.
 void renderChart(QChart *chart, QPainter &painter, const QRectF &target, QSizeF layoutSize);
 
-// An SVG drawing for a name that ends in ".svg" (in any case), else a PNG image.
+// What a picture's name says it is, in any case: an SVG drawing for ".svg", a JPEG image for
+// ".jpg" and ".jpeg", a PNG image for ".png"; nullopt for any other suffix. A name without a
+// suffix (standard output, a device) is a PNG image.
+std::optional<ImageFormat> formatOfName(const QString &path);
+// As formatOfName(), with a PNG image for any other suffix too.
 ImageFormat formatOf(const QString &path);
+// The suffixes formatOfName() knows, as a usage message names them.
+inline constexpr auto PictureSuffixes = ".png, .svg, .jpg or .jpeg";
 
 // The file's bytes of the chart drawn at `size` pixels in the given format, shown or not; nullopt
 // when the size is out of range. A chart on screen keeps its size.
