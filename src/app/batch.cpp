@@ -47,6 +47,12 @@ bool standardErrorIsTerminal()
 // The message of a file that cannot be written.
 const QLatin1String SaveError(SaveFile::ErrorMessage);
 
+// The program's own words, and after them the system's reason where it gave one.
+QString withReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + QStringLiteral(" (") + reason + QLatin1Char(')');
+}
+
 // Standard error: one line per message, after the path it concerns; and, on a terminal, a line
 // that shows which report is being done, rewritten in place.
 class Messages
@@ -173,7 +179,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
-        return Refusal{QLatin1String(OpenErrorMessage), {}};
+        return Refusal{withReason(QLatin1String(OpenErrorMessage), read.reason), {}};
     // The window shows such a report as an empty text. Here it would give files without an
     // interval and success, where the file was most likely given by mistake.
     if (read.itemsKept == 0)
@@ -276,9 +282,9 @@ bool writeOutputs(const QList<Output> &outputs, Messages &messages)
         else
             set.add(output.path, output.bytes);
     }
-    const std::optional<QString> failed = set.write();
+    const std::optional<OutputSet::Failure> failed = set.write();
     if (failed)
-        messages.say(*failed, SaveError);
+        messages.say(failed->name, withReason(SaveError, failed->reason));
     return !failed;
 }
 

@@ -2,11 +2,14 @@
 
 #include "common/savefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -45,7 +48,13 @@ int namedDescriptor(const QString &path)
 #endif
 }
 
-Kind kindOf(const QString &path)
+QString systemReason(int error)
+{
+    return error == 0 ? QString() : QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The kind of output a path is; `reason` says why one is refused.
+Kind kindOf(const QString &path, QString &reason)
 {
 #ifndef Q_OS_WIN
     struct stat status;
@@ -54,14 +63,61 @@ Kind kindOf(const QString &path)
             return Kind::File;
         if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))
             return Kind::Stream;
+        reason = S_ISDIR(status.st_mode) ? systemReason(EISDIR) : QString();
         return Kind::Refused;
     }
 #else
     Q_UNUSED(path);
+    Q_UNUSED(reason);
 #endif
     // Missing, or in a folder that cannot be searched: saving creates it or fails.
     return Kind::File;
 }
+
+// The folders created for the outputs of a set, removed again when the set fails.
+class CreatedFolders
+{
+public:
+    CreatedFolders() = default;
+    CreatedFolders(const CreatedFolders &) = delete;
+    CreatedFolders &operator=(const CreatedFolders &) = delete;
+    ~CreatedFolders()
+    {
+        // The newest first, each only while it is empty.
+        for (auto folder = m_folders.crbegin(); !m_kept && folder != m_folders.crend(); ++folder)
+            QDir().rmdir(*folder);
+    }
+
+    void keep() { m_kept = true; }
+
+    // Creates the folders of `path` that are missing. Nothing is created where the path names a
+    // symlink, or where a folder on the way is a symlink that leads nowhere or anything but a
+    // folder: saving then fails as it would have.
+    void createFor(const QString &path)
+    {
+        const QFileInfo output(QFileInfo(path).absoluteFilePath());
+        if (output.isSymLink() || output.exists())
+            return;
+        QStringList missing;
+        QFileInfo folder(output.absolutePath());
+        while (!folder.isRoot() && !folder.exists() && !folder.isSymLink()) {
+            missing.prepend(folder.absoluteFilePath());
+            folder.setFile(folder.absolutePath());
+        }
+        if (missing.isEmpty() || !folder.isDir())
+            return; // nothing missing, or the folder that exists is none (a file, a dangling link)
+        for (const QString &name : std::as_const(missing)) {
+            // A plain mkdir creates no folder through anything that appeared there meanwhile.
+            if (!QDir().mkdir(name))
+                return;
+            m_folders.append(name);
+        }
+    }
+
+private:
+    QStringList m_folders;
+    bool m_kept = false;
+};
 
 bool writeAll(int descriptor, const QByteArray &bytes)
 {
@@ -112,14 +168,15 @@ void OutputSet::addDescriptor(int descriptor, const QString &name, QByteArray by
     m_outputs.append({name, std::move(bytes), descriptor});
 }
 
-std::optional<QString> OutputSet::write() const
+std::optional<OutputSet::Failure> OutputSet::write() const
 {
     const size_t count = size_t(m_outputs.size());
     std::vector<Kind> kinds;
     for (const Output &output : m_outputs) {
-        kinds.push_back(output.descriptor >= 0 ? Kind::Descriptor : kindOf(output.name));
+        QString reason;
+        kinds.push_back(output.descriptor >= 0 ? Kind::Descriptor : kindOf(output.name, reason));
         if (kinds.back() == Kind::Refused)
-            return output.name;
+            return Failure{output.name, reason};
     }
 
     // The streams first: a FIFO waits here for its reader, before any temporary file exists.
@@ -134,17 +191,21 @@ std::optional<QString> OutputSet::write() const
         while (streams[k].descriptor < 0 && errno == EINTR);
 #endif
         if (streams[k].descriptor < 0)
-            return m_outputs[k].name;
+            return Failure{m_outputs[k].name, systemReason(errno)};
     }
 
-    // Every regular file ready; one left uncommitted is removed as it goes out of scope.
+    // Every regular file ready; one left uncommitted is removed as it goes out of scope, and so
+    // are the folders created for them, after them.
+    CreatedFolders folders;
     std::vector<std::unique_ptr<QSaveFile>> files(count);
     for (size_t k = 0; k < count; ++k) {
         if (kinds[k] != Kind::File)
             continue;
+        folders.createFor(m_outputs[k].name);
         files[k] = std::make_unique<QSaveFile>(m_outputs[k].name);
-        if (!SaveFile::prepare(*files[k], m_outputs[k].bytes))
-            return m_outputs[k].name;
+        QString reason;
+        if (!SaveFile::prepare(*files[k], m_outputs[k].bytes, &reason))
+            return Failure{m_outputs[k].name, reason};
     }
 
     for (size_t k = 0; k < count; ++k) {
@@ -152,12 +213,16 @@ std::optional<QString> OutputSet::write() const
                                : kinds[k] == Kind::Stream   ? streams[k].descriptor
                                                             : -1;
         if (descriptor >= 0 && !writeAll(descriptor, m_outputs[k].bytes))
-            return m_outputs[k].name;
+            return Failure{m_outputs[k].name, systemReason(errno)};
     }
 
     for (size_t k = 0; k < count; ++k) {
-        if (files[k] && !files[k]->commit())
-            return m_outputs[k].name;
+        if (files[k] && !files[k]->commit()) {
+            // The files put in place before this one stay, and so do their folders.
+            folders.keep();
+            return Failure{m_outputs[k].name, files[k]->errorString()};
+        }
     }
+    folders.keep();
     return std::nullopt;
 }

@@ -17,6 +17,11 @@
 // tee does; a FIFO waits for its reader). Those are opened first, written after the regular
 // files are ready and before these are put in place. A folder, a block device or a socket is
 // refused. Only a failure to put a file in place, after the others went, cannot be undone.
+//
+// The missing folders of a file's path are created, as `mkdir -p` creates them, where every
+// folder on the way that exists is a folder (or a symlink to one): never through a dangling
+// symlink, nor for an output that is a symlink itself. Folders created for a set that then fails
+// are removed again, when they are still empty.
 class OutputSet
 {
 public:
@@ -24,9 +29,16 @@ public:
     // An open descriptor, such as standard output; `name` is what a failure names.
     void addDescriptor(int descriptor, const QString &name, QByteArray bytes);
 
-    // Writes them all: nullopt when every output is written and in place, else the name of the
-    // first that failed.
-    std::optional<QString> write() const;
+    // The first output that failed, and the system's reason where it gave one ("No such file or
+    // directory"); empty where there is none.
+    struct Failure
+    {
+        QString name;
+        QString reason;
+    };
+
+    // Writes them all: nullopt when every output is written and in place.
+    std::optional<Failure> write() const;
 
 private:
     struct Output

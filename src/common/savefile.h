@@ -20,7 +20,8 @@ bool write(const QString &path, QByteArrayView bytes);
 
 // The first half of write(): opens `file` and writes all of `bytes` into its temporary file,
 // which is left open for commit(); destroying `file` uncommitted removes it. False, with writing
-// cancelled and the temporary file removed, when the open or a write fails.
-bool prepare(QSaveFile &file, QByteArrayView bytes);
+// cancelled and the temporary file removed, when the open or a write fails; `reason` then gets
+// the system's reason, where it gave one.
+bool prepare(QSaveFile &file, QByteArrayView bytes, QString *reason = nullptr);
 
 } // namespace SaveFile

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -588,11 +589,20 @@ ReportRead readReport(QIODevice &device)
 ReportRead readReportFile(const QString &path, ReportFiles files)
 {
     const QFileInfo info(path);
-    if (files == ReportFiles::RegularOnly ? !info.isFile() : info.isDir())
-        return {};
+    if (files == ReportFiles::RegularOnly ? !info.isFile() : info.isDir()) {
+        ReportRead refused;
+        if (info.isDir())
+            refused.reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+        else if (!info.exists())
+            refused.reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        return refused;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return {};
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        ReportRead refused;
+        refused.reason = file.errorString();
+        return refused;
+    }
 
     // Read, not mapped: a mapped file that another program cuts short while it is scanned
     // would end the program with a bus error.

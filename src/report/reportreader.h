@@ -27,6 +27,9 @@ struct ReportRead
     // The lines of the file that a comma split and that lost a piece without ">" after it, while
     // another piece of them was kept.
     LineNumbers splitLines;
+    // Why a file could not be opened, in the system's words ("No such file or directory"); empty
+    // where the system gave no reason.
+    QString reason;
 };
 
 // An item longer than this (1 MiB) fails the read as a read error does, as does one that takes

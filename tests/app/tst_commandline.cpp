@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -61,6 +62,7 @@ struct Feed
     Fifo fifo = Fifo::None;
     QByteArray piped{};       // what the FIFO's reader is to get, or what its writer writes
     qint64 fileSizeLimit = 0; // in bytes, as ulimit -f sets it; 0 for none
+    QString display{};        // DISPLAY for the run; empty: none
 };
 Q_DECLARE_METATYPE(Feed)
 
@@ -297,9 +299,13 @@ bool sameFile(const QByteArray &actual, const QByteArray &expected)
 {
     if (expected.startsWith("pdf:"))
         return samePdfText(actual, expected);
-    if (expected.startsWith("png ")) {
-        const QImage image = QImage::fromData(actual, "PNG");
-        return !image.isNull() && QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) == expected.mid(4);
+    // "png WxH" and "jpg WxH": an image of that format and size.
+    for (const auto &[mark, format] : {std::pair{"png ", "PNG"}, std::pair{"jpg ", "JPEG"}}) {
+        if (expected.startsWith(mark)) {
+            const QImage image = QImage::fromData(actual, format);
+            return !image.isNull()
+                   && QByteArray::number(image.width()) + 'x' + QByteArray::number(image.height()) == expected.mid(4);
+        }
     }
     if (expected.startsWith("svg ")) {
         const QList<QByteArray> size = expected.mid(4).split('x');
@@ -382,6 +388,9 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed 
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the batch needs no display of any kind
     env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!feed.display.isEmpty())
+        env.insert(QStringLiteral("DISPLAY"), feed.display);
     process.setProcessEnvironment(env);
     if (feed.fileSizeLimit > 0) {
         const rlim_t limit = rlim_t(feed.fileSizeLimit);
@@ -442,8 +451,12 @@ void TestCommandLine::commandLines_data()
     const QString quiet;
     const QByteArray s2035 = ColumnSettings::format(20, 35);
     const auto usage = [](const QString &error) { return "tarvel: " + error + "\n" + Hint; };
-    const QString openError = QStringLiteral(": There is an error opening the file\n");
-    const QString saveError = QStringLiteral(": There is an error saving the file !\n");
+    // The program's own words, then the system's reason.
+    const QString openError = QStringLiteral(": There is an error opening the file (No such file or directory)\n");
+    const QString openFolder = QStringLiteral(": There is an error opening the file (Is a directory)\n");
+    const QString saveError = QStringLiteral(": There is an error saving the file ! (Not a directory)\n");
+    const QString saveMissing = QStringLiteral(": There is an error saving the file ! (No such file or directory)\n");
+    const QString saveFolder = QStringLiteral(": There is an error saving the file ! (Is a directory)\n");
     const QString colsNok = QStringLiteral(": Value cols NOK : Column 1 is bigger then Column 2 !\n");
     const QString noData = QStringLiteral(": No valid data in Grid !\n");
 
@@ -650,15 +663,18 @@ void TestCommandLine::commandLines_data()
                                     "--chart-size 800x600, not \"%1\"").arg(size))
             << nothing;
     }
-    // The PDF report: the heading, the warnings of the checks without --checks, the table.
-    const auto pdf = [&](const QString &report, const QStringList &warnings, const QStringList &rows) {
+    // The PDF report: the heading with its summary, the warnings of the checks without --checks,
+    // the table.
+    const auto pdf = [&](const QString &report, const QString &summary, const QStringList &warnings,
+                         const QStringList &rows) {
         return pdfText(QStringList{report, "%IN%/" + report,
-                                   "End Column 1: 20 End Column 2: 35 Date: %TODAY% Tarvel 1.1.0"}
+                                   "End Column 1: 20 End Column 2: 35 Date: %TODAY% Tarvel 1.1.0", summary}
                        + warnings + QStringList{"Depth Volume"} + rows + QStringList{report + " page 1 of 1"});
     };
-    const QByteArray goodPdf = pdf("good.txt", {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"},
-                                   {"0.00 0.0", "2.50 12.4", "5.00 18.6"});
-    const QByteArray secondPdf = pdf("second.txt", {}, {"7.00 0.0", "8.00 1.3"});
+    const QByteArray goodPdf =
+        pdf("good.txt", "2 intervals from 0.00 to 5.00, total 18.6",
+            {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"}, {"0.00 0.0", "2.50 12.4", "5.00 18.6"});
+    const QByteArray secondPdf = pdf("second.txt", "1 interval from 7.00 to 8.00, total 1.3", {}, {"7.00 0.0", "8.00 1.3"});
     QTest::newRow("a good report as a PDF, with the warnings of the checks")
         << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt"} << none
         << Files{{"report.pdf", "old"}} << 0 << none << quiet << Files{{"report.pdf", goodPdf}};
@@ -689,7 +705,7 @@ void TestCommandLine::commandLines_data()
     // Bad input: each gets its message and its exit status; nothing is half-written or lost.
     QTest::newRow("a report that is a folder")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/folder.txt"} << none << nothing << 1
-        << none << "%IN%/folder.txt" + openError << nothing;
+        << none << "%IN%/folder.txt" + openFolder << nothing;
     QTest::newRow("a binary report") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/binary.bin"}
                                      << none << nothing << 1 << none << "%IN%/binary.bin" + noData << nothing;
     QTest::newRow("50 MB of noise") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%NOISE%"} << none
@@ -699,8 +715,54 @@ void TestCommandLine::commandLines_data()
         << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/vol.csv" + saveError << Files{{"file", "plain"}};
     QTest::newRow("an output that is an existing folder")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/folder", "%IN%/good.txt"} << none
-        << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}} << 1 << none << "%OUT%/folder" + saveError
+        << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}} << 1 << none << "%OUT%/folder" + saveFolder
         << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}};
+
+    // The folders of an output are created where they are missing, as in the README's example.
+    QTest::newRow("missing output folders are created")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/out/{name}-volumes.csv", "--chart",
+                       "%OUT%/out/charts/{name}.png", "%IN%/good.txt"}
+        << none << nothing << 0 << none << quiet
+        << Files{{"out/", {}}, {"out/good-volumes.csv", GoodVolumes}, {"out/charts/", {}},
+                 {"out/charts/good.png", "png 377x313"}};
+    QTest::newRow("created folders go again when the report's files fail")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/new/deeper/iv.csv", "--volumes", "%OUT%/file/vol.csv",
+                       "%IN%/good.txt"}
+        << none << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/vol.csv" + saveError
+        << Files{{"file", "plain"}};
+    QTest::newRow("no folder created through a dangling symlink")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/gone/vol.csv", "%IN%/good.txt"} << none
+        << Files{{"gone@", "nowhere/folder"}} << 1 << none << "%OUT%/gone/vol.csv" + saveMissing
+        << Files{{"gone@", "nowhere/folder"}};
+    QTest::newRow("no folder created for an output that is a dangling symlink")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/link.csv", "%IN%/good.txt"} << none
+        << Files{{"link.csv@", "nowhere/t.csv"}} << 1 << none << "%OUT%/link.csv" + saveMissing
+        << Files{{"link.csv@", "nowhere/t.csv"}};
+
+    // The chart is the picture its name says.
+    QTest::newRow("--chart .jpg") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.jpg", "%IN%/good.txt"} << none
+                                  << nothing << 0 << none << quiet << Files{{"c.jpg", "jpg 377x313"}};
+    QTest::newRow("--chart .JPEG") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.JPEG", "%IN%/good.txt"}
+                                   << none << nothing << 0 << none << quiet << Files{{"c.JPEG", "jpg 377x313"}};
+    QTest::newRow("--chart .svg") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.svg", "%IN%/good.txt"} << none
+                                  << nothing << 0 << none << quiet << Files{{"c.svg", "svg 377x313"}};
+    QTest::newRow("--chart .png") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.png", "%IN%/good.txt"} << none
+                                  << nothing << 0 << none << quiet << Files{{"c.png", "png 377x313"}};
+    QTest::newRow("--chart without a suffix") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c", "%IN%/good.txt"}
+                                              << none << nothing << 0 << none << quiet << Files{{"c", "png 377x313"}};
+    for (const char *name : {"c.gif", "c.pdf", "{name}.tiff"}) {
+        QTest::addRow("--chart %s", name)
+            << QStringList{"--ends", "20,35", "--chart", QStringLiteral("%OUT%/") + name, "%IN%/good.txt"} << none
+            << nothing << 2 << none
+            << usage(QStringLiteral("--chart writes the picture its name ends in: .png, .svg, .jpg or .jpeg, not "
+                                    "\"%OUT%/%1\"").arg(name))
+            << nothing;
+    }
+
+    // The window needs a display; the batch does not.
+    QTest::newRow("the window without a display") << QStringList{"%IN%/good.txt"} << none << nothing << 1 << none
+                                                  << "tarvel: cannot open the display (DISPLAY is not set)\n"
+                                                  << nothing;
 }
 
 void TestCommandLine::commandLines()
@@ -794,7 +856,7 @@ void TestCommandLine::filesBeforeAndAfter_data()
     const Files nothing;
     const QString quiet;
     const auto usage = [](const QString &error) { return "tarvel: " + error + "\n" + Hint; };
-    const QString saveError = QStringLiteral(": There is an error saving the file !\n");
+    const QString saveError = QStringLiteral(": There is an error saving the file !");
     const QString noLine = QStringLiteral(": no line holds a \">\"\n");
     const QStringList twoReports{"--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/second.txt"};
     const QString settingsFile = QStringLiteral("%BIN%/settings.ini: ");
@@ -822,7 +884,7 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << Files{{"null%", "1,3"}} << Feed{} << 0 << none << quiet << Files{{"null%", "1,3"}};
     QTest::newRow("a character device that fails the write, and the file beside it")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/full", "%IN%/good.txt"}
-        << none << Files{{"full%", "1,7"}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/full" + saveError
+        << none << Files{{"full%", "1,7"}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/full" + saveError + " (No space left on device)\n"
         << Files{{"full%", "1,7"}, {"iv.csv", "old"}};
     QTest::newRow("a FIFO with a reader")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "%IN%/good.txt"} << none << Files{{"fifo|", {}}}
@@ -839,10 +901,10 @@ void TestCommandLine::filesBeforeAndAfter_data()
     }
     QTest::newRow("a descriptor that is not open")
         << QStringList{"--ends", "20,35", "--volumes", "/dev/fd/987", "%IN%/good.txt"} << none << nothing << Feed{}
-        << 1 << none << "/dev/fd/987" + saveError << nothing;
+        << 1 << none << "/dev/fd/987" + saveError + " (Bad file descriptor)\n" << nothing;
     QTest::newRow("a socket is refused, and the file beside it kept")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/socket", "%IN%/good.txt"}
-        << none << Files{{"socket=", {}}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/socket" + saveError
+        << none << Files{{"socket=", {}}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/socket" + saveError + "\n"
         << Files{{"socket=", {}}, {"iv.csv", "old"}};
     QTest::newRow("standard output named twice")
         << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "/dev/stdout", "%IN%/good.txt"} << none
@@ -883,20 +945,21 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/file/vol.csv",
                        "%IN%/good.txt"}
         << none << Files{{"iv.csv", "old"}, {"file", "plain"}} << Feed{} << 1 << none
-        << "%OUT%/file/vol.csv" + saveError << Files{{"iv.csv", "old"}, {"file", "plain"}};
+        << "%OUT%/file/vol.csv" + saveError + " (Not a directory)\n" << Files{{"iv.csv", "old"}, {"file", "plain"}};
     QTest::newRow("standard output gets nothing when a file fails")
         << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "%OUT%/file/iv.csv", "%IN%/good.txt"}
-        << none << Files{{"file", "plain"}} << Feed{} << 1 << none << "%OUT%/file/iv.csv" + saveError
+        << none << Files{{"file", "plain"}} << Feed{} << 1 << none << "%OUT%/file/iv.csv" + saveError + " (Not a directory)\n"
         << Files{{"file", "plain"}};
     QTest::newRow("each report's files stand or fall together")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/{name}.csv", "--volumes", "%OUT%/{name}/vol.csv",
                        "%IN%/good.txt", "%IN%/second.txt"}
-        << none << Files{{"second/", {}}} << Feed{} << 1 << none << "%OUT%/good/vol.csv" + saveError
-        << Files{{"second/", {}}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
+        << none << Files{{"second/", {}}, {"good", "plain"}} << Feed{} << 1 << none
+        << "%OUT%/good/vol.csv" + saveError + " (Not a directory)\n"
+        << Files{{"second/", {}}, {"good", "plain"}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
     QTest::newRow("a file size limit: the message, nothing replaced")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "--chart", "%OUT%/chart.png", "%IN%/good.txt"}
         << none << Files{{"vol.csv", "old"}} << Feed{.fileSizeLimit = 100} << 1 << none
-        << "%OUT%/chart.png" + saveError << Files{{"vol.csv", "old"}};
+        << "%OUT%/chart.png" + saveError + " (File too large)\n" << Files{{"vol.csv", "old"}};
 
     // A report with nothing to divide.
     QTest::newRow("an empty report") << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/empty.txt"} << none
@@ -936,6 +999,9 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << twoReports << settingsKey(1, "20") + settingsKey(2, "20") << nothing << Feed{} << 1 << none
         << settingsFile + "Value cols NOK : Column 1 is bigger then Column 2 ! (it holds 20,20; give --ends)\n"
         << nothing;
+    QTest::newRow("the window on a display that cannot be opened")
+        << QStringList{"%IN%/good.txt"} << none << nothing << Feed{.display = ":97"} << 1 << none
+        << "tarvel: cannot open the display (DISPLAY=:97)\n" << nothing;
     QTest::newRow("--ends over an empty settings.ini")
         << QStringList{"--ends", "20,35"} + twoReports << QByteArray("") << nothing << Feed{} << 0 << none << quiet
         << Files{{"good.csv", GoodVolumes}, {"second.csv", SecondVolumes}};
