@@ -13,9 +13,12 @@ all: build
 deps:
 	@scripts/install-deps
 
+# Quiet: no line per build step or per directory, only the compiler's warnings and errors, and a
+# word before a first build, which takes a few minutes.
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEL_TESTS=OFF -DCMAKE_RULE_MESSAGES=OFF >/dev/null
+	@[ -x $(BUILD)/bin/tarvel ] || echo "Building Tarvel in $(BUILD)/ for the first time: a few minutes."
+	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
