@@ -19,10 +19,10 @@ inline constexpr double LabelRoom = 2 * 4 + 1 + 3;
 
 struct Marks
 {
-    double min = 0;        // the axis' range: the values with room for a point's marker either side
+    double min = 0; // the axis' range: the values with room for a point's marker either side
     double max = 1;
-    double step = 1;       // between neighbouring marks: 1, 2 or 5 times a power of ten
-    char format = 'f';     // the labels as printf writes them: 'f' plain, 'g' in exponents
+    double step = 1;   // between neighbouring marks: 1, 2 or 5 times a power of ten
+    char format = 'f'; // the labels as printf writes them: 'f' plain, 'g' in exponents
     int precision = 0;
     bool endsOnly = false; // only min and max are marked, each a multiple of step
     int count = 0;         // the number of marks

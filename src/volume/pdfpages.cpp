@@ -77,8 +77,8 @@ QString tableSummary(const QList<QStringList> &table)
     if (table.size() < 2)
         return {};
     const qsizetype intervals = table.size() - 2; // a row per depth boundary: one more than intervals
-    const QString counted =
-        intervals == 1 ? QStringLiteral("1 interval") : QStringLiteral("%1 intervals").arg(intervals);
+    const QString counted = intervals == 1 ? QStringLiteral("1 interval")
+                                           : QStringLiteral("%1 intervals").arg(intervals);
     // The total is the answer, and never longer than the single range's 39 digits: it stands whole.
     const QString total = table.constLast().value(1);
     if (intervals == 0)

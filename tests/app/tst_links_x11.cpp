@@ -140,7 +140,8 @@ void TestLinks::keyboardInTheTables()
     QVERIFY(activated(s.window.get()));
     FlexGrid *intervals = s.GridTarvel();
     intervals->setFocus();
-    QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {}, intervals->visualRect(intervals->model()->index(3, 0)).center());
+    QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {},
+                      intervals->visualRect(intervals->model()->index(3, 0)).center());
     QTest::keyClick(intervals, Qt::Key_Down);
     settle();
     QCOMPARE(intervals->currentGridRow(), 5);
@@ -179,7 +180,8 @@ void TestLinks::clickOnAPointMovesTheHighlight()
     QTest::mouseClick(s.TextEdit()->viewport(), Qt::LeftButton, {},
                       s.TextEdit()->cursorRect(QTextCursor(block)).center() + QPoint(3, 0));
     FlexGrid *intervals = s.GridTarvel();
-    QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {}, intervals->visualRect(intervals->model()->index(5, 0)).center());
+    QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {},
+                      intervals->visualRect(intervals->model()->index(5, 0)).center());
     settle();
     QCOMPARE(control->highlightedRow(), 5);
 

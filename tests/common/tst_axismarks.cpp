@@ -43,7 +43,7 @@ void TestAxisMarks::marks_data()
     QTest::addColumn<double>("high");
     QTest::addColumn<double>("length");
     QTest::addColumn<bool>("vertical");
-    QTest::addColumn<double>("step");      // the step chosen; 0 where any round step will do
+    QTest::addColumn<double>("step");       // the step chosen; 0 where any round step will do
     QTest::addColumn<QString>("firstMark"); // the label of the lowest mark; empty: not checked
 
     // The depth axis of the chart window (a plot about 230 pixels high) and of larger pictures.
