@@ -461,6 +461,10 @@ void printParts(const QString &path, int runs)
         if (!buildVolumeTable(s.program->model.intervals(), locale))
             fail(QStringLiteral("the volume table could not be built"));
     });
+    const Timings totals = measure(runs, {}, [&] {
+        if (!std::holds_alternative<VolumeTotals>(buildVolumeTotals(s.program->model.intervals(), locale)))
+            fail(QStringLiteral("the cut and fill totals could not be built"));
+    });
     s.Com_Calculate()->click();
     if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == largestLines + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
@@ -474,6 +478,7 @@ void printParts(const QString &path, int runs)
     printTimes("interval checks (IntervalChecks)", checks);
     printTimes("column-end cuts (ColumnChecks::findCuts)", cuts);
     printTimes("volume table (buildVolumeTable)", volumes);
+    printTimes("cut, fill and net totals (buildVolumeTotals)", totals);
     printTimes("chart table (chartTableOf)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
 }

@@ -237,13 +237,13 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (!line.volumes && !line.chart && !line.pdf)
         return outputs;
 
-    BuiltVolumes rows = buildVolumeTable(filled.intervals, QLocale());
-    if (!rows)
+    const auto volumes = calculateVolumes(filled, QLocale());
+    if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
         return Refusal{QLatin1String(NoDataMessage), {}};
-    // What is made from here on needs the volume rows alone, which share the depth texts: the
+    // What is made from here on needs the volume table alone, which shares the depth texts: the
     // rest of the list goes now, so that a large report does not hold it twice over.
     filled.intervals = Intervals();
-    const auto table = std::make_shared<const VolumeTable>(VolumeTable{std::move(filled.source), std::move(*rows)});
+    const auto table = std::get<std::shared_ptr<const VolumeTable>>(volumes);
     if (line.volumes)
         outputs.append({CommandLine::outputPath(*line.volumes, report), volumeTableCsv(table->rows)});
     if (!line.chart && !line.pdf)

@@ -29,13 +29,8 @@ void ReportModel::setFilled(FilledGrid filled)
 
 ReportModel::Volumes ReportModel::volumes()
 {
-    if (!m_volumes) {
-        BuiltVolumes built = buildVolumeTable(intervals(), QLocale());
-        if (built)
-            m_volumes = std::make_shared<const VolumeTable>(VolumeTable{m_filled->source, std::move(*built)});
-        else
-            m_volumes = built.refusal;
-    }
+    if (!m_volumes)
+        m_volumes = calculateVolumes(*m_filled, QLocale());
     return *m_volumes;
 }
 

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/intervalsource.h"
+#include "volume/volumetotals.h"
 
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <variant>
 
 // One data row of the cumulative volume table.
 struct VolumeRow
@@ -78,9 +82,17 @@ struct VolumeTable
 {
     IntervalSource source;
     QList<VolumeRow> rows;
+    // The cut, fill and net totals down to each row, or why there are none; the interval list the
+    // rows were built from (a shared copy), for the volume between its depths.
+    BuiltTotals totals;
+    Intervals intervals;
 
     int intervalCount() const { return int(rows.size()) - 1; }
 };
+
+// Calculate: the volume table of an accepted Fill Grid with its totals, or why there is none.
+std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal> calculateVolumes(const FilledGrid &filled,
+                                                                                 const QLocale &locale);
 
 // The volume table's header row: "Depth", "Volume".
 QStringList volumeTableHeader();
