@@ -38,6 +38,7 @@
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
+#include "volume/depthprofile.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/pdfreport.h"
@@ -471,6 +472,12 @@ void printParts(const QString &path, int runs)
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
     const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
+    const Timings profile = measure(runs, {}, [&] { DepthProfile::of(*table, locale); });
+    const DepthProfile prepared = std::get<DepthProfile>(DepthProfile::of(*table, locale));
+    const Timings answer = measure(runs, {}, [&] {
+        if (!prepared.volumeAt((prepared.firstDepth() + prepared.lastDepth()) / 2))
+            fail(QStringLiteral("no volume between the first and the last depth"));
+    });
 
     std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(largestLines)), runs);
     printTimes("text area to report text (TextArea::text)", textRead);
@@ -481,6 +488,8 @@ void printParts(const QString &path, int runs)
     printTimes("cut, fill and net totals (buildVolumeTotals)", totals);
     printTimes("chart table (chartTableOf)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
+    printTimes("depths and totals prepared for answers (DepthProfile::of)", profile);
+    printTimes("an answer at a depth (DepthProfile::volumeAt)", answer);
 }
 
 // "Suggest column ends" on the largest report: the suggestion read off the whole text.
