@@ -14,6 +14,7 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
+#include "volume/depthprofile.h"
 #include "volume/volumechart.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
@@ -172,6 +173,37 @@ ReportRead readBatchReport(const QString &report)
     return readReport(in);
 }
 
+// The "depth,volume" lines of --at, then those of --depth-of, each in the order given; or why
+// there are none: a table whose depths give no answers, or a depth or a volume without one.
+std::variant<QByteArray, QString> answerLines(const CommandLine &line, const VolumeTable &table)
+{
+    const DepthProfile::Built built = DepthProfile::of(table, QLocale());
+    if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
+        return refusal->text();
+    const DepthProfile &profile = std::get<DepthProfile>(built);
+    const DecimalReader reader(QLocale::c());
+    QList<QStringList> rows;
+    for (const QString &depth : line.atDepths) {
+        Decimal number;
+        reader.read(depth, number);
+        const std::optional<DepthAnswer> answer = profile.volumeAt(number);
+        if (!answer)
+            return QStringLiteral("no volume at %1: the depths run from %2 to %3")
+                .arg(depth, table.rows.constFirst().depth, table.rows.constLast().depth);
+        rows.append({answer->depth, answer->volume});
+    }
+    for (const QString &volume : line.depthOfVolumes) {
+        Decimal number;
+        reader.read(volume, number);
+        const std::optional<DepthAnswer> answer = profile.depthOf(number);
+        if (!answer)
+            return QStringLiteral("the volume never reaches %1 between the depths %2 and %3")
+                .arg(volume, table.rows.constFirst().depth, table.rows.constLast().depth);
+        rows.append({answer->depth, answer->volume});
+    }
+    return TableText::csv(rows);
+}
+
 // Everything one report gives, before anything is written; with --checks, also the warnings of
 // the checks, as far as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
@@ -234,7 +266,8 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (line.intervals)
         outputs.append(
             {CommandLine::outputPath(*line.intervals, report), TableText::csv(intervalTable(filled.intervals))});
-    if (!line.volumes && !line.chart && !line.pdf)
+    const bool answers = !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
+    if (!line.volumes && !line.totals && !answers && !line.chart && !line.pdf)
         return outputs;
 
     const auto volumes = calculateVolumes(filled, QLocale());
@@ -246,6 +279,18 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(volumes);
     if (line.volumes)
         outputs.append({CommandLine::outputPath(*line.volumes, report), volumeTableCsv(table->rows)});
+    if (line.totals) {
+        if (const auto *refusal = std::get_if<TotalsRefusal>(&table->totals))
+            return Refusal{refusal->text(), {}};
+        outputs.append({CommandLine::outputPath(*line.totals, report),
+                        TableText::csv(cutFillCells(table->rows, std::get<VolumeTotals>(table->totals)))});
+    }
+    if (answers) {
+        const std::variant<QByteArray, QString> lines = answerLines(line, *table);
+        if (const auto *refusal = std::get_if<QString>(&lines))
+            return Refusal{*refusal, {}};
+        outputs.append({QLatin1String(CommandLine::StandardOutput), std::get<QByteArray>(lines)});
+    }
     if (!line.chart && !line.pdf)
         return outputs;
 

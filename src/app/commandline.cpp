@@ -2,6 +2,7 @@
 
 #include "columns/columnlayout.h"
 #include "common/appinfo.h"
+#include "common/decimals.h"
 #include "common/fileidentity.h"
 #include "platform/chartexport.h"
 #include "platform/twips.h"
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <tuple>
 
 namespace {
 
@@ -27,6 +30,9 @@ const QString Chart = QStringLiteral("chart");
 const QString ChartSize = QStringLiteral("chart-size");
 const QString Checks = QStringLiteral("checks");
 const QString Pdf = QStringLiteral("pdf");
+const QString Totals = QStringLiteral("totals");
+const QString At = QStringLiteral("at");
+const QString DepthOf = QStringLiteral("depth-of");
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -42,7 +48,8 @@ struct Parser
     {
         parser.setApplicationDescription(QStringLiteral(
             "Cumulative cut and fill volumes from depth interval reports.\n"
-            "Without --intervals, --volumes, --chart, --pdf or --checks, opens the window, with REPORT loaded "
+            "Without --intervals, --volumes, --totals, --chart, --pdf, --at, --depth-of or --checks, opens the "
+            "window, with REPORT loaded "
             "when given.\n"
             "With them, makes those files from every REPORT without a window."));
         // "-platform" is one option, as Qt's own options are written.
@@ -57,6 +64,18 @@ struct Parser
         parser.addOption({Volumes,
                           QStringLiteral("Write the cumulative volume table (Calculate) to FILE as CSV."),
                           QStringLiteral("FILE")});
+        parser.addOption({Totals,
+                          QStringLiteral("Write the volume table with the running totals of cut, of fill and "
+                                         "of cut - fill beside it to FILE as CSV."),
+                          QStringLiteral("FILE")});
+        parser.addOption({At,
+                          QStringLiteral("Print the volume down to each depth, linear within an interval, as "
+                                         "\"depth,volume\" lines on standard output."),
+                          QStringLiteral("D1,D2,...")});
+        parser.addOption({DepthOf,
+                          QStringLiteral("Print the first depth at which the volume reaches each volume, as "
+                                         "\"depth,volume\" lines on standard output."),
+                          QStringLiteral("V1,V2,...")});
         parser.addOption({Chart,
                           QStringLiteral("Draw the depth-volume chart (Graph) into FILE, as its name ends: "
                                          "a PNG image (.png, or no suffix), an SVG drawing (.svg) or a JPEG "
@@ -161,6 +180,24 @@ std::optional<QSize> readChartSize(const QString &value, QString &error)
     return size;
 }
 
+// "117.3,120": the numbers as given, or none and the error when one is not a number with "." as
+// its decimal point.
+std::optional<QStringList> readNumbers(const QString &option, const QString &value, const QString &what,
+                                       QString &error)
+{
+    const DecimalReader reader(QLocale::c());
+    QStringList numbers;
+    for (const QString &part : value.split(QLatin1Char(','))) {
+        Decimal number;
+        if (!reader.read(part, number) || !isVolume(number)) {
+            error = QStringLiteral("--%1: %2 is not %3, as in --%1 117.3,120").arg(option, quoted(part), what);
+            return std::nullopt;
+        }
+        numbers.append(part.trimmed());
+    }
+    return numbers;
+}
+
 // An output name for several reports, as the usage error suggests it.
 QString exampleName(const QString &option)
 {
@@ -190,7 +227,8 @@ QString outputsError(const CommandLine &line)
 {
     QList<std::pair<QString, QString>> outputs;
     for (const auto &[option, name] : {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes},
-                                       std::pair{Chart, line.chart}, std::pair{Pdf, line.pdf}}) {
+                                       std::pair{Totals, line.totals}, std::pair{Chart, line.chart},
+                                       std::pair{Pdf, line.pdf}}) {
         if (name)
             outputs.append({option, *name});
     }
@@ -204,7 +242,11 @@ QString outputsError(const CommandLine &line)
                 .arg(option, exampleName(option), quoted(name));
         toStandardOutput += name == standardOutput ? 1 : 0;
     }
-    if (toStandardOutput > 1)
+    // The answers go to standard output, for one report, as nothing says which report they are of.
+    const bool answers = !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
+    if (answers && line.reports.size() > 1)
+        return QStringLiteral("--at and --depth-of answer for one report, not %1").arg(line.reports.size());
+    if (toStandardOutput + (answers ? 1 : 0) > 1)
         return QStringLiteral("only one output can go to standard output (-)");
     if (line.reports.count(QLatin1String(CommandLine::StandardInput)) > 1)
         return QStringLiteral("standard input (-) can be read as one report only");
@@ -285,9 +327,20 @@ CommandLine parseCommandLine(const QStringList &arguments)
         line.chartSize = *size;
     }
     for (const auto &[option, name] : {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes},
-                                       std::pair{Chart, &line.chart}, std::pair{Pdf, &line.pdf}}) {
+                                       std::pair{Totals, &line.totals}, std::pair{Chart, &line.chart},
+                                       std::pair{Pdf, &line.pdf}}) {
         if (parser.isSet(option))
             *name = parser.value(option);
+    }
+    for (const auto &[option, numbers, what] :
+         {std::tuple{At, &line.atDepths, QStringLiteral("a depth")},
+          std::tuple{DepthOf, &line.depthOfVolumes, QStringLiteral("a volume")}}) {
+        if (!parser.isSet(option))
+            continue;
+        const std::optional<QStringList> read = readNumbers(option, parser.value(option), what, error);
+        if (!read)
+            return usageError(error);
+        *numbers = *read;
     }
     line.reports = parser.positionalArguments();
     line.checks = parser.isSet(Checks);
@@ -297,10 +350,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (line.chart && !ChartExport::formatOfName(*line.chart))
         return usageError(QStringLiteral("--chart writes the picture its name ends in: %1, not %2")
                               .arg(QLatin1String(ChartExport::PictureSuffixes), quoted(*line.chart)));
-    const bool batch = line.intervals || line.volumes || line.chart || line.pdf || line.checks;
+    const bool batch = line.intervals || line.volumes || line.totals || line.chart || line.pdf || line.checks
+        || !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
     if (!batch) {
         if (parser.isSet(Ends))
-            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --chart, --pdf or --checks"));
+            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
+                                             "--depth-of or --checks"));
         if (line.reports.size() > 1)
             return usageError(QStringLiteral("the window opens one report; to make files from several, "
                                              "give --intervals, --volumes, --chart or --pdf, to check them --checks"));

@@ -48,6 +48,12 @@ struct CommandLine
     QSize chartSize;
     // The PDF report: the heading, the warnings of the checks, the chart and the volume table.
     std::optional<QString> pdf;
+    // The cut, fill and net totals beside the volume table, as CSV.
+    std::optional<QString> totals;
+    // The volume at each of these depths, and the depth of each of these volumes, as lines of
+    // "depth,volume" on standard output; the numbers as given, each checked to be one.
+    QStringList atDepths;
+    QStringList depthOfVolumes;
     // The warnings of the checks on standard error.
     bool checks = false;
     QStringList reports;

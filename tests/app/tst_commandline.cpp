@@ -97,6 +97,11 @@ const QByteArray SplitReport = "0.00 > 2.50         12.40, 3\r\n";
 // No pair of column ends divides both lines: the second line's end depth runs into the first's
 // cut volume.
 const QByteArray NoGapReport = "0.00 > 2.50   12.40\r\n2.50 > 5.000000 7.10\r\n";
+// A fill beside a cut that is not a number: the volume table ignores it, the totals cannot.
+const QByteArray BadFillReport = "0.00 > 2.50              12.40       m3\r\n";
+// Depths that run back up: no answers between them.
+const QByteArray BackwardsReport = "2.50 > 5.00              12.40\r\n"
+                                   "0.00 > 2.50               1.00\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
 const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
 const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
@@ -467,6 +472,42 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("volumes to standard output")
         << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
         << quiet << nothing;
+    // The totals and the answers between the depths: 12.40 cut and 3.10 fill from 0.00 to 2.50,
+    // then 6.20 fill to 5.00.
+    QTest::newRow("--totals beside the volume table")
+        << QStringList{"--ends", "20,35", "--totals", "%OUT%/{name}-totals.csv", "--volumes", "-", "%IN%/good.txt"}
+        << none << nothing << 0 << GoodVolumes << quiet
+        << Files{{"good-totals.csv", "Depth,Volume,Cut,Fill,Net\r\n0.00,0.0,0.0,0.0,0.0\r\n2.50,12.4,12.4,3.1,9.3\r\n"
+                                     "5.00,18.6,12.4,9.3,3.1\r\n"}};
+    QTest::newRow("--totals refused for a fill that is not a number")
+        << QStringList{"--ends", "20,35", "--totals", "%OUT%/t.csv", "--volumes", "%OUT%/v.csv", "%IN%/badfill.txt"}
+        << none << nothing << 1 << none << QStringLiteral("%IN%/badfill.txt: row 1: Fill Volume is not a number\n")
+        << nothing;
+    QTest::newRow("--at inside, at a boundary and at the last depth")
+        << QStringList{"--ends", "20,35", "--at", "1.25,2.5,5", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("1.25,6.2\r\n2.50,12.4\r\n5.00,18.6\r\n") << quiet << nothing;
+    QTest::newRow("--depth-of inside an interval")
+        << QStringList{"--ends", "20,35", "--depth-of", "15.5", "--at", "0", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("0.00,0.0\r\n3.75,15.5\r\n") << quiet << nothing;
+    QTest::newRow("--at outside the depths writes nothing")
+        << QStringList{"--ends", "20,35", "--at", "1,6", "--intervals", "%OUT%/iv.csv", "%IN%/good.txt"} << none
+        << nothing << 1 << none
+        << QStringLiteral("%IN%/good.txt: no volume at 6: the depths run from 0.00 to 5.00\n") << nothing;
+    QTest::newRow("--depth-of a volume never reached")
+        << QStringList{"--ends", "20,35", "--depth-of", "20", "%IN%/good.txt"} << none << nothing << 1 << none
+        << QStringLiteral("%IN%/good.txt: the volume never reaches 20 between the depths 0.00 and 5.00\n")
+        << nothing;
+    QTest::newRow("--at of depths that run backwards")
+        << QStringList{"--ends", "20,35", "--at", "1", "%IN%/backwards.txt"} << none << nothing << 1 << none
+        << QStringLiteral("%IN%/backwards.txt: row 2: Depth is less than the depth of row 1\n") << nothing;
+    QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing
+                            << 2 << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
+    QTest::newRow("--at with several reports")
+        << QStringList{"--ends", "20,35", "--at", "1", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing << 2
+        << none << usage("--at and --depth-of answer for one report, not 2") << nothing;
+    QTest::newRow("--depth-of and --volumes - share standard output")
+        << QStringList{"--ends", "20,35", "--depth-of", "1", "--volumes", "-", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("only one output can go to standard output (-)") << nothing;
     QTest::newRow("column ends refused")
         << QStringList{"--ends", "35,20", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << none << nothing << 1
         << none << "%IN%/good.txt" + colsNok << nothing;
@@ -546,7 +587,8 @@ void TestCommandLine::commandLines_data()
                                     << nothing;
     QTest::newRow("--ends without an output") << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing
                                               << 2 << none
-                                              << usage("--ends needs --intervals, --volumes, --chart, --pdf or --checks")
+                                              << usage("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
+                                                       "--depth-of or --checks")
                                               << nothing;
     QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
                                << usage("no report given") << nothing;
@@ -791,7 +833,8 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
     const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport}, {"second.txt", SecondReport},
                         {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},       {"empty.txt", QByteArray()},
                         {"binary.bin", binary},         {"split.txt", SplitReport},
-                        {"nogap.txt", NoGapReport}};
+                        {"nogap.txt", NoGapReport},     {"badfill.txt", BadFillReport},
+                        {"backwards.txt", BackwardsReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
