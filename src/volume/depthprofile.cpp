@@ -130,46 +130,51 @@ DepthProfile::Built DepthProfile::of(const VolumeTable &table, const QLocale &lo
         && (table.rows.constFirst().depth.contains(localePoint) || table.rows.constLast().depth.contains(localePoint));
     profile.m_point = localeWritten ? localePoint : QStringLiteral(".");
 
-    // The volume each interval adds, as the volume table counts it.
-    std::vector<Decimal> volumes(size_t(std::max<qsizetype>(count - 1, 0)));
-    SumScale scale;
-    for (qsizetype k = 0; k + 1 < count; ++k) {
-        const IntervalRecord &record = table.intervals[k + 1];
-        reader.read(!record.CutVolume.isEmpty() ? record.CutVolume : record.FillVolume, volumes[size_t(k)]);
-        scale.note(volumes[size_t(k)]);
-    }
-    profile.m_volumePlaces = scale.decimalPlaces();
-
+    // The totals, exact where the counted volumes fit 128 bits; long double beside them for the
+    // answers whose arithmetic does not.
+    const CountedVolumes &counted = table.counted;
+    profile.m_volumePlaces = counted.scale.decimalPlaces();
     profile.m_depthValues.reserve(size_t(count));
     profile.m_totalValues.reserve(size_t(count));
-    long double total = 0;
-    for (qsizetype k = 0; k < count; ++k) {
+    for (qsizetype k = 0; k < count; ++k)
         profile.m_depthValues.push_back(nearestDouble(depths[size_t(k)]).value_or(0));
-        if (k > 0)
-            total += nearestDouble(volumes[size_t(k - 1)]).value_or(0);
-        profile.m_totalValues.push_back(total);
-    }
-
 #if defined(__SIZEOF_INT128__)
-    ExactSum sum(scale);
-    profile.m_exact = sum.isWide();
-    profile.m_depths.reserve(size_t(count));
-    profile.m_totals.reserve(size_t(count));
-    for (qsizetype k = 0; k < count && profile.m_exact; ++k) {
-        const std::optional<WideTotal> units = unitsOf(depths[size_t(k)], profile.m_places);
-        profile.m_exact = units && *units >= INT64_MIN && *units <= INT64_MAX;
-        if (!profile.m_exact)
-            break;
-        profile.m_depths.push_back(qint64(*units));
-        if (k > 0)
-            sum.add(volumes[size_t(k - 1)]);
-        profile.m_totals.push_back(sum.units());
-    }
-    if (!profile.m_exact) {
+    ExactSum sum(counted.scale);
+    profile.m_exact = sum.isWide() && counted.terms.size() + 1 == size_t(count);
+    if (profile.m_exact) {
+        profile.m_depths.reserve(size_t(count));
+        profile.m_totals.reserve(size_t(count));
+        const long double unit = std::pow(10.0L, profile.m_volumePlaces);
+        for (qsizetype k = 0; k < count && profile.m_exact; ++k) {
+            const std::optional<WideTotal> units = unitsOf(depths[size_t(k)], profile.m_places);
+            profile.m_exact = units && *units >= INT64_MIN && *units <= INT64_MAX;
+            if (!profile.m_exact)
+                break;
+            profile.m_depths.push_back(qint64(*units));
+            if (k > 0)
+                sum.add(counted.terms[size_t(k - 1)]);
+            profile.m_totals.push_back(sum.units());
+            profile.m_totalValues.push_back((long double)sum.units() / unit);
+        }
+        if (profile.m_exact)
+            return profile;
         profile.m_depths = {};
         profile.m_totals = {};
+        profile.m_totalValues.clear();
     }
 #endif
+    long double total = 0;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (k > 0) {
+            if (size_t(k - 1) < counted.values.size())
+                total += counted.values[size_t(k - 1)];
+            else if (size_t(k - 1) < counted.terms.size())
+                total += (long double)counted.terms[size_t(k - 1)].digits
+                    * std::pow(10.0L, counted.terms[size_t(k - 1)].exponent)
+                    * (counted.terms[size_t(k - 1)].negative ? -1 : 1);
+        }
+        profile.m_totalValues.push_back(total);
+    }
     return profile;
 }
 

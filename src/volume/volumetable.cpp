@@ -25,7 +25,7 @@ QString VolumeRefusal::text() const
     return {};
 }
 
-BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale)
+BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale, CountedVolumes *counted)
 {
     // Element 1 gives the first depth; without it there is nothing to start from.
     if (intervals.size() < 2)
@@ -60,6 +60,13 @@ BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale)
     rows.reserve(upper);
     rows.append({intervals[1].InitialDepth, QStringLiteral("0.0"), 0.0});
     ExactSum total(scale);
+    if (counted) {
+        counted->scale = scale;
+        if (total.isWide())
+            counted->terms = terms;
+        else
+            counted->values.reserve(size_t(upper - 1));
+    }
     for (qsizetype i = 2; i <= upper; ++i) {
         if (total.isWide()) {
             total.add(terms[size_t(i - 2)]);
@@ -69,6 +76,8 @@ BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale)
             Decimal volume;
             reader.read(volumeText(i), volume);
             total.add(volume);
+            if (counted)
+                counted->values.push_back(nearestDouble(volume).value_or(0));
         }
         const ShownTotal shown = total.shown();
         if (shown.beyondSingleRange)
@@ -82,11 +91,13 @@ BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale)
 std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal> calculateVolumes(const FilledGrid &filled,
                                                                                  const QLocale &locale)
 {
-    BuiltVolumes rows = buildVolumeTable(filled.intervals, locale);
+    CountedVolumes counted;
+    BuiltVolumes rows = buildVolumeTable(filled.intervals, locale, &counted);
     if (!rows)
         return rows.refusal;
     return std::make_shared<const VolumeTable>(VolumeTable{filled.source, std::move(*rows),
-                                                           buildVolumeTotals(filled.intervals, locale), filled.intervals});
+                                                           buildVolumeTotals(filled.intervals, locale),
+                                                           std::move(counted)});
 }
 
 QStringList volumeTableHeader()

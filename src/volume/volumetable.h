@@ -3,6 +3,7 @@
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/intervalsource.h"
+#include "volume/exactsum.h"
 #include "volume/volumetotals.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 // One data row of the cumulative volume table.
 struct VolumeRow
@@ -74,7 +76,16 @@ struct BuiltVolumes : std::optional<QList<VolumeRow>>
 // locale. No rows when the table cannot be built: no intervals yet, a volume text that is empty
 // or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
 // beyond the 100th decimal place. The window then shows NoDataMessage.
-BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale);
+// The volume the table counted for each interval, exactly, for the volume between its depths:
+// while the scale fits 128 bits each in its compact form, else the nearest double of each.
+struct CountedVolumes
+{
+    SumScale scale;
+    std::vector<SumTerm> terms;
+    std::vector<double> values;
+};
+
+BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale, CountedVolumes *counted = nullptr);
 
 // A volume table as Calculate built it, with what its interval list was built from, as it was
 // then.
@@ -82,10 +93,9 @@ struct VolumeTable
 {
     IntervalSource source;
     QList<VolumeRow> rows;
-    // The cut, fill and net totals down to each row, or why there are none; the interval list the
-    // rows were built from (a shared copy), for the volume between its depths.
+    // The cut, fill and net totals down to each row, or why there are none.
     BuiltTotals totals;
-    Intervals intervals;
+    CountedVolumes counted;
 
     int intervalCount() const { return int(rows.size()) - 1; }
 };
