@@ -188,8 +188,7 @@ std::variant<QByteArray, QString> answerLines(const CommandLine &line, const Vol
         reader.read(depth, number);
         const std::optional<DepthAnswer> answer = profile.volumeAt(number);
         if (!answer)
-            return QStringLiteral("no volume at %1: the depths run from %2 to %3")
-                .arg(depth, table.rows.constFirst().depth, table.rows.constLast().depth);
+            return profile.noVolumeText(depth);
         rows.append({answer->depth, answer->volume});
     }
     for (const QString &volume : line.depthOfVolumes) {
@@ -197,8 +196,7 @@ std::variant<QByteArray, QString> answerLines(const CommandLine &line, const Vol
         reader.read(volume, number);
         const std::optional<DepthAnswer> answer = profile.depthOf(number);
         if (!answer)
-            return QStringLiteral("the volume never reaches %1 between the depths %2 and %3")
-                .arg(volume, table.rows.constFirst().depth, table.rows.constLast().depth);
+            return profile.neverReachedText(volume);
         rows.append({answer->depth, answer->volume});
     }
     return TableText::csv(rows);

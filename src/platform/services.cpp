@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -136,6 +137,16 @@ std::optional<QSize> DesktopServices::imageSize(QWidget *parent, const QString &
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.imageSize();
+}
+
+std::optional<QString> DesktopServices::askText(QWidget *parent, const QString &title, const QString &label,
+                                                const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QString DesktopServices::environment(const QString &name) const

@@ -58,6 +58,11 @@ public:
     // `initial`; the size chosen, or nullopt on cancel.
     virtual std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) = 0;
 
+    // A small modal dialog that asks for one line of text, offering `initial`; the text given, or
+    // nullopt on cancel.
+    virtual std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
+                                           const QString &initial) = 0;
+
     // An environment variable's value; empty when it is unset.
     virtual QString environment(const QString &name) const = 0;
 
@@ -73,6 +78,8 @@ public:
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
     std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
     std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) override;
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
+                                   const QString &initial) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override;
 };

@@ -377,3 +377,42 @@ std::optional<DepthAnswer> DepthProfile::depthOfApproximately(long double volume
     }
     return std::nullopt;
 }
+
+QString DepthProfile::firstDepthText() const
+{
+    return m_rows.isEmpty() ? QString() : m_rows.constFirst().depth;
+}
+
+QString DepthProfile::lastDepthText() const
+{
+    return m_rows.isEmpty() ? QString() : m_rows.constLast().depth;
+}
+
+QString DepthProfile::noVolumeText(const QString &asked) const
+{
+    return QStringLiteral("no volume at %1: the depths run from %2 to %3").arg(asked, firstDepthText(), lastDepthText());
+}
+
+QString DepthProfile::neverReachedText(const QString &asked) const
+{
+    return QStringLiteral("the volume never reaches %1 between the depths %2 and %3")
+        .arg(asked, firstDepthText(), lastDepthText());
+}
+
+QString typedAnswer(const DepthProfile::Built &built, bool atDepth, const QString &typed, const QLocale &locale)
+{
+    if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
+        return QStringLiteral("no answers between the depths: ") + refusal->text();
+    const DepthProfile &profile = std::get<DepthProfile>(built);
+    Decimal number;
+    const QString asked = typed.trimmed();
+    if (!DecimalReader(locale).read(asked, number) || !isVolume(number))
+        return QStringLiteral("\"%1\" is not a %2").arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
+    if (atDepth) {
+        const std::optional<DepthAnswer> answer = profile.volumeAt(number);
+        return answer ? QStringLiteral("at %1: %2").arg(answer->depth, answer->volume) : profile.noVolumeText(asked);
+    }
+    const std::optional<DepthAnswer> answer = profile.depthOf(number);
+    return answer ? QStringLiteral("%1 reached at %2").arg(answer->volume, answer->depth)
+                  : profile.neverReachedText(asked);
+}

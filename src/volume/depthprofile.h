@@ -55,6 +55,11 @@ public:
     // The first depth at which the total reaches `volume`.
     std::optional<DepthAnswer> depthOf(const Decimal &volume) const;
 
+    // Why there is no answer: "no volume at 99: the depths run from 100.00 to 132.00", "the volume
+    // never reaches 500 between the depths 100.00 and 132.00".
+    QString noVolumeText(const QString &asked) const;
+    QString neverReachedText(const QString &asked) const;
+
     // The places after the point that the depths write.
     int places() const { return m_places; }
     double firstDepth() const;
@@ -62,6 +67,8 @@ public:
 
 private:
     DepthProfile();
+    QString firstDepthText() const;
+    QString lastDepthText() const;
 
     QString depthText(bool negative, const char *digits, int count, int places) const;
     QString volumeText(bool negative, const char *digits, int count) const;
@@ -81,3 +88,8 @@ private:
     std::vector<long double> m_depthValues;
     std::vector<long double> m_totalValues;
 };
+
+// The volume window's answer to a typed depth or volume, for its status line: "at 117.30:
+// 133.4", "200.0 reached at 122.03", or why there is none. Typed numbers read as the checks read
+// depths.
+QString typedAnswer(const DepthProfile::Built &profile, bool atDepth, const QString &typed, const QLocale &locale);

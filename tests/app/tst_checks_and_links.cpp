@@ -319,8 +319,10 @@ void TestChecksAndLinks::volumeWindow()
     QVERIFY(volumes);
     StatusLine *status = VolumeStatus(volumes);
     QCOMPARE(status->accessibleName(), QStringLiteral("Volume status"));
-    QCOMPARE(status->status(), QStringLiteral("cut-fill.txt: 22 intervals"));
-    QCOMPARE(accessibleDescription(status), QStringLiteral("cut-fill.txt: 22 intervals"));
+    const QString built = QStringLiteral("cut-fill.txt: 22 intervals");
+    const QString totals = QStringLiteral(" \u2014 cut 214.7, fill 127.6, net 87.1");
+    QCOMPARE(status->status(), built + totals);
+    QCOMPARE(accessibleDescription(status), built + totals);
 
     // A volume row chosen: the interval row and the text line of that number follow.
     s.clickRow(GridCalc(volumes), 3);
@@ -352,15 +354,15 @@ void TestChecksAndLinks::volumeWindow()
     // stays current. A new list while the volume window is not the active one makes its table
     // older: it says so, and its rows no longer follow.
     s.fillGrid();
-    QCOMPARE(status->status(), QStringLiteral("cut-fill.txt: 22 intervals"));
+    QCOMPARE(status->status(), built + totals);
     s.HScrollCol(2)->setValue(28); // inside the cut volumes
     s.fillGrid();
-    QCOMPARE(status->status(),
-             QStringLiteral("cut-fill.txt: 22 intervals \u2014 older than the interval table: press Calculate"));
+    QCOMPARE(status->status(), built + QStringLiteral(" \u2014 older than the interval table: press Calculate") + totals);
     s.clickRow(s.GridTarvel(), 2);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
     QCOMPARE(s.calculate(), volumes.data());
-    QCOMPARE(status->status(), QStringLiteral("cut-fill.txt: 22 intervals"));
+    // Divided inside the cut volumes, row 4's fill reads "75          13.86": no totals.
+    QCOMPARE(status->status(), built);
     // Rebuilding the volume table moved its current row, which chose nothing in the main window.
     QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QVERIFY(s.services.messages.isEmpty());

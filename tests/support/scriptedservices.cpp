@@ -34,6 +34,15 @@ std::optional<QSize> ScriptedServices::imageSize(QWidget *, const QString &title
     return m_imageSizes.takeFirst();
 }
 
+std::optional<QString> ScriptedServices::askText(QWidget *, const QString &title, const QString &label,
+                                                 const QString &initial)
+{
+    textDialogs.append({title, label, initial});
+    if (m_texts.isEmpty())
+        return std::nullopt;
+    return m_texts.takeFirst();
+}
+
 QString ScriptedServices::environment(const QString &name) const
 {
     return env.value(name);

@@ -29,6 +29,8 @@ public:
     void cancelSaveDialog() { m_saveFiles.append(std::nullopt); }
     void chooseImageSize(QSize size) { m_imageSizes.append(size); }
     void cancelImageSize() { m_imageSizes.append(std::nullopt); }
+    void enterText(const QString &text) { m_texts.append(text); }
+    void cancelText() { m_texts.append(std::nullopt); }
 
     MessageAnswer message(QWidget *parent, const QString &text, MessageButtons buttons) override;
     std::optional<QString> openFile(QWidget *parent, const FileOpenRequest &request) override;
@@ -36,6 +38,9 @@ public:
     std::optional<QString> saveFile(QWidget *parent, const FileSaveRequest &request) override;
     // A size dialog with no scripted answer is cancelled.
     std::optional<QSize> imageSize(QWidget *parent, const QString &title, QSize initial) override;
+    // A text dialog with no scripted answer is cancelled.
+    std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
+                                   const QString &initial) override;
     QString environment(const QString &name) const override;
     QString programFolder() const override { return folder; }
 
@@ -49,6 +54,13 @@ public:
         QSize initial;
     };
     QList<ImageSizeRequest> imageSizeDialogs;
+    struct TextRequest
+    {
+        QString title;
+        QString label;
+        QString initial;
+    };
+    QList<TextRequest> textDialogs;
     QStringList texts() const;
 
     // What the environment and the program's folder give.
@@ -60,4 +72,5 @@ private:
     QList<std::optional<QString>> m_files;
     QList<std::optional<QString>> m_saveFiles;
     QList<std::optional<QSize>> m_imageSizes;
+    QList<std::optional<QString>> m_texts;
 };

@@ -2,6 +2,8 @@
 
 #include "common/appinfo.h"
 #include "common/numbers.h"
+#include "common/savefile.h"
+#include "common/tabletext.h"
 #include "platform/controls.h"
 #include "platform/depthchart.h"
 #include "platform/flexgrid.h"
@@ -21,6 +23,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -50,6 +53,15 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
     connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
     GridCalc->addMenuAction(savePdf);
+    auto *saveCutFill = new QAction(QStringLiteral("Save cut and fill as CSV..."), this);
+    connect(saveCutFill, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveCutAndFill);
+    GridCalc->addMenuAction(saveCutFill);
+    auto *volumeAt = new QAction(QStringLiteral("Volume at depth..."), this);
+    connect(volumeAt, &QAction::triggered, this, [this] { GridCalc_Ask(true); });
+    GridCalc->addMenuAction(volumeAt);
+    auto *depthOf = new QAction(QStringLiteral("Depth of volume..."), this);
+    connect(depthOf, &QAction::triggered, this, [this] { GridCalc_Ask(false); });
+    GridCalc->addMenuAction(depthOf);
 
     // Under the button, in the room the window has there.
     Status = new StatusLine(this);
@@ -107,7 +119,12 @@ void Form_Calculate::Form_Activate()
         close();
         return;
     }
-    m_built = std::get<std::shared_ptr<const VolumeTable>>(volumes);
+    const auto built = std::get<std::shared_ptr<const VolumeTable>>(volumes);
+    if (built != m_built) {
+        m_profile.reset();
+        m_answer.clear();
+    }
+    m_built = built;
     showStatus();
     const VolumeRow &first = m_built->rows.constFirst();
     GridCalc->setTextMatrix(1, 0, first.depth);
@@ -147,6 +164,42 @@ void Form_Calculate::GridCalc_SaveAsPdf()
     writePdfReport(this, m_services, *path, report, &offscreen);
 }
 
+void Form_Calculate::GridCalc_SaveCutAndFill()
+{
+    if (!m_built)
+        return;
+    if (const auto *refusal = std::get_if<TotalsRefusal>(&m_built->totals)) {
+        m_answer = QStringLiteral("no cut and fill totals: ") + refusal->text();
+        showStatus();
+        return;
+    }
+    const QString reportPath = m_built->source.origin.reportPath;
+    const QString name = reportPath.isEmpty() ? QStringLiteral("volumes") : QFileInfo(reportPath).completeBaseName();
+    const std::optional<QString> path = m_services.saveFile(
+        this, {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
+               name + QStringLiteral("-cut-fill.csv"), QStringLiteral("csv")});
+    if (!path)
+        return;
+    const QByteArray csv = TableText::csv(cutFillCells(m_built->rows, std::get<VolumeTotals>(m_built->totals)));
+    if (!SaveFile::write(*path, csv))
+        m_services.message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
+}
+
+void Form_Calculate::GridCalc_Ask(bool atDepth)
+{
+    if (!m_built)
+        return;
+    const std::optional<QString> typed =
+        m_services.askText(this, atDepth ? QStringLiteral("Volume at depth") : QStringLiteral("Depth of volume"),
+                           atDepth ? QStringLiteral("Depth:") : QStringLiteral("Volume:"), QString());
+    if (!typed)
+        return;
+    if (!m_profile)
+        m_profile = DepthProfile::of(*m_built, QLocale());
+    m_answer = typedAnswer(*m_profile, atDepth, *typed, QLocale());
+    showStatus();
+}
+
 bool Form_Calculate::chartShowsTable() const
 {
     return m_built && m_graph.window() && m_graph.source() == m_built->source.origin.generation;
@@ -156,8 +209,14 @@ void Form_Calculate::showStatus()
 {
     if (!m_built)
         return;
-    Status->setStatus(
-        StatusTexts::volumeStatus(m_built->source.origin.reportName(), m_built->intervalCount(), !showsCurrentIntervals()));
+    // The last answer first, where the narrow line shows it; the totals last.
+    QString status =
+        StatusTexts::volumeStatus(m_built->source.origin.reportName(), m_built->intervalCount(), !showsCurrentIntervals());
+    if (!m_answer.isEmpty())
+        status = m_answer + StatusTexts::Separator + status;
+    if (const auto *totals = std::get_if<VolumeTotals>(&m_built->totals))
+        status += StatusTexts::Separator + totals->summary();
+    Status->setStatus(status);
 }
 
 bool Form_Calculate::showsCurrentIntervals() const

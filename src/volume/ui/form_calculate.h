@@ -1,13 +1,16 @@
 #pragma once
 
+#include "volume/depthprofile.h"
 #include "volume/volumetable.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class FlexGrid;
 class GraphWindow;
+class QAction;
 class QPushButton;
 class ReportModel;
 class Services;
@@ -50,6 +53,10 @@ private:
     void InitGridCalc();
     void ComGraph_Click();
     void GridCalc_SaveAsPdf();
+    void GridCalc_SaveCutAndFill();
+    // "Volume at depth..." and "Depth of volume...": asks for the number, answers in the status
+    // line.
+    void GridCalc_Ask(bool atDepth);
     void GridCalc_RowChosen(int row);
     void ChartCalc_RowClicked(int index);
     void highlightOnChart(int row);
@@ -64,6 +71,9 @@ private:
     ReportModel &m_model;
     // The table shown, with what it was built from as it was then; none before a build.
     std::shared_ptr<const VolumeTable> m_built;
+    // The answers between the depths of m_built, prepared at the first question; the last answer.
+    std::optional<DepthProfile::Built> m_profile;
+    QString m_answer;
     GraphWindow &m_graph;
     Services &m_services;
 };

@@ -9,6 +9,7 @@
 #include "support/controls.h"
 #include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
+#include "support/testfiles.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
 #include "volume/ui/form_calculate.h"
@@ -16,6 +17,8 @@
 #include "volume/ui/graphwindow.h"
 
 #include <QChart>
+#include <QMenu>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -101,6 +104,19 @@ struct Windows
     QPointer<Form_Calculate> calculate;
 };
 
+// Triggers an entry of the volume table's context menu.
+bool triggerMenu(Form_Calculate *volumes, const QString &text)
+{
+    const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
 // Lets deleteLater() of closed windows take effect.
 void processDeferredDeletes()
 {
@@ -128,6 +144,10 @@ private slots:
     void chartDrawsMarkersAtThePoints();
     void graphShowsEachNewTable();
     void closingVolumeWindowLeavesChart();
+    void statusEndsWithTotals();
+    void saveCutAndFill();
+    void answersInTheStatusLine_data();
+    void answersInTheStatusLine();
 };
 
 void TestFormCalculate::layout_data()
@@ -367,7 +387,7 @@ void TestFormCalculate::emptyReportGivesOneRow()
     w.setIntervals(intervalList({}, QString()));
     QVERIFY(w.calculateShown());
     QCOMPARE(tableOf(*GridCalc(w.calculate)), (QList<QStringList>{{"", "0.0"}}));
-    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("0 intervals"));
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("0 intervals \u2014 cut 0.0, fill 0.0, net 0.0"));
     QVERIFY(w.services.messages.isEmpty());
     QVERIFY(w.pressGraph());
     QCOMPARE(w.model.chartTable().rows(), 2);
@@ -469,6 +489,95 @@ void TestFormCalculate::closingVolumeWindowLeavesChart()
     QVERIFY(w.graph.window()->isVisible());
     QCOMPARE(w.windows.count(), 2);
     QCOMPARE(w.windows.at(1), w.graph.window());
+}
+
+void TestFormCalculate::statusEndsWithTotals()
+{
+    // Every fill is summed, also the 7 beside the cut 0.04 that the table does not count.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("3 intervals \u2014 cut 12.2, fill 11.5, net .7"));
+
+    // A fill beside a cut that does not read gives no totals; the table stands as it was.
+    w.setIntervals(intervalList({interval("1", "2", "m3")}, "2"));
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), (QList<QStringList>{{"1", "0.0"}, {"2", "2.0"}}));
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("1 interval"));
+    QVERIFY(triggerMenu(w.calculate, "Save cut and fill as CSV..."));
+    QVERIFY(w.services.saveDialogs.isEmpty());
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             QStringLiteral("no cut and fill totals: row 1: Fill Volume is not a number \u2014 1 interval"));
+    QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFormCalculate::saveCutAndFill()
+{
+    // The file dialog proposes a name, the CSV holds the table with the three totals beside it.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("totals.csv");
+    w.services.chooseSaveFile(path);
+    QVERIFY(triggerMenu(w.calculate, "Save cut and fill as CSV..."));
+    QCOMPARE(w.services.saveDialogs.size(), 1);
+    QCOMPARE(w.services.saveDialogs[0].fileName, QStringLiteral("volumes-cut-fill.csv"));
+    QCOMPARE(TestFiles::read(path), QByteArray("Depth,Volume,Cut,Fill,Net\r\n"
+                                               "100.0,0.0,0.0,0.0,0.0\r\n"
+                                               "101.5,12.2,12.2,.0,12.2\r\n"
+                                               "103.0,16.7,12.2,4.5,7.7\r\n"
+                                               "104.0,16.7,12.2,11.5,.7\r\n"));
+
+    // A file that cannot be written: the saving message, nothing else.
+    w.services.chooseSaveFile(dir.filePath("no/such/folder/totals.csv"));
+    QVERIFY(triggerMenu(w.calculate, "Save cut and fill as CSV..."));
+    QCOMPARE(w.services.texts(), QStringList{"There is an error saving the file !"});
+}
+
+void TestFormCalculate::answersInTheStatusLine_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer"); // empty: the dialog is cancelled
+
+    QTest::newRow("inside an interval") << "Volume at depth..." << "102.25" << "at 102.25: 14.5";
+    QTest::newRow("at a depth of the table") << "Volume at depth..." << "101.5" << "at 101.5: 12.2";
+    QTest::newRow("outside") << "Volume at depth..." << "99"
+                             << "no volume at 99: the depths run from 100.0 to 104.0";
+    QTest::newRow("not a number") << "Volume at depth..." << "deep" << "\"deep\" is not a depth";
+    QTest::newRow("depth of a volume") << "Depth of volume..." << "16" << "16.0 reached at 102.8";
+    QTest::newRow("volume never reached") << "Depth of volume..." << "17"
+                                          << "the volume never reaches 17 between the depths 100.0 and 104.0";
+    QTest::newRow("cancelled") << "Depth of volume..." << QString() << QString();
+}
+
+void TestFormCalculate::answersInTheStatusLine()
+{
+    // The answer stands first in the status line, before what the table was built from and the
+    // totals; it stays through the activation that follows the dialog.
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    const QString status = VolumeStatus(w.calculate)->status();
+    if (typed.isNull())
+        w.services.cancelText();
+    else
+        w.services.enterText(typed);
+    QVERIFY(triggerMenu(w.calculate, entry));
+    QCOMPARE(w.services.textDialogs.size(), 1);
+    QCOMPARE(w.services.textDialogs[0].title, entry.chopped(3));
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QCOMPARE(VolumeStatus(w.calculate)->status(), answer.isEmpty() ? status : answer + QStringLiteral(" \u2014 ") + status);
+    QVERIFY(w.services.messages.isEmpty());
+
+    // A new table lets the answer go.
+    w.setIntervals(otherReport);
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QVERIFY(VolumeStatus(w.calculate)->status().startsWith(QStringLiteral("2 intervals")));
 }
 
 QTEST_MAIN(TestFormCalculate)
