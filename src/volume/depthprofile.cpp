@@ -127,7 +127,8 @@ DepthProfile::Built DepthProfile::of(const VolumeTable &table, const QLocale &lo
     }
     const QString localePoint = locale.decimalPoint();
     const bool localeWritten = localePoint != QLatin1String(".") && count > 0
-        && (table.rows.constFirst().depth.contains(localePoint) || table.rows.constLast().depth.contains(localePoint));
+                               && (table.rows.constFirst().depth.contains(localePoint)
+                                   || table.rows.constLast().depth.contains(localePoint));
     profile.m_point = localeWritten ? localePoint : QStringLiteral(".");
 
     // The totals, exact where the counted volumes fit 128 bits; long double beside them for the
@@ -170,8 +171,8 @@ DepthProfile::Built DepthProfile::of(const VolumeTable &table, const QLocale &lo
                 total += counted.values[size_t(k - 1)];
             else if (size_t(k - 1) < counted.terms.size())
                 total += (long double)counted.terms[size_t(k - 1)].digits
-                    * std::pow(10.0L, counted.terms[size_t(k - 1)].exponent)
-                    * (counted.terms[size_t(k - 1)].negative ? -1 : 1);
+                         * std::pow(10.0L, counted.terms[size_t(k - 1)].exponent)
+                         * (counted.terms[size_t(k - 1)].negative ? -1 : 1);
         }
         profile.m_totalValues.push_back(total);
     }
@@ -390,7 +391,8 @@ QString DepthProfile::lastDepthText() const
 
 QString DepthProfile::noVolumeText(const QString &asked) const
 {
-    return QStringLiteral("no volume at %1: the depths run from %2 to %3").arg(asked, firstDepthText(), lastDepthText());
+    return QStringLiteral("no volume at %1: the depths run from %2 to %3")
+        .arg(asked, firstDepthText(), lastDepthText());
 }
 
 QString DepthProfile::neverReachedText(const QString &asked) const
@@ -407,7 +409,8 @@ QString typedAnswer(const DepthProfile::Built &built, bool atDepth, const QStrin
     Decimal number;
     const QString asked = typed.trimmed();
     if (!DecimalReader(locale).read(asked, number) || !isVolume(number))
-        return QStringLiteral("\"%1\" is not a %2").arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
+        return QStringLiteral("\"%1\" is not a %2")
+            .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
     if (atDepth) {
         const std::optional<DepthAnswer> answer = profile.volumeAt(number);
         return answer ? QStringLiteral("at %1: %2").arg(answer->depth, answer->volume) : profile.noVolumeText(asked);

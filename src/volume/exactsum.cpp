@@ -180,7 +180,8 @@ ExactSum::ExactSum(const SumScale &scale)
 void ExactSum::add(const SumTerm &term)
 {
 #if defined(__SIZEOF_INT128__)
-    const WideTotal units = WideTotal(term.digits) * WideTotal(widePowersOfTen[size_t(term.exponent + m_decimalPlaces)]);
+    const WideTotal units = WideTotal(term.digits)
+                            * WideTotal(widePowersOfTen[size_t(term.exponent + m_decimalPlaces)]);
     m_units += term.negative ? -units : units;
 #else
     Q_UNUSED(term);

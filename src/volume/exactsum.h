@@ -72,9 +72,15 @@ public:
     ShownTotal shown() const;
 #if defined(__SIZEOF_INT128__)
     // The total in units of 10^-decimalPlaces, while it is wide.
-    WideTotal units() const { return m_units; }
+    WideTotal units() const
+    {
+        return m_units;
+    }
 #endif
-    int decimalPlaces() const { return m_decimalPlaces; }
+    int decimalPlaces() const
+    {
+        return m_decimalPlaces;
+    }
 
 private:
     // 54 digits before the point: the totals of volumes have 44 at most, and the ten's

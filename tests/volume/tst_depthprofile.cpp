@@ -111,11 +111,10 @@ void TestDepthProfile::refused_data()
     QTest::addColumn<Intervals>("intervals");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("depth not a number")
-        << intervalList({interval("1", "2", ""), interval("2 m", "2", "")}, "3") << "row 2: Depth is not a number";
-    QTest::newRow("depths run backwards")
-        << intervalList({interval("1", "2", ""), interval("3", "2", "")}, "2.5")
-        << "row 3: Depth is less than the depth of row 2";
+    QTest::newRow("depth not a number") << intervalList({interval("1", "2", ""), interval("2 m", "2", "")}, "3")
+                                        << "row 2: Depth is not a number";
+    QTest::newRow("depths run backwards") << intervalList({interval("1", "2", ""), interval("3", "2", "")}, "2.5")
+                                          << "row 3: Depth is less than the depth of row 2";
     QTest::newRow("no intervals") << intervalList({}, "") << "row 1: Depth is not a number";
 }
 

@@ -33,7 +33,8 @@ QString tenthsText(qint64 hundredths)
 {
     const qint64 magnitude = std::llabs(hundredths);
     const qint64 tenths = (magnitude + 5) / 10;
-    const QString text = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + u'.' + QString::number(tenths % 10);
+    const QString text = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + u'.'
+                         + QString::number(tenths % 10);
     return hundredths < 0 && tenths != 0 ? u'-' + text : text;
 }
 
@@ -105,7 +106,7 @@ void TestVolumeTotals::totals()
         if (expected[k].isEmpty())
             continue;
         const QString got = totals.text(VolumeTotals::Cut, k + 1) + u' ' + totals.text(VolumeTotals::Fill, k + 1) + u' '
-            + totals.text(VolumeTotals::Net, k + 1);
+                            + totals.text(VolumeTotals::Net, k + 1);
         QCOMPARE(got, expected[k]);
     }
     if (!expected.isEmpty() && !expected.constLast().isEmpty()) {

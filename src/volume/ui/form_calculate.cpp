@@ -50,9 +50,6 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     ComGraph->setAccessibleName(QStringLiteral("Graph"));
     connect(ComGraph, &QPushButton::clicked, this, &Form_Calculate::ComGraph_Click);
     GridCalc->setServices(&services);
-    auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
-    connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
-    GridCalc->addMenuAction(savePdf);
     auto *saveCutFill = new QAction(QStringLiteral("Save cut and fill as CSV..."), this);
     connect(saveCutFill, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveCutAndFill);
     GridCalc->addMenuAction(saveCutFill);
@@ -62,6 +59,9 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *depthOf = new QAction(QStringLiteral("Depth of volume..."), this);
     connect(depthOf, &QAction::triggered, this, [this] { GridCalc_Ask(false); });
     GridCalc->addMenuAction(depthOf);
+    auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
+    connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
+    GridCalc->addMenuAction(savePdf);
 
     // Under the button, in the room the window has there.
     Status = new StatusLine(this);
