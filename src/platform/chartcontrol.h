@@ -9,9 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QChartView;
+class QGraphicsLineItem;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
 
 // The chart on the screen: a DepthChart in a view, where hovering a point shows its texts and a
 // click on a point or its line chooses its row. It also takes a table under the data-grid
@@ -65,16 +69,38 @@ public:
     int highlightedRow() const { return m_chart->highlightedRow(); }
     QList<QPointF> highlightedPoints() const { return m_chart->highlightedPoints(); }
 
+    // What the pointer shows over the plot, beside a crosshair through it: the text for the
+    // numbers under it along the category and the value axis. Where it gives an empty text, only
+    // the crosshair is shown. Without it the pointer shows neither.
+    using PointerText = std::function<QString(double category, double value)>;
+    void setPointerText(PointerText text);
+    // The label the pointer shows now; empty while there is none.
+    QString pointerLabel() const;
+    // Where the crosshair crosses, in the chart's coordinates; nullopt while it is not shown.
+    std::optional<QPointF> crosshair() const;
+
     DepthChart *chart() const { return m_chart; }
 
 signals:
     // The user clicked on the point of a data row (index from 0), or on the line nearest to it.
     void rowClicked(int index);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showPointText(int series, int run, const QPointF &position, bool hovered);
+    // `position` in the view's viewport; outside the plot the crosshair goes.
+    void showPointer(const QPoint &position);
+    void hidePointer();
 
     DepthChart *m_chart = nullptr; // the view's
     QChartView *m_view = nullptr;
     QStringList m_categories;
+    PointerText m_pointerText;
+    // The chart's children, hidden while the pointer is not over the plot.
+    QGraphicsLineItem *m_crossAcross = nullptr;
+    QGraphicsLineItem *m_crossDown = nullptr;
+    QGraphicsRectItem *m_labelBox = nullptr;
+    QGraphicsSimpleTextItem *m_label = nullptr;
 };

@@ -17,6 +17,7 @@ constexpr int MaxShortWholeDigits = 17;
 
 VolumeTotals::VolumeTotals()
     : m_writer(QLocale::c())
+    , m_locale(QLocale::c())
 {
 }
 
@@ -32,6 +33,16 @@ QString VolumeTotals::text(Column column, int row) const
     const std::uint64_t wholePart = magnitude / 10;
     const int digits = wholePart == 0 ? 0 : int(std::to_chars(whole, whole + sizeof whole, wholePart).ptr - whole);
     return m_writer.text(tenths < 0, std::string_view(whole, size_t(digits)), int(magnitude % 10));
+}
+
+double VolumeTotals::number(Column column, int row) const
+{
+    if (row == 0)
+        return 0;
+    const qint64 tenths = m_tenths[column][size_t(row)];
+    if (tenths != LongTotal)
+        return double(tenths) / 10; // both exact: the nearest double of the text
+    return DecimalReader(m_locale).toDouble(text(column, row)).value_or(0);
 }
 
 QString VolumeTotals::summary() const
@@ -52,6 +63,7 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
 {
     VolumeTotals totals;
     totals.m_writer = TenthsWriter(locale);
+    totals.m_locale = locale;
     if (intervals.size() < 2)
         return totals;
     const qsizetype upper = intervals.size() - 1;
@@ -138,4 +150,19 @@ QList<QStringList> cutFillCells(const QList<VolumeRow> &rows, const VolumeTotals
                       totals.text(VolumeTotals::Fill, k), totals.text(VolumeTotals::Net, k)});
     }
     return cells;
+}
+
+QList<ChartSeries> cutFillSeries(const QList<VolumeRow> &rows, const VolumeTotals &totals, const QLocale &locale)
+{
+    if (totals.rowCount() != rows.size())
+        return {};
+    const DecimalReader reader(locale);
+    QList<ChartSeries> series{{QStringLiteral("cut"), {}}, {QStringLiteral("fill"), {}}};
+    for (int k = 0; k < int(rows.size()); ++k) {
+        const std::optional<double> depth = reader.toDouble(rows[k].depth);
+        for (const VolumeTotals::Column column : {VolumeTotals::Cut, VolumeTotals::Fill})
+            series[column].points.append(
+                {totals.number(column, k), depth, totals.text(column, k), rows[k].depth});
+    }
+    return series;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/chartseries.h"
 #include "common/decimals.h"
 #include "report/intervals.h"
 
@@ -43,6 +44,8 @@ public:
     int rowCount() const { return int(m_tenths[Cut].size()); }
     // A total as the volume table would show it; the first row is "0.0", as there.
     QString text(Column column, int row) const;
+    // The number a total shows, as the chart places it.
+    double number(Column column, int row) const;
     // "cut 214.7, fill 127.6, net 87.1": the totals down to the last depth.
     QString summary() const;
 
@@ -50,6 +53,7 @@ private:
     friend BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale);
 
     TenthsWriter m_writer;
+    QLocale m_locale; // the writer's, for the number of a long total's text
     // Each total in tenths, or LongTotal where it needs more than 64 bits; those are kept as
     // texts, by row * 3 + column.
     std::array<std::vector<qint64>, 3> m_tenths;
@@ -63,3 +67,7 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
 // "Save cut and fill as CSV..." and --totals: the header "Depth", "Volume", "Cut", "Fill", "Net",
 // then each row's depth and volume as the volume table shows them, and its three totals.
 QList<QStringList> cutFillCells(const QList<VolumeRow> &rows, const VolumeTotals &totals);
+
+// The chart's series "cut" and "fill": each row's total against its depth, read as the chart
+// reads depths; a depth that is not a number leaves a gap.
+QList<ChartSeries> cutFillSeries(const QList<VolumeRow> &rows, const VolumeTotals &totals, const QLocale &locale);

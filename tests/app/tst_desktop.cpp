@@ -385,7 +385,7 @@ void TestDesktop::volumeAndChartKeys()
     QStringList menu;
     for (const QAction *action : ChartCalc(chart)->actions())
         menu.append(action->text());
-    QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF..."}));
+    QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
 
     QTest::keyClick(chart, Qt::Key_Escape);
     QTRY_VERIFY(!chart);

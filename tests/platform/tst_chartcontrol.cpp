@@ -175,6 +175,7 @@ private slots:
     void depthAxisSpansTheDepths_data();
     void depthAxisSpansTheDepths();
     void highlightNeverInTheLegend();
+    void pointerShowsCrosshairAndLabel();
 };
 
 void TestChartControl::workedExample()
@@ -667,6 +668,39 @@ void TestChartControl::highlightNeverInTheLegend()
     QVERIFY(ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png));
     QCOMPARE(visibleLegendEntries(chart), 1);
     QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{2, 102}}));
+}
+
+void TestChartControl::pointerShowsCrosshairAndLabel()
+{
+    // Over the plot the pointer shows a crosshair and the label for the numbers under it; off
+    // the plot, and without a label function, neither.
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+    QWidget *viewport = chart.findChild<QChartView *>()->viewport();
+    const QPointF at = chart.chart()->mapToPosition(QPointF(8, 102), chart.chart()->series().constFirst());
+    const QPoint pixel = chart.findChild<QChartView *>()->mapFromScene(chart.chart()->mapToScene(at));
+    QTest::mouseMove(viewport, pixel);
+    QVERIFY(!chart.crosshair());
+
+    chart.setPointerText([](double volume, double depth) {
+        return depth > 101 ? QStringLiteral("%1 at %2").arg(qRound(volume)).arg(qRound(depth)) : QString();
+    });
+    QTest::mouseMove(viewport, pixel + QPoint(1, 0));
+    QTest::mouseMove(viewport, pixel);
+    QVERIFY(chart.crosshair());
+    QVERIFY(std::abs(chart.crosshair()->x() - at.x()) <= 1 && std::abs(chart.crosshair()->y() - at.y()) <= 1);
+    QCOMPARE(chart.pointerLabel(), QStringLiteral("8 at 102"));
+
+    // Where the function has nothing to say, the crosshair stands alone.
+    const QPointF high = chart.chart()->mapToPosition(QPointF(8, 100.2), chart.chart()->series().constFirst());
+    QTest::mouseMove(viewport, chart.findChild<QChartView *>()->mapFromScene(chart.chart()->mapToScene(high)));
+    QVERIFY(chart.crosshair());
+    QCOMPARE(chart.pointerLabel(), QString());
+
+    QTest::mouseMove(viewport, QPoint(1, 1)); // above the plot, in the legend's room
+    QVERIFY(!chart.crosshair());
+    QCOMPARE(chart.pointerLabel(), QString());
 }
 
 QTEST_MAIN(TestChartControl)

@@ -28,6 +28,11 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     m_savePdf->setEnabled(false);
     connect(m_savePdf, &QAction::triggered, this, &Form_Graph::ChartCalc_SaveAsPdf);
     ChartCalc->addAction(m_savePdf);
+    m_cutAndFill = new QAction(QStringLiteral("Show cut and fill"), ChartCalc);
+    m_cutAndFill->setCheckable(true);
+    connect(m_cutAndFill, &QAction::toggled, this, &Form_Graph::showCutAndFill);
+    ChartCalc->addAction(m_cutAndFill);
+    ChartCalc->setPointerText([this](double, double depth) { return pointerText(depth); });
     connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     Form_Load(std::move(table));
@@ -46,8 +51,31 @@ void Form_Graph::Form_Load(std::shared_ptr<const VolumeTable> table)
 void Form_Graph::showTable(std::shared_ptr<const VolumeTable> table)
 {
     m_table = std::move(table);
-    ChartCalc->setContent(volumeChart(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}, locale()));
     m_savePdf->setEnabled(m_table != nullptr);
+    m_profile.reset();
+    m_cutAndFill->setEnabled(m_table && std::holds_alternative<VolumeTotals>(m_table->totals));
+    showCutAndFill();
+}
+
+void Form_Graph::showCutAndFill()
+{
+    ChartContent content = volumeChart(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}, locale());
+    if (m_cutAndFill->isChecked() && m_table) {
+        if (const auto *totals = std::get_if<VolumeTotals>(&m_table->totals))
+            content.series.append(cutFillSeries(m_table->rows, *totals, locale()));
+    }
+    ChartCalc->setContent(content);
+}
+
+QString Form_Graph::pointerText(double depth)
+{
+    if (!m_table)
+        return QString();
+    if (!m_profile)
+        m_profile = DepthProfile::of(*m_table, QLocale());
+    const auto *profile = std::get_if<DepthProfile>(&*m_profile);
+    const std::optional<DepthAnswer> answer = profile ? profile->volumeAt(depth) : std::nullopt;
+    return answer ? answer->depth + QStringLiteral(": ") + answer->volume : QString();
 }
 
 void Form_Graph::highlightRow(int index)

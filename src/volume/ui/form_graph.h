@@ -1,10 +1,12 @@
 #pragma once
 
+#include "volume/depthprofile.h"
 #include "volume/volumetable.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class ChartControl;
 class QAction;
@@ -42,10 +44,17 @@ signals:
 private:
     void Form_Load(std::shared_ptr<const VolumeTable> table);
     void ChartCalc_SaveAsPdf();
+    // "Show cut and fill": the cut and fill totals as two more series while it is checked.
+    void showCutAndFill();
+    // The pointer's label: the depth under it and the volume down to it, "117.30: 133.4".
+    QString pointerText(double depth);
 
     ChartControl *ChartCalc = nullptr; // also its objectName
     QAction *m_savePdf = nullptr;
+    QAction *m_cutAndFill = nullptr;
 
     Services &m_services;
     std::shared_ptr<const VolumeTable> m_table;
+    // The answers between the depths of m_table, prepared when the pointer first asks.
+    std::optional<DepthProfile::Built> m_profile;
 };

@@ -17,6 +17,8 @@
 #include "volume/ui/graphwindow.h"
 
 #include <QChart>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QPointer>
@@ -148,6 +150,7 @@ private slots:
     void saveCutAndFill();
     void answersInTheStatusLine_data();
     void answersInTheStatusLine();
+    void chartShowsCutAndFill();
 };
 
 void TestFormCalculate::layout_data()
@@ -578,6 +581,46 @@ void TestFormCalculate::answersInTheStatusLine()
     w.setIntervals(otherReport);
     QVERIFY(activate(&w.main) && activate(w.calculate));
     QVERIFY(VolumeStatus(w.calculate)->status().startsWith(QStringLiteral("2 intervals")));
+}
+
+void TestFormCalculate::chartShowsCutAndFill()
+{
+    // Off by default: the chart's one series. On: the cut and the fill totals against the depths,
+    // in the legend as "cut" and "fill"; they follow each new table while it is on.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.pressGraph());
+    ChartControl *chart = ChartCalc(w.graph.window());
+    QAction *show = nullptr;
+    for (QAction *action : chart->actions())
+        if (action->text() == QStringLiteral("Show cut and fill"))
+            show = action;
+    QVERIFY(show && show->isCheckable() && !show->isChecked() && show->isEnabled());
+    QCOMPARE(chart->seriesCount(), 1);
+
+    show->trigger();
+    QCOMPARE(chart->seriesCount(), 3);
+    QCOMPARE(chart->seriesLabel(0), QStringLiteral("depth"));
+    QCOMPARE(chart->points(0), (QList<QPointF>{{0, 100}, {12.2, 101.5}, {16.7, 103}, {16.7, 104}}));
+    QCOMPARE(chart->seriesLabel(1), QStringLiteral("cut"));
+    QCOMPARE(chart->points(1), (QList<QPointF>{{0, 100}, {12.2, 101.5}, {12.2, 103}, {12.2, 104}}));
+    QCOMPARE(chart->seriesLabel(2), QStringLiteral("fill"));
+    QCOMPARE(chart->points(2), (QList<QPointF>{{0, 100}, {0, 101.5}, {4.5, 103}, {11.5, 104}}));
+    QCoreApplication::processEvents();
+    QStringList legend;
+    for (const QLegendMarker *marker : chart->chart()->legend()->markers())
+        if (marker->isVisible())
+            legend.append(marker->label());
+    QCOMPARE(legend, (QStringList{"depth", "cut", "fill"}));
+
+    w.setIntervals(otherReport);
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QVERIFY(w.pressGraph());
+    QCOMPARE(chart->seriesCount(), 3);
+    show->trigger();
+    QCOMPARE(chart->seriesCount(), 1);
+    QCOMPARE(chart->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
 }
 
 QTEST_MAIN(TestFormCalculate)
