@@ -651,7 +651,8 @@ void TestCommandLine::commandLines_data()
         << nothing;
     QTest::newRow("--ends auto without an output") << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing
                                                    << 2 << none
-                                                   << usage("--ends needs --intervals, --volumes, --chart, --pdf or --checks")
+                                                   << usage("--ends needs --intervals, --volumes, --totals, --chart, "
+                                                            "--pdf, --at, --depth-of or --checks")
                                                    << nothing;
 
     // The column ends without --ends: as start-up leaves them.

@@ -279,7 +279,8 @@ void TestSaveAsPdf::chartWindow()
     Form_Graph *chart = s.graphed();
     QVERIFY(chart);
     Form_Calculate *volumes = s.window->calculateWindow();
-    QCOMPARE(textsOf(ChartCalc(chart)->actions()), (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF..."}));
+    QCOMPARE(textsOf(ChartCalc(chart)->actions()),
+             (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
     volumes->followRow(5);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
 
