@@ -513,7 +513,7 @@ Timings measurePdfReport(const QString &path, int runs)
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));
     const PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
-                           volumeTableCells(*rows)};
+                           volumeTableCells(*rows), {}};
     ChartControl chart;
     chart.setData(chartTableOf(*rows));
     chart.resize(377, 313);

@@ -706,18 +706,20 @@ void TestCommandLine::commandLines_data()
                                     "--chart-size 800x600, not \"%1\"").arg(size))
             << nothing;
     }
-    // The PDF report: the heading with its summary, the warnings of the checks without --checks,
-    // the table.
+    // The PDF report: the heading with its summary and the totals, the warnings of the checks
+    // without --checks, the table with the totals beside it.
     const auto pdf = [&](const QString &report, const QString &summary, const QStringList &warnings,
                          const QStringList &rows) {
         return pdfText(QStringList{report, "%IN%/" + report,
                                    "End Column 1: 20 End Column 2: 35 Date: %TODAY% Tarvel 1.1.0", summary}
-                       + warnings + QStringList{"Depth Volume"} + rows + QStringList{report + " page 1 of 1"});
+                       + warnings + QStringList{"Depth Volume Cut Fill Net"} + rows
+                       + QStringList{report + " page 1 of 1"});
     };
-    const QByteArray goodPdf =
-        pdf("good.txt", "2 intervals from 0.00 to 5.00, total 18.6",
-            {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"}, {"0.00 0.0", "2.50 12.4", "5.00 18.6"});
-    const QByteArray secondPdf = pdf("second.txt", "1 interval from 7.00 to 8.00, total 1.3", {}, {"7.00 0.0", "8.00 1.3"});
+    const QByteArray goodPdf = pdf("good.txt", "2 intervals from 0.00 to 5.00, total 18.6, cut 12.4, fill 9.3, net 3.1",
+                                   {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"},
+                                   {"0.00 0.0 0.0 0.0 0.0", "2.50 12.4 12.4 3.1 9.3", "5.00 18.6 12.4 9.3 3.1"});
+    const QByteArray secondPdf = pdf("second.txt", "1 interval from 7.00 to 8.00, total 1.3, cut 1.3, fill .0, net 1.3",
+                                     {}, {"7.00 0.0 0.0 0.0 0.0", "8.00 1.3 1.3 .0 1.3"});
     QTest::newRow("a good report as a PDF, with the warnings of the checks")
         << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt"} << none
         << Files{{"report.pdf", "old"}} << 0 << none << quiet << Files{{"report.pdf", goodPdf}};

@@ -149,7 +149,8 @@ QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
     const QString path = QDir::toNativeSeparators(QFileInfo(TestFiles::example("cut-fill.txt")).absoluteFilePath());
     const QString info = QStringLiteral("End Column 1: 20 End Column 2: 35 Date: %1 Tarvel 1.1.0")
                              .arg(QDate::currentDate().toString(Qt::ISODate));
-    const QStringList heading{"cut-fill.txt", path, info, "22 intervals from 100.00 to 132.00, total 314.7",
+    const QStringList heading{"cut-fill.txt", path, info,
+                              "22 intervals from 100.00 to 132.00, total 314.7, cut 214.7, fill 127.6, net 87.1",
                               "Warnings", "\u2022 row 4 has both volumes (fill not counted)",
                               "\u2022 row 10 has both volumes (fill not counted)",
                               "\u2022 row 17 has both volumes (fill not counted)"};
@@ -159,9 +160,16 @@ QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
         return QStringLiteral("not three warnings");
     if (pages[0].contains(QStringLiteral("not listed")))
         return QStringLiteral("warnings counted as not listed, while all three are");
+    // The table as the window shows it, with the cut, fill and net totals beside it.
     const PdfTools::PageTable shown = PdfTools::pageTable(pages[0]);
-    if (shown.headers != 1 || shown.rows != table.mid(1))
+    if (shown.headers != 1 || shown.rows.size() != table.size() - 1)
         return QStringLiteral("the table differs");
+    for (qsizetype r = 0; r < shown.rows.size(); ++r) {
+        if (shown.rows[r].size() != 5 || shown.rows[r].mid(0, 2) != table[r + 1])
+            return QStringLiteral("the table differs");
+    }
+    if (shown.rows.constLast().mid(2) != QStringList{"214.7", "127.6", "87.1"})
+        return QStringLiteral("the totals beside the table differ");
     if (shown.footer != QLatin1String("page 1 of 1"))
         return QStringLiteral("no page number");
     // The chart's point markers are its only images.

@@ -77,7 +77,7 @@ PageTable pageTable(const QString &text)
         const QRegularExpressionMatch number = footer.match(line);
         if (number.hasMatch())
             page.footer = number.captured(1);
-        else if (line == QLatin1String("Depth Volume"))
+        else if (line == QLatin1String("Depth Volume") || line == QLatin1String("Depth Volume Cut Fill Net"))
             ++page.headers;
         else if (page.headers > 0)
             page.rows.append(line.split(QLatin1Char(' ')));

@@ -23,7 +23,8 @@ QStringList pageTexts(const QString &pdf);
 // The same of a PDF held in memory; `folder` takes the file that is read.
 QStringList pageTexts(const QByteArray &pdf, const QString &folder);
 
-// What one page shows of a volume table: the headers "Depth Volume", the rows after the first of
+// What one page shows of a volume table: the headers "Depth Volume" (with "Cut Fill Net" beside
+// them where the totals stand there), the rows after the first of
 // them, and its number.
 struct PageTable
 {

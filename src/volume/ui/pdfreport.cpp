@@ -109,8 +109,11 @@ private:
                                  .arg(m_report.date.toString(Qt::ISODate), QLatin1String(AppInfo::Title),
                                       AppInfo::version());
         y = wrapped(info, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
-        // What the table comes to, in one line.
-        if (const QString summary = PdfPages::tableSummary(m_report.table); !summary.isEmpty())
+        // What the table comes to, in one line, with the totals of cut and fill where there are any.
+        QString summary = PdfPages::tableSummary(m_report.table);
+        if (!summary.isEmpty() && !m_report.totals.isEmpty())
+            summary += QStringLiteral(", ") + m_report.totals;
+        if (!summary.isEmpty())
             y = wrapped(summary, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
         return y + points(10);
     }
@@ -299,7 +302,12 @@ PdfReport pdfReportOf(const VolumeTable &table, QDate date)
     report.colEnd2 = source.origin.colEnd2;
     report.date = date;
     report.warnings = source.warnings();
-    report.table = volumeTableCells(table.rows);
+    if (const auto *totals = std::get_if<VolumeTotals>(&table.totals)) {
+        report.totals = totals->summary();
+        report.table = cutFillCells(table.rows, *totals);
+    } else {
+        report.table = volumeTableCells(table.rows);
+    }
     return report;
 }
 

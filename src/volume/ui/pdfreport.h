@@ -26,8 +26,12 @@ struct PdfReport
     int colEnd2 = 0;
     QDate date; // the day the report is made
     QStringList warnings;
-    // Row 0 the header ("Depth", "Volume"), then the rows exactly as the volume window shows them.
+    // Row 0 the header ("Depth", "Volume", and "Cut", "Fill", "Net" where there are totals), then
+    // the rows: depth and volume exactly as the volume window shows them, and the totals beside.
     QList<QStringList> table;
+    // "cut 214.7, fill 127.6, net 87.1", at the end of the summary under the heading; empty where
+    // there are no totals.
+    QString totals;
 };
 
 // The report of a volume table and of what it was built from, made on `date`: the report file,
