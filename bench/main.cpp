@@ -472,8 +472,20 @@ void printParts(const QString &path, int runs)
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
     const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
-    const Timings profile = measure(runs, {}, [&] { DepthProfile::of(*table, locale); });
-    const DepthProfile prepared = std::get<DepthProfile>(DepthProfile::of(*table, locale));
+    // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so the
+    // closing record's depth is no number and the whole table gives no answers; the rows above
+    // it, which cost the same to answer, do.
+    VolumeTable answered = *table;
+    answered.rows.removeLast();
+    if (!answered.counted.terms.empty())
+        answered.counted.terms.pop_back();
+    else if (!answered.counted.values.empty())
+        answered.counted.values.pop_back();
+    const Timings profile = measure(runs, {}, [&] { DepthProfile::of(answered, locale); });
+    const DepthProfile::Built built = DepthProfile::of(answered, locale);
+    if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
+        fail(QStringLiteral("no answers between the depths: ") + refusal->text());
+    const DepthProfile &prepared = std::get<DepthProfile>(built);
     const Timings answer = measure(runs, {}, [&] {
         if (!prepared.volumeAt((prepared.firstDepth() + prepared.lastDepth()) / 2))
             fail(QStringLiteral("no volume between the first and the last depth"));

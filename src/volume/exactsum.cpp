@@ -213,6 +213,38 @@ void ExactSum::add(const Decimal &volume, bool negated)
         addLimbs(term.data());
 }
 
+std::optional<qint64> ExactSum::tenths() const
+{
+#if defined(__SIZEOF_INT128__)
+    if (!m_wide)
+        return std::nullopt;
+    const bool negative = m_units < 0;
+    const WideUnsigned magnitude = negative ? WideUnsigned(-m_units) : WideUnsigned(m_units);
+    WideUnsigned tenths;
+    if (m_decimalPlaces == 0) {
+        tenths = magnitude * 10;
+    } else {
+        const WideUnsigned unit = widePowersOfTen[size_t(m_decimalPlaces - 1)];
+        if (magnitude <= UINT64_MAX && unit <= UINT64_MAX) {
+            const std::uint64_t m = std::uint64_t(magnitude);
+            const std::uint64_t u = std::uint64_t(unit);
+            tenths = m / u;
+            if (u > 1 && m % u >= u / 2)
+                ++tenths;
+        } else {
+            tenths = magnitude / unit;
+            if (unit > 1 && magnitude % unit >= unit / 2)
+                ++tenths;
+        }
+    }
+    if (tenths > WideUnsigned(INT64_MAX))
+        return std::nullopt;
+    return negative ? -qint64(tenths) : qint64(tenths);
+#else
+    return std::nullopt;
+#endif
+}
+
 ShownTotal ExactSum::shown() const
 {
 #if defined(__SIZEOF_INT128__)

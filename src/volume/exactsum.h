@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // A total taken to tenths, half away from zero, as the "#.0" pattern shows it.
@@ -70,6 +71,9 @@ public:
     void add(const Decimal &term, bool negated = false);
 
     ShownTotal shown() const;
+    // The total in tenths, half away from zero, as shown() takes it: without writing its digits,
+    // where it is wide and the tenths fit in 64 bits; else nullopt.
+    std::optional<qint64> tenths() const;
 #if defined(__SIZEOF_INT128__)
     // The total in units of 10^-decimalPlaces, while it is wide.
     WideTotal units() const

@@ -96,7 +96,13 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
     ExactSum net(scale);
     for (auto &column : totals.m_tenths)
         column.resize(size_t(upper));
-    const auto keep = [&](VolumeTotals::Column column, qsizetype row, const ShownTotal &shown) {
+    const auto keep = [&](VolumeTotals::Column column, qsizetype row, const ExactSum &sum) {
+        // The usual total needs no digits written: its tenths are all that is kept.
+        if (const std::optional<qint64> tenths = sum.tenths(); tenths && *tenths != LongTotal) {
+            totals.m_tenths[column][size_t(row)] = *tenths;
+            return;
+        }
+        const ShownTotal shown = sum.shown();
         if (shown.wholeDigits > MaxShortWholeDigits) {
             totals.m_tenths[column][size_t(row)] = LongTotal;
             totals.m_long.insert(qint64(row) * 3 + column,
@@ -127,9 +133,9 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
             fill.add(volume);
             net.add(volume, true);
         }
-        keep(VolumeTotals::Cut, i, cut.shown());
-        keep(VolumeTotals::Fill, i, fill.shown());
-        keep(VolumeTotals::Net, i, net.shown());
+        keep(VolumeTotals::Cut, i, cut);
+        keep(VolumeTotals::Fill, i, fill);
+        keep(VolumeTotals::Net, i, net);
     }
     return totals;
 }
@@ -161,8 +167,7 @@ QList<ChartSeries> cutFillSeries(const QList<VolumeRow> &rows, const VolumeTotal
     for (int k = 0; k < int(rows.size()); ++k) {
         const std::optional<double> depth = reader.toDouble(rows[k].depth);
         for (const VolumeTotals::Column column : {VolumeTotals::Cut, VolumeTotals::Fill})
-            series[column].points.append(
-                {totals.number(column, k), depth, totals.text(column, k), rows[k].depth});
+            series[column].points.append({totals.number(column, k), depth, totals.text(column, k), rows[k].depth});
     }
     return series;
 }
