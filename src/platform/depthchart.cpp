@@ -155,7 +155,7 @@ void DepthChart::setSeries(const QList<ChartSeries> &series, const QLocale &loca
     double low = infinity;
     double high = -infinity;
     for (const ChartSeries &s : series) {
-        m_series.append(Series{s, {}, {}});
+        m_series.append(Series{s, {}, {}, {}});
         count = std::max(count, s.points.size());
         for (const ChartSeries::Point &point : s.points) {
             if (point.x && point.y) {
@@ -239,7 +239,6 @@ void DepthChart::addLine(int series, const QList<QPointF> &points, const QList<i
 {
     auto *line = new QLineSeries;
     line->setName(m_series[series].data.label);
-    line->replace(points);
     const QColor colour = seriesColours()[series % seriesColours().size()];
     if (m_markers) {
         line->setLightMarker(ringMarker(colour));
@@ -262,7 +261,20 @@ void DepthChart::addLine(int series, const QList<QPointF> &points, const QList<i
             emit rowClicked(row);
     });
     m_series[series].lines.append(line);
+    m_series[series].runs.append(points);
     m_series[series].rows.append(rows);
+    m_linesPending = true;
+}
+
+void DepthChart::fillLines()
+{
+    if (!m_linesPending)
+        return;
+    m_linesPending = false;
+    for (const Series &s : std::as_const(m_series)) {
+        for (qsizetype run = 0; run < s.lines.size(); ++run)
+            s.lines[run]->replace(s.runs[run]);
+    }
 }
 
 void DepthChart::keepOutOfLegend(QAbstractSeries *series)
@@ -297,6 +309,7 @@ void DepthChart::updateAxisMarks()
         room = QSizeF(qMin(room.width(), now.width()), qMin(room.height(), now.height()));
     }
     m_marking = false;
+    fillLines();
 }
 
 bool DepthChart::markAxes(QSizeF plot)
@@ -351,9 +364,9 @@ QList<QList<QPointF>> DepthChart::lines(int series) const
     QList<QList<QPointF>> result;
     if (series < 0 || series >= m_series.size())
         return result;
-    for (const QLineSeries *line : m_series[series].lines) {
-        if (line->count() > 0)
-            result.append(line->points());
+    for (const QList<QPointF> &run : m_series[series].runs) {
+        if (!run.isEmpty())
+            result.append(run);
     }
     return result;
 }
@@ -387,11 +400,10 @@ QString DepthChart::pointText(int series, int index) const
 int DepthChart::nearestRow(int series, int run, const QPointF &position) const
 {
     // The point of the run nearest to the mouse on the screen.
-    const QLineSeries *line = m_series[series].lines[run];
     const QRectF area = plotArea();
     const double xScale = area.width() / (m_categoryAxis->max() - m_categoryAxis->min());
     const double yScale = area.height() / (m_valueAxis->max() - m_valueAxis->min());
-    const QList<QPointF> points = line->points();
+    const QList<QPointF> &points = m_series[series].runs[run];
     qsizetype nearest = -1;
     double nearestDistance = std::numeric_limits<double>::infinity();
     for (qsizetype k = 0; k < points.size(); ++k) {
@@ -413,7 +425,7 @@ std::optional<QPointF> DepthChart::pointOfRow(int series, int index) const
         const QList<int> &rows = s.rows[run];
         const auto found = std::lower_bound(rows.cbegin(), rows.cend(), index);
         if (found != rows.cend() && *found == index)
-            return s.lines[run]->at(int(found - rows.cbegin()));
+            return s.runs[run][found - rows.cbegin()];
     }
     return std::nullopt;
 }

@@ -82,12 +82,15 @@ private:
     struct Series
     {
         ChartSeries data;
-        QList<QLineSeries *> lines; // one per unbroken run
-        QList<QList<int>> rows;     // the data row of each point of each run
+        QList<QLineSeries *> lines;    // one per unbroken run
+        QList<QList<QPointF>> runs;    // the points of each run
+        QList<QList<int>> rows;        // the data row of each point of each run
     };
 
     void clearSeries();
     void addLine(int series, const QList<QPointF> &points, const QList<int> &rows);
+    // Hands the lines their points, once the axes are marked for a laid-out plot.
+    void fillLines();
     // Marks both axes in round steps for the present size of the plot.
     void updateAxisMarks();
     // Marks both axes for a plot of this size; false where they cannot be marked.
@@ -109,4 +112,7 @@ private:
     QSizeF m_markedFor;    // the plot size the marks were chosen for
     QSizeF m_settledAt;    // the plot size the layout gave with those marks
     bool m_marking = false;
+    // Whether the lines still wait for their points: each change of an axis' range makes the
+    // chart place every point of every line again, so they get them after the marks settle.
+    bool m_linesPending = false;
 };
