@@ -268,7 +268,9 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (!line.volumes && !line.totals && !answers && !line.chart && !line.pdf)
         return outputs;
 
-    const auto volumes = calculateVolumes(filled, QLocale());
+    const bool extras = line.totals || answers || line.pdf;
+    const auto volumes =
+        calculateVolumes(filled, QLocale(), extras ? VolumeExtras::Build : VolumeExtras::Skip);
     if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
         return Refusal{QLatin1String(NoDataMessage), {}};
     // What is made from here on needs the volume table alone, which shares the depth texts: the

@@ -88,16 +88,17 @@ BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale,
     return rows;
 }
 
-std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal> calculateVolumes(const FilledGrid &filled,
-                                                                                 const QLocale &locale)
+std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>
+calculateVolumes(const FilledGrid &filled, const QLocale &locale, VolumeExtras extras)
 {
+    const bool built = extras == VolumeExtras::Build;
     CountedVolumes counted;
-    BuiltVolumes rows = buildVolumeTable(filled.intervals, locale, &counted);
+    BuiltVolumes rows = buildVolumeTable(filled.intervals, locale, built ? &counted : nullptr);
     if (!rows)
         return rows.refusal;
-    return std::make_shared<const VolumeTable>(VolumeTable{filled.source, std::move(*rows),
-                                                           buildVolumeTotals(filled.intervals, locale),
-                                                           std::move(counted)});
+    BuiltTotals totals = built ? buildVolumeTotals(filled.intervals, locale) : BuiltTotals{};
+    return std::make_shared<const VolumeTable>(
+        VolumeTable{filled.source, std::move(*rows), std::move(totals), std::move(counted)});
 }
 
 QStringList volumeTableHeader()

@@ -70,12 +70,6 @@ struct BuiltVolumes : std::optional<QList<VolumeRow>>
     VolumeRefusal refusal; // while there are no rows
 };
 
-// The cumulative volume table of the interval list: row k holds element k's InitialDepth and the
-// exact sum of the volume texts of the intervals above it, taken to tenths only where it is
-// shown. A volume text reads as DecimalReader reads it, "." as the decimal point under every
-// locale. No rows when the table cannot be built: no intervals yet, a volume text that is empty
-// or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
-// beyond the 100th decimal place. The window then shows NoDataMessage.
 // The volume the table counted for each interval, exactly, for the volume between its depths:
 // while the scale fits 128 bits each in its compact form, else the nearest double of each.
 struct CountedVolumes
@@ -85,6 +79,13 @@ struct CountedVolumes
     std::vector<double> values;
 };
 
+// The cumulative volume table of the interval list: row k holds element k's InitialDepth and the
+// exact sum of the volume texts of the intervals above it, taken to tenths only where it is
+// shown. A volume text reads as DecimalReader reads it, "." as the decimal point under every
+// locale. No rows when the table cannot be built: no intervals yet, a volume text that is empty
+// or not a number, a volume or a total beyond the single range, or a volume with a non-zero digit
+// beyond the 100th decimal place. The window then shows NoDataMessage.
+// With `counted`, also the volume it counted for each interval.
 BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale, CountedVolumes *counted = nullptr);
 
 // A volume table as Calculate built it, with what its interval list was built from, as it was
@@ -100,9 +101,14 @@ struct VolumeTable
     int intervalCount() const { return int(rows.size()) - 1; }
 };
 
+// What Calculate builds beside the rows: the totals and the counted volumes are for the windows,
+// the PDF report, the cut and fill table and the answers between depths; a command line that
+// writes only the volume table or the chart skips their cost.
+enum class VolumeExtras { Build, Skip };
+
 // Calculate: the volume table of an accepted Fill Grid with its totals, or why there is none.
-std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal> calculateVolumes(const FilledGrid &filled,
-                                                                                 const QLocale &locale);
+std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>
+calculateVolumes(const FilledGrid &filled, const QLocale &locale, VolumeExtras extras = VolumeExtras::Build);
 
 // The volume table's header row: "Depth", "Volume".
 QStringList volumeTableHeader();
