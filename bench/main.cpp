@@ -299,7 +299,9 @@ void measureReport(SizeFigures &f, const QString &path, int runs)
     });
     s.checkNoMessage("Fill Grid");
     if (s.program->model.intervals().size() != f.lines + 2 || s.GridTarvel()->rows() != f.lines + 2)
-        fail(QStringLiteral("Fill Grid made %1 intervals, not %2").arg(s.program->model.intervals().size() - 2).arg(f.lines));
+        fail(QStringLiteral("Fill Grid made %1 intervals, not %2")
+                 .arg(s.program->model.intervals().size() - 2)
+                 .arg(f.lines));
 
     // The first Calculate opens the volume window, whose activation builds the table.
     const int volumeRows = f.lines + 2;
@@ -341,7 +343,9 @@ void measureReport(SizeFigures &f, const QString &path, int runs)
         });
     s.checkNoMessage("Graph");
     if (s.program->model.chartTable().rows() != volumeRows)
-        fail(QStringLiteral("the chart table has %1 rows, not %2").arg(s.program->model.chartTable().rows()).arg(volumeRows));
+        fail(QStringLiteral("the chart table has %1 rows, not %2")
+                 .arg(s.program->model.chartTable().rows())
+                 .arg(volumeRows));
     if (drawn < 100)
         fail(QStringLiteral("the chart's first frame shows no line"));
 }
@@ -416,7 +420,9 @@ CheckFigures measureChecks(const QString &path, int runs)
         settle();
     });
     if (s.program->model.checks().warningCount() != 2 * largestLines)
-        fail(QStringLiteral("the checks found %1 warnings, not %2").arg(s.program->model.checks().warningCount()).arg(2 * largestLines));
+        fail(QStringLiteral("the checks found %1 warnings, not %2")
+                 .arg(s.program->model.checks().warningCount())
+                 .arg(2 * largestLines));
     measureChangeAndEdit(s, f.badColumnChange, f.badEdit, runs);
     if (s.SignCol(1)->warning().isEmpty())
         fail(QStringLiteral("the sign of End Column 1 says nothing of the cut lines"));
@@ -452,9 +458,8 @@ void printParts(const QString &path, int runs)
         if (IntervalChecks(division.intervals, QLocale()).intervalCount() != largestLines)
             fail(QStringLiteral("the checks saw another list"));
     });
-    const Timings cuts = measure(runs, {}, [&] {
-        ColumnChecks::findCuts(text, BenchReports::ColEnd1, BenchReports::ColEnd2);
-    });
+    const Timings cuts = measure(runs, {},
+                                 [&] { ColumnChecks::findCuts(text, BenchReports::ColEnd1, BenchReports::ColEnd2); });
     s.ComFillGrid()->click();
     settle();
     const QLocale locale;
@@ -491,7 +496,8 @@ void printParts(const QString &path, int runs)
             fail(QStringLiteral("no volume between the first and the last depth"));
     });
 
-    std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(largestLines)), runs);
+    std::printf("\nParts of the operations at %s lines (median of %d runs)\n", qPrintable(withThousands(largestLines)),
+                runs);
     printTimes("text area to report text (TextArea::text)", textRead);
     printTimes("division (divideReport)", divide);
     printTimes("interval checks (IntervalChecks)", checks);
@@ -524,8 +530,8 @@ Timings measurePdfReport(const QString &path, int runs)
         rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale());
     if (!rows)
         fail(QStringLiteral("the volume table could not be built"));
-    const PdfReport report{path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {},
-                           volumeTableCells(*rows), {}};
+    const PdfReport report{
+        path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeTableCells(*rows), {}};
     ChartControl chart;
     chart.setData(chartTableOf(*rows));
     chart.resize(377, 313);
@@ -552,7 +558,8 @@ Timings measurePdfReport(const QString &path, int runs)
 // Start-up: the program in a process of its own, until its main window is shown.
 Timings measureStartUp(const QString &binary, int runs)
 {
-    const QString settings = QFileInfo(binary).absolutePath() + QLatin1Char('/') + QLatin1String(ColumnSettings::FileName);
+    const QString settings = QFileInfo(binary).absolutePath() + QLatin1Char('/')
+                             + QLatin1String(ColumnSettings::FileName);
     if (!QFileInfo::exists(settings))
         writeFile(settings, ColumnSettings::format(BenchReports::ColEnd1, BenchReports::ColEnd2));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -619,7 +626,8 @@ bool runWholeProcess(const QString &program, const QStringList &arguments, Proce
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--run-child"), program} + arguments);
+    process.start(QCoreApplication::applicationFilePath(),
+                  QStringList{QStringLiteral("--run-child"), program} + arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
     const QList<QByteArray> figure = process.readAllStandardOutput().trimmed().split(' ');
@@ -877,9 +885,9 @@ int main(int argc, char *argv[])
 
     QString largestPath;
     for (SizeFigures &f : sizes) {
-        const QByteArray bytes =
-            f.paged ? BenchReports::pagedReport(f.lines, quick ? QuickPagedReportBytes : PagedReportBytes, Seed)
-                    : BenchReports::intervalReport(f.lines, Seed);
+        const QByteArray bytes = f.paged ? BenchReports::pagedReport(
+                                     f.lines, quick ? QuickPagedReportBytes : PagedReportBytes, Seed)
+                                         : BenchReports::intervalReport(f.lines, Seed);
         const QString path = dir.filePath(f.paged ? QStringLiteral("paged-report.txt")
                                                   : QStringLiteral("intervals-%1.txt").arg(f.lines));
         writeFile(path, bytes);
@@ -901,7 +909,8 @@ int main(int argc, char *argv[])
             std::printf("  %-44s %9.2f ms   (one run)\n", "Fill Grid, first after loading", f.fill.warmUp);
             printTimes("Fill Grid", f.fill);
             if (f.calculateFirst)
-                std::printf("  %-44s %9.2f ms   (one run)\n", "Calculate, first (volume window opened)", *f.calculateFirst);
+                std::printf("  %-44s %9.2f ms   (one run)\n", "Calculate, first (volume window opened)",
+                            *f.calculateFirst);
             printTimes("Calculate (volume window activated)", f.calculate);
             printTimes("Graph (chart window built, first frame)", f.graph);
         }
@@ -950,9 +959,10 @@ int main(int argc, char *argv[])
     const qint64 peakKb = measurePeakMemory(largestPath);
     std::printf("\nMemory\n");
     std::printf("  %-44s %9.1f MB\n", "peak resident memory, program started", double(idleKb) / 1024);
-    std::printf("  %-44s %9.1f MB\n", qPrintable(QStringLiteral("peak resident memory, %1 lines end to end")
-                                                     .arg(withThousands(largestLines))),
-                double(peakKb) / 1024);
+    std::printf(
+        "  %-44s %9.1f MB\n",
+        qPrintable(QStringLiteral("peak resident memory, %1 lines end to end").arg(withThousands(largestLines))),
+        double(peakKb) / 1024);
 
     if (quick) {
         std::printf("\nquick run: no target judged\n");
@@ -1008,14 +1018,16 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
     msTarget(QStringLiteral("PDF report, 32,765 lines"), pdf, 1000);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
-                QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs, "bare start");
+                QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs,
+                "bare start");
     // At most 20 ms over the bare start on the machine the targets were set on.
     ratioTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine,
                 QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), bareStart, (SetBareStartMs + 20) / SetBareStartMs,
                 "bare start");
     const double peakMb = double(processes.volumes.peakKb) / 1024;
-    targets.append({QStringLiteral("Command line, peak resident memory"), QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1),
-                    QString(), QStringLiteral("at most 30 MB"), peakMb <= 30});
+    targets.append({QStringLiteral("Command line, peak resident memory"),
+                    QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1), QString(), QStringLiteral("at most 30 MB"),
+                    peakMb <= 30});
     if (processes.pandas) {
         const double over = processes.pandas->wall.median() / commandLine;
         targets.append({QStringLiteral("pandas' pipeline over the command line"),

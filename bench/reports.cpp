@@ -71,11 +71,11 @@ private:
     qint64 m_depth = 10000; // hundredths: the first interval starts at 100.00
 };
 
-constexpr std::array Words{"survey", "embankment", "section", "north", "south", "layer", "clay",
-                           "gravel", "sand", "compacted", "checked", "level", "benchmark", "station",
-                           "offset", "slope", "drainage", "culvert", "measured", "design", "the",
-                           "of", "at", "and", "to", "from", "is", "per", "m3", "-", "=", "(see",
-                           "note)", "\"as", "built\"", "remark:", "1:2", "0.35", "12", "B7"};
+constexpr std::array Words{"survey",   "embankment", "section",  "north",   "south",     "layer",   "clay",   "gravel",
+                           "sand",     "compacted",  "checked",  "level",   "benchmark", "station", "offset", "slope",
+                           "drainage", "culvert",    "measured", "design",  "the",       "of",      "at",     "and",
+                           "to",       "from",       "is",       "per",     "m3",        "-",       "=",      "(see",
+                           "note)",    "\"as",       "built\"",  "remark:", "1:2",       "0.35",    "12",     "B7"};
 
 // A remark line of ordinary prose, with commas where a writer would put them, and no ">".
 void appendRemark(QByteArray &out, Draw &draw)

@@ -41,7 +41,8 @@ QList<PlainItem> plainItems(const QByteArray &bytes, bool digitsJoin)
     const qsizetype size = bytes.size();
     // A comma at pos that ends an item.
     const auto separates = [&](qsizetype at) {
-        return bytes[at] == ',' && !(digitsJoin && at > 0 && at + 1 < size && isDigit(bytes[at - 1]) && isDigit(bytes[at + 1]));
+        return bytes[at] == ','
+               && !(digitsJoin && at > 0 && at + 1 < size && isDigit(bytes[at - 1]) && isDigit(bytes[at + 1]));
     };
     while (pos < size) {
         while (pos < size && isBlank(bytes[pos]))
@@ -94,8 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FUZZ_CHECK(reader.position() <= bytes.size());
             before = reader.position();
             // The item lies inside the bytes and holds no line end.
-            FUZZ_CHECK(item->isEmpty() || (item->data() >= bytes.constData()
-                                           && item->data() + item->size() <= bytes.constData() + bytes.size()));
+            FUZZ_CHECK(item->isEmpty()
+                       || (item->data() >= bytes.constData()
+                           && item->data() + item->size() <= bytes.constData() + bytes.size()));
             FUZZ_CHECK(!item->contains('\r') && !item->contains('\n'));
             FUZZ_CHECK(items.size() < expected.size());
             FUZZ_CHECK(reader.ended() == expected[items.size()].ended);

@@ -70,9 +70,9 @@ ColumnSettings::Contents plainParse(const QByteArray &bytes)
     ItemReader reader(bytes);
     while (!reader.atEnd()) {
         const QString item = *reader.readItem();
-        const int index = item == QLatin1String(ColumnSettings::Key1) ? 1
+        const int index = item == QLatin1String(ColumnSettings::Key1)   ? 1
                           : item == QLatin1String(ColumnSettings::Key2) ? 2
-                                                                         : 0;
+                                                                        : 0;
         if (index == 0)
             continue;
         if (reader.atEnd())
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(back.complete);
         FUZZ_CHECK((back.assignments == QList<ColumnSettings::Assignment>{{1, ends[0]}, {2, ends[1]}}));
         FUZZ_CHECK_EQUAL(file.size(), qsizetype(17 + QByteArray::number(ends[0]).size() + 2 + 17
-                                                 + QByteArray::number(ends[1]).size() + 2));
+                                                + QByteArray::number(ends[1]).size() + 2));
         // The rest of the input appended to a good file only adds keys after the first two.
         const ColumnSettings::Contents longer = ColumnSettings::parse(file + bytes.sliced(4));
         FUZZ_CHECK(longer.assignments.size() >= 2);

@@ -76,8 +76,10 @@ std::optional<Fixed> referenceVolume(const QString &text, const QLocale &locale)
     QString t = text.trimmed();
     t.replace(QChar(u'\u2212'), QLatin1Char('-'));
     // A grouped number, under every locale: its groups go, its decimal point becomes ".".
-    static const QRegularExpression commaGroups(QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]*([eE][-+]?[0-9]+)?$"));
-    static const QRegularExpression pointGroups(QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression commaGroups(
+        QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]*([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression pointGroups(
+        QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*([eE][-+]?[0-9]+)?$"));
     if (commaGroups.match(t).hasMatch())
         t.remove(QLatin1Char(','));
     else if (pointGroups.match(t).hasMatch())

@@ -6,23 +6,22 @@
 #include <cstdlib>
 
 // A broken invariant stops the fuzzer like a crash, so that the input is kept as an artifact.
-#define FUZZ_CHECK(condition)                                                                        \
-    do {                                                                                             \
-        if (!(condition)) {                                                                          \
-            std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                            \
-        }                                                                                            \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: invariant broken: %s\n", __FILE__, __LINE__, #condition);                     \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // Shows the two texts that should have been equal before stopping.
-#define FUZZ_CHECK_EQUAL(actual, expected)                                                           \
-    do {                                                                                             \
-        if (!((actual) == (expected))) {                                                             \
-            std::fprintf(stderr, "%s:%d: %s differs from %s\n  actual:   %s\n  expected: %s\n",   \
-                         __FILE__, __LINE__, #actual, #expected, fuzzQuoted(actual).constData(),   \
-                         fuzzQuoted(expected).constData());                                          \
-            std::abort();                                                                            \
-        }                                                                                            \
+#define FUZZ_CHECK_EQUAL(actual, expected)                                                                             \
+    do {                                                                                                               \
+        if (!((actual) == (expected))) {                                                                               \
+            std::fprintf(stderr, "%s:%d: %s differs from %s\n  actual:   %s\n  expected: %s\n", __FILE__, __LINE__,    \
+                         #actual, #expected, fuzzQuoted(actual).constData(), fuzzQuoted(expected).constData());        \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)
 
 // A text with its control characters escaped, for the messages above.

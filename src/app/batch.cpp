@@ -7,16 +7,16 @@
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
-#include "platform/depthchart.h"
 #include "platform/chartexport.h"
+#include "platform/depthchart.h"
 #include "platform/services.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
 #include "volume/depthprofile.h"
-#include "volume/volumechart.h"
 #include "volume/ui/pdfreport.h"
+#include "volume/volumechart.h"
 #include "volume/volumetable.h"
 
 #include <QDate>
@@ -126,8 +126,8 @@ std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &m
         return CommandLine::Ends{QByteArray(ColumnSettings::Default1).toInt(),
                                  QByteArray(ColumnSettings::Default2).toInt()};
     const std::optional<ColumnSettings::Contents> contents = ColumnSettings::read(folder);
-    const ColumnSettings::StartUpEnds ends =
-        contents ? ColumnSettings::startUpEnds(*contents) : ColumnSettings::StartUpEnds{0, 0, true};
+    const ColumnSettings::StartUpEnds ends = contents ? ColumnSettings::startUpEnds(*contents)
+                                                      : ColumnSettings::StartUpEnds{0, 0, true};
     const QString refusal = ends.loadError ? QLatin1String(ColumnSettings::LoadErrorMessage) : settingsRefusal(ends);
     if (!refusal.isEmpty()) {
         messages.say(QDir::toNativeSeparators(ColumnSettings::path(folder)), refusal);
@@ -243,9 +243,8 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             const qsizetype after = (cuts[0].count > 0) + (cuts[1].count > 0)
                                     + (ColumnChecks::findTabs(read.text).count > 0);
             if (suggestion.found() && (suggestion.end1 != ends.colEnd1 || suggestion.end2 != ends.colEnd2))
-                warnings.insert(after, QStringLiteral("--ends %1,%2 divides every line")
-                                           .arg(suggestion.end1)
-                                           .arg(suggestion.end2));
+                warnings.insert(
+                    after, QStringLiteral("--ends %1,%2 divides every line").arg(suggestion.end1).arg(suggestion.end2));
         }
         // What loading lost, as the window's status line says it.
         if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
@@ -269,8 +268,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         return outputs;
 
     const bool extras = line.totals || answers || line.pdf;
-    const auto volumes =
-        calculateVolumes(filled, QLocale(), extras ? VolumeExtras::Build : VolumeExtras::Skip);
+    const auto volumes = calculateVolumes(filled, QLocale(), extras ? VolumeExtras::Build : VolumeExtras::Skip);
     if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
         return Refusal{QLatin1String(NoDataMessage), {}};
     // What is made from here on needs the volume table alone, which shares the depth texts: the
@@ -299,16 +297,16 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     chart.setContent(volumeChart(table->rows, QLocale()), QLocale());
     if (line.chart) {
         const QString path = CommandLine::outputPath(*line.chart, report);
-        const std::optional<QByteArray> picture =
-            ChartExport::chartImage(&chart, line.chartSize, ChartExport::formatOf(path));
+        const std::optional<QByteArray> picture = ChartExport::chartImage(&chart, line.chartSize,
+                                                                          ChartExport::formatOf(path));
         if (!picture)
             return Refusal{SaveError, path};
         outputs.append({path, *picture});
     }
     if (line.pdf) {
         const QString path = CommandLine::outputPath(*line.pdf, report);
-        const std::optional<QByteArray> pdf =
-            pdfReport(pdfReportOf(*table, QDate::currentDate()), &chart, pageSizeFor(QLocale()));
+        const std::optional<QByteArray> pdf = pdfReport(pdfReportOf(*table, QDate::currentDate()), &chart,
+                                                        pageSizeFor(QLocale()));
         if (!pdf)
             return Refusal{SaveError, path};
         outputs.append({path, *pdf});

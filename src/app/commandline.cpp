@@ -37,9 +37,10 @@ const QString DepthOf = QStringLiteral("depth-of");
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
 // opens the window.
-const QStringList QtValueOptions{"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-                                 "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
-                                 "geometry", "style", "stylesheet"};
+const QStringList QtValueOptions{
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",      "style",
+    "stylesheet"};
 const QStringList QtFlagOptions{"reverse", "widgetcount"};
 
 struct Parser
@@ -61,8 +62,7 @@ struct Parser
                           QStringLiteral("E1,E2")});
         parser.addOption({Intervals, QStringLiteral("Write the interval table (Fill Grid) to FILE as CSV."),
                           QStringLiteral("FILE")});
-        parser.addOption({Volumes,
-                          QStringLiteral("Write the cumulative volume table (Calculate) to FILE as CSV."),
+        parser.addOption({Volumes, QStringLiteral("Write the cumulative volume table (Calculate) to FILE as CSV."),
                           QStringLiteral("FILE")});
         parser.addOption({Totals,
                           QStringLiteral("Write the volume table with the running totals of cut, of fill and "
@@ -93,10 +93,10 @@ struct Parser
                                          "warnings of the checks, the chart and the volume table, on A4 or "
                                          "Letter as the locale has it."),
                           QStringLiteral("FILE")});
-        parser.addOption({Checks,
-                          QStringLiteral("Print on standard error what the checks find in each report: the lines "
-                                         "a column end cuts in two, and the intervals' problems. They are "
-                                         "warnings: the exit status stays as it is.")});
+        parser.addOption(
+            {Checks, QStringLiteral("Print on standard error what the checks find in each report: the lines "
+                                    "a column end cuts in two, and the intervals' problems. They are "
+                                    "warnings: the exit status stays as it is.")});
         // Not addHelpOption(): its --help-all would promise Qt's options, which only the window's
         // application object knows.
         parser.addOption({{QStringLiteral("h"), Help}, QStringLiteral("Displays help on commandline options.")});
@@ -182,8 +182,7 @@ std::optional<QSize> readChartSize(const QString &value, QString &error)
 
 // "117.3,120": the numbers as given, or none and the error when one is not a number with "." as
 // its decimal point.
-std::optional<QStringList> readNumbers(const QString &option, const QString &value, const QString &what,
-                                       QString &error)
+std::optional<QStringList> readNumbers(const QString &option, const QString &value, const QString &what, QString &error)
 {
     const DecimalReader reader(QLocale::c());
     QStringList numbers;
@@ -226,9 +225,9 @@ FileIdentity::Identity identityOf(const QString &name, int standardStream)
 QString outputsError(const CommandLine &line)
 {
     QList<std::pair<QString, QString>> outputs;
-    for (const auto &[option, name] : {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes},
-                                       std::pair{Totals, line.totals}, std::pair{Chart, line.chart},
-                                       std::pair{Pdf, line.pdf}}) {
+    for (const auto &[option, name] :
+         {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes}, std::pair{Totals, line.totals},
+          std::pair{Chart, line.chart}, std::pair{Pdf, line.pdf}}) {
         if (name)
             outputs.append({option, *name});
     }
@@ -282,8 +281,8 @@ QString outputsError(const CommandLine &line)
 
 QString CommandLine::outputPath(const QString &output, const QString &report)
 {
-    const QString name =
-        report == QLatin1String(StandardInput) ? QLatin1String(StandardInputName) : QFileInfo(report).completeBaseName();
+    const QString name = report == QLatin1String(StandardInput) ? QLatin1String(StandardInputName)
+                                                                : QFileInfo(report).completeBaseName();
     QString path = output;
     return path.replace(QLatin1String(NamePlaceholder), name);
 }
@@ -326,9 +325,9 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return usageError(error);
         line.chartSize = *size;
     }
-    for (const auto &[option, name] : {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes},
-                                       std::pair{Totals, &line.totals}, std::pair{Chart, &line.chart},
-                                       std::pair{Pdf, &line.pdf}}) {
+    for (const auto &[option, name] :
+         {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes}, std::pair{Totals, &line.totals},
+          std::pair{Chart, &line.chart}, std::pair{Pdf, &line.pdf}}) {
         if (parser.isSet(option))
             *name = parser.value(option);
     }
@@ -351,7 +350,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usageError(QStringLiteral("--chart writes the picture its name ends in: %1, not %2")
                               .arg(QLatin1String(ChartExport::PictureSuffixes), quoted(*line.chart)));
     const bool batch = line.intervals || line.volumes || line.totals || line.chart || line.pdf || line.checks
-        || !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
+                       || !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
     if (!batch) {
         if (parser.isSet(Ends))
             return usageError(QStringLiteral("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "

@@ -200,8 +200,8 @@ void Form_Tarvel::createControls()
         setColour(TextCol[i], QPalette::Base, boxColours[i]);
         describe(TextCol[i], name);
 
-        HScrollCol[i] = place(new HScrollBar(this), i == 0 ? "HScrollCol(1)" : "HScrollCol(2)", barLefts[i], 4500,
-                              495, 255);
+        HScrollCol[i] = place(new HScrollBar(this), i == 0 ? "HScrollCol(1)" : "HScrollCol(2)", barLefts[i], 4500, 495,
+                              255);
         HScrollCol[i]->setRange(ColumnLayout::MinEnd, ColumnLayout::MaxEnd);
         HScrollCol[i]->setSingleStep(1);
         HScrollCol[i]->setPageStep(1);
@@ -219,8 +219,8 @@ void Form_Tarvel::createControls()
     Label2->setBuddy(TextCol[1]);
     fitCaptions({Label1, Label2}, {TextCol[0]->x(), TextCol[1]->x()});
 
-    ComSuggestEnds = place(new QPushButton(QStringLiteral("Suggest column ends"), this), "ComSuggestEnds", 7380,
-                           4440, 1995, 315);
+    ComSuggestEnds = place(new QPushButton(QStringLiteral("Suggest column ends"), this), "ComSuggestEnds", 7380, 4440,
+                           1995, 315);
     describe(ComSuggestEnds, QStringLiteral("Suggest column ends"));
 
     ComFillGrid = place(new QPushButton(QStringLiteral("Fill Grid"), this), "ComFillGrid", 1620, 4920, 2115, 375);
@@ -242,9 +242,9 @@ void Form_Tarvel::createControls()
     for (ColourBar *frame : FrameCol)
         frame->raise();
 
-    const QList<QWidget *> focusOrder{GridTarvel,    TextEdit,   TextCol[0], HScrollCol[0],
-                                      HScrollCol[1], TextCol[1], TextRuler,  ComFillGrid,
-                                      ComOpen,       ComSaveSettings,        Com_Calculate, ComSuggestEnds};
+    const QList<QWidget *> focusOrder{GridTarvel,    TextEdit,        TextCol[0],    HScrollCol[0],
+                                      HScrollCol[1], TextCol[1],      TextRuler,     ComFillGrid,
+                                      ComOpen,       ComSaveSettings, Com_Calculate, ComSuggestEnds};
     for (qsizetype k = 1; k < focusOrder.size(); ++k)
         setTabOrder(focusOrder[k - 1], focusOrder[k]);
     GridTarvel->setFocus();
@@ -278,7 +278,8 @@ void Form_Tarvel::createControls()
 void Form_Tarvel::createShortcuts()
 {
     addShortcut(this, ComOpen, QStringLiteral("Open report"), QKeySequence::keyBindings(QKeySequence::Open));
-    addShortcut(this, ComSaveSettings, QStringLiteral("Save column ends"), QKeySequence::keyBindings(QKeySequence::Save));
+    addShortcut(this, ComSaveSettings, QStringLiteral("Save column ends"),
+                QKeySequence::keyBindings(QKeySequence::Save));
     // Enter on the keypad as well as Return.
     addShortcut(this, ComFillGrid, QStringLiteral("Fill Grid"),
                 {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
@@ -349,7 +350,8 @@ void Form_Tarvel::closeEvent(QCloseEvent *event)
 
 void Form_Tarvel::ComOpen_Click()
 {
-    if (const std::optional<ReportRead> read = ReportActions::openReport(commonDialog, *TextEdit, m_program.services, this))
+    if (const std::optional<ReportRead> read = ReportActions::openReport(commonDialog, *TextEdit, m_program.services,
+                                                                         this))
         loaded(commonDialog.FileName, *read);
 }
 
@@ -371,7 +373,8 @@ void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
 void Form_Tarvel::ComFillGrid_Click()
 {
     ReportModel &model = m_program.model;
-    if (const auto refusal = model.fillGrid(TextEdit->text(), m_reportPath, m_columns->ColEnd(1), m_columns->ColEnd(2))) {
+    if (const auto refusal = model.fillGrid(TextEdit->text(), m_reportPath, m_columns->ColEnd(1),
+                                            m_columns->ColEnd(2))) {
         m_program.services.message(this, refusalMessage(*refusal), MessageButtons::Ok);
         return;
     }
@@ -409,7 +412,8 @@ void Form_Tarvel::ColumnEnds_Change()
     const int end1 = m_columns->ColEnd(1);
     const int end2 = m_columns->ColEnd(2);
     if (end1 < end2)
-        TextEdit->setBands({{0, end1, Tints::depths()}, {end1, end2, Tints::cutVolumes()}, {end2, -1, Tints::fillVolumes()}});
+        TextEdit->setBands(
+            {{0, end1, Tints::depths()}, {end1, end2, Tints::cutVolumes()}, {end2, -1, Tints::fillVolumes()}});
     else
         TextEdit->setBands({});
     TextEdit->updateMarks();
@@ -421,10 +425,13 @@ void Form_Tarvel::scheduleChecks()
     if (m_checkPending)
         return;
     m_checkPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        if (m_checkPending)
-            runChecks();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_checkPending)
+                runChecks();
+        },
+        Qt::QueuedConnection);
 }
 
 void Form_Tarvel::runChecks()
@@ -442,9 +449,9 @@ void Form_Tarvel::runChecks()
         hint = ColumnSuggestion::hintText(SuggestKey.toString(QKeySequence::NativeText), *m_loadSuggestion);
     for (int i : {1, 2}) {
         const QString cut = ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]);
-        SignCol[i - 1]->setWarning(ColumnChecks::signText(
-            {cut, cut.isEmpty() ? QString() : hint, i == 1 ? tabs : QString(),
-             ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
+        SignCol[i - 1]->setWarning(
+            ColumnChecks::signText({cut, cut.isEmpty() ? QString() : hint, i == 1 ? tabs : QString(),
+                                    ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
     }
     Status->setStatus(StatusTexts::mainStatus(m_said, m_program.model.origin().olderThan(text, ends[0], ends[1])));
 }

@@ -189,7 +189,7 @@ QString roundedDistance(const Decimal &a, const Decimal &b, const QString &point
             text += point + digitsFrom(1, digits);
         const QString exponent = QString::number(power < 0 ? -power : power);
         return text + (power < 0 ? QStringLiteral("e-") : QStringLiteral("e+"))
-            + (exponent.size() < 2 ? QStringLiteral("0") : QString()) + exponent;
+               + (exponent.size() < 2 ? QStringLiteral("0") : QString()) + exponent;
     }
     if (power < 0)
         return QStringLiteral("0") + point + QString(qsizetype(-power - 1), u'0') + digitsFrom(0, digits);

@@ -14,12 +14,12 @@ struct Decimal
     // its first MaxDigits and notes that more followed.
     static constexpr int MaxDigits = 160;
 
-    bool negative = false;   // never for zero
-    int count = 0;           // significant digits, without leading or trailing zeros; 0 for zero
-    qint64 exponent = 0;     // the power of ten of the last kept digit
-    bool truncated = false;  // a non-zero digit followed, more than MaxDigits places after the first
-    qint64 places = 0;       // the decimal places the text writes: 2 for "0.50", 3 for "1e-3"
-    char digits[MaxDigits];  // 0 to 9, the most significant first
+    bool negative = false;  // never for zero
+    int count = 0;          // significant digits, without leading or trailing zeros; 0 for zero
+    qint64 exponent = 0;    // the power of ten of the last kept digit
+    bool truncated = false; // a non-zero digit followed, more than MaxDigits places after the first
+    qint64 places = 0;      // the decimal places the text writes: 2 for "0.50", 3 for "1e-3"
+    char digits[MaxDigits]; // 0 to 9, the most significant first
 
     bool isZero() const { return count == 0; }
     // One more than the power of ten of the first digit: 3 for 123.4, -1 for 0.05.

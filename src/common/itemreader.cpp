@@ -71,8 +71,8 @@ const char *ItemReader::findStop(const char *p, const char *end, char stop) cons
     while (true) {
         p = findAnyStop(p, end, stop);
         // A comma between two digits is part of a number.
-        if (m_commas == Commas::Separate || p == end || *p != ',' || p == begin || p + 1 == end
-            || !isDigitByte(p[-1]) || !isDigitByte(p[1]))
+        if (m_commas == Commas::Separate || p == end || *p != ',' || p == begin || p + 1 == end || !isDigitByte(p[-1])
+            || !isDigitByte(p[1]))
             return p;
         ++p;
     }

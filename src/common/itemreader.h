@@ -13,9 +13,9 @@ class ItemReader
 {
 public:
     enum class Commas {
-        Separate,    // every comma outside quotes ends an item: settings.ini
-        DigitsJoin,  // a comma with a digit on both sides belongs to its item, as in the numbers
-                     // "1,204.780" and "12,35" of reports
+        Separate,   // every comma outside quotes ends an item: settings.ini
+        DigitsJoin, // a comma with a digit on both sides belongs to its item, as in the numbers
+                    // "1,204.780" and "12,35" of reports
     };
     // How the last item read ended.
     enum class Ended { Comma, LineEnd, BytesEnd };

@@ -37,12 +37,13 @@ public:
     // Replaces what the chart shows by the table's contents.
     void setData(int rows, int columns, const ChartCellReader &cell);
     // Any table with rows(), columns() and a cell(row, column) that gives an optional text.
-    template <typename Table>
-        requires requires(const Table &table) {
-            table.rows();
-            table.columns();
-            table.cell(1, 1);
-        }
+    template<typename Table>
+    requires requires(const Table &table)
+    {
+        table.rows();
+        table.columns();
+        table.cell(1, 1);
+    }
     void setData(const Table &table)
     {
         setData(table.rows(), table.columns(),

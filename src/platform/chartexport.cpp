@@ -83,8 +83,9 @@ std::optional<QByteArray> svg(QChart *chart, QSize size)
     static const QRegularExpression extent(QStringLiteral("<svg width=\"[^\"]*\" height=\"[^\"]*\""));
     const QRegularExpressionMatch match = extent.match(QString::fromLatin1(bytes.left(1024)));
     if (match.hasMatch())
-        bytes.replace(match.capturedStart(), match.capturedLength(),
-                      QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
+        bytes.replace(
+            match.capturedStart(), match.capturedLength(),
+            QStringLiteral("<svg width=\"%1\" height=\"%2\"").arg(size.width()).arg(size.height()).toLatin1());
     return bytes;
 }
 
@@ -167,8 +168,8 @@ ImageFormat formatOf(const QString &path)
 
 std::optional<QByteArray> chartImage(QChart *chart, QSize size, ImageFormat format)
 {
-    if (!chart || size.width() < MinimumSide || size.height() < MinimumSide
-        || size.width() > MaximumSide || size.height() > MaximumSide)
+    if (!chart || size.width() < MinimumSide || size.height() < MinimumSide || size.width() > MaximumSide
+        || size.height() > MaximumSide)
         return std::nullopt;
     return format == ImageFormat::Svg ? svg(chart, size) : raster(chart, size, format);
 }

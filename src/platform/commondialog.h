@@ -8,7 +8,7 @@ class Services;
 // The File Open dialog's settings. FileName keeps the last chosen path between shows.
 struct CommonDialog
 {
-    QString Filter;      // "description|pattern", pairs joined by "|"
+    QString Filter; // "description|pattern", pairs joined by "|"
     QString InitDir;
     QString DialogTitle;
     QString FileName;

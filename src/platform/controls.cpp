@@ -73,7 +73,7 @@ namespace {
 bool isBreak(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0xfdd0
-        || c == 0xfdd1;
+           || c == 0xfdd1;
 }
 
 // Characters that the document keeps otherwise than text() gives them.
@@ -335,7 +335,8 @@ void TextArea::paintMarks(const QRect &area)
         QList<Mark> drawn;
         for (const Mark &mark : m_marks(block.blockNumber() + 1, text)) {
             // Two column ends in one run mark it once.
-            if (std::any_of(drawn.cbegin(), drawn.cend(), [&](const Mark &d) { return d.from == mark.from && d.to == mark.to; }))
+            if (std::any_of(drawn.cbegin(), drawn.cend(),
+                            [&](const Mark &d) { return d.from == mark.from && d.to == mark.to; }))
                 continue;
             drawn.append(mark);
             QPixmap &tile = m_waveTiles[mark.colour.rgba()];

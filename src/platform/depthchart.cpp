@@ -21,8 +21,8 @@ namespace {
 // series' colour however many runs the gaps make.
 const QList<QColor> &seriesColours()
 {
-    static const QList<QColor> colours{QColor(0x209fdf), QColor(0x99ca53), QColor(0xf6a625),
-                                       QColor(0x6d5fd5), QColor(0xbf593e)};
+    static const QList<QColor> colours{QColor(0x209fdf), QColor(0x99ca53), QColor(0xf6a625), QColor(0x6d5fd5),
+                                       QColor(0xbf593e)};
     return colours;
 }
 
@@ -391,7 +391,7 @@ QString DepthChart::pointText(int series, int index) const
     const Series &s = m_series[series];
     const ChartSeries::Point &point = s.data.points[index];
     QString text = titled(categoryAxisTitle(), point.xText) + QStringLiteral(", ")
-        + titled(valueAxisTitle(), point.yText.trimmed());
+                   + titled(valueAxisTitle(), point.yText.trimmed());
     if (m_series.size() > 1)
         text.prepend(s.data.label + QStringLiteral(": "));
     return text;
@@ -448,4 +448,3 @@ QList<QPointF> DepthChart::highlightedPoints() const
 {
     return m_highlight ? m_highlight->points() : QList<QPointF>();
 }
-

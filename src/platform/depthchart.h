@@ -82,9 +82,9 @@ private:
     struct Series
     {
         ChartSeries data;
-        QList<QLineSeries *> lines;    // one per unbroken run
-        QList<QList<QPointF>> runs;    // the points of each run
-        QList<QList<int>> rows;        // the data row of each point of each run
+        QList<QLineSeries *> lines; // one per unbroken run
+        QList<QList<QPointF>> runs; // the points of each run
+        QList<QList<int>> rows;     // the data row of each point of each run
     };
 
     void clearSeries();

@@ -52,7 +52,8 @@ bool FileDrop::eventFilter(QObject *watched, QEvent *event)
             break;
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        QMetaObject::invokeMethod(this, [this, path] { emit dropped(path); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, path] { emit dropped(path); }, Qt::QueuedConnection);
         return true;
     }
     default:

@@ -116,7 +116,7 @@ QString IntervalChecks::distance(int row) const
     // Written with the decimal separator of the depths, and as many places as they have.
     const QString localePoint = m_locale.decimalPoint();
     const bool localeWritten = localePoint != QLatin1String(".")
-        && (initialText.contains(localePoint) || aboveText.contains(localePoint));
+                               && (initialText.contains(localePoint) || aboveText.contains(localePoint));
     const QString point = localeWritten ? localePoint : QStringLiteral(".");
     return decimalDistance(initial, above, std::max(initial.places, above.places), point);
 }
@@ -202,7 +202,7 @@ QString IntervalChecks::warningsSummary() const
     }
     if (m_warnings > named.size())
         named.append(QStringLiteral("…"));
-    const QString counted =
-        m_warnings == 1 ? QStringLiteral("1 warning") : QStringLiteral("%1 warnings").arg(m_warnings);
+    const QString counted = m_warnings == 1 ? QStringLiteral("1 warning")
+                                            : QStringLiteral("%1 warnings").arg(m_warnings);
     return counted + QStringLiteral(": ") + named.join(QStringLiteral(", "));
 }

@@ -47,8 +47,8 @@ QString sharedText(const char16_t *from, const char16_t *to, const QString &prev
 }
 
 // Fills the record from the line [begin, end) divided after character colEnd1 and colEnd2.
-void fillInterval(IntervalRecord &record, const char16_t *begin, const char16_t *end,
-                  qsizetype colEnd1, qsizetype colEnd2, const QString &previousEnd)
+void fillInterval(IntervalRecord &record, const char16_t *begin, const char16_t *end, qsizetype colEnd1,
+                  qsizetype colEnd2, const QString &previousEnd)
 {
     const qsizetype length = end - begin;
 

@@ -163,7 +163,7 @@ bool beyondLimits(QByteArrayView item, qsizetype span)
 
 // How far the items of a line are taken.
 enum class Taking {
-    WholeLine, // the line ends within the bytes given, or the file ends with them
+    WholeLine,  // the line ends within the bytes given, or the file ends with them
     EndedItems, // the line's end has not come: only items whose comma is known to end them
 };
 
@@ -201,7 +201,7 @@ private:
     bool m_validUtf8 = true;
     QByteArray m_kept; // the kept items' bytes, each with CR LF; those at the start of a line with their indentation
     std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
-    QByteArray m_indent; // the indentation that every kept line at the start of its line shares
+    QByteArray m_indent;                 // the indentation that every kept line at the start of its line shares
     bool m_anyIndented = false;
     qsizetype m_lines = 0; // line ends read
 
@@ -273,7 +273,8 @@ const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
         if (taking == Taking::EndedItems) {
             // A comma at the end of the bytes after a digit may stand before another digit.
             const bool known = ended == ItemReader::Ended::Comma
-                && (reader.position() != rest.size() || rest.size() < 2 || !isDigitByte(rest[rest.size() - 2]));
+                               && (reader.position() != rest.size() || rest.size() < 2
+                                   || !isDigitByte(rest[rest.size() - 2]));
             if (!known) {
                 // It only grows while it waits, so one beyond the limits now stays beyond them.
                 if (beyondLimits(item, span)) {
@@ -397,7 +398,8 @@ ReportRead Scanner::finish(bool ok)
     } else {
         // The mark was taken off the file's start; a U+FEFF at the start of the kept text is a
         // character of it.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         m_read.text = utf8.decode(kept);
     }
     return std::move(m_read);

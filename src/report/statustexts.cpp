@@ -22,7 +22,7 @@ QString splitLines(const LineNumbers &lines)
         return {};
     return (lines.count == 1 ? QStringLiteral("1 line was split at a comma and lost its rest: ")
                              : QStringLiteral("%1 lines were split at a comma and lost their rest: ").arg(lines.count))
-        + lines.listed();
+           + lines.listed();
 }
 
 QString mainStatus(const QString &said, bool tableOlder)

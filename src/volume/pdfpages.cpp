@@ -91,13 +91,12 @@ bool usesLetterPaper(const QLocale &locale)
 {
     // The territories that the Unicode locale data gives US Letter as their paper.
     static constexpr QLocale::Territory letter[] = {
-        QLocale::Belize,     QLocale::Canada,    QLocale::Chile,      QLocale::Colombia,
-        QLocale::CostaRica,  QLocale::ElSalvador, QLocale::Guatemala, QLocale::Mexico,
-        QLocale::Nicaragua,  QLocale::Panama,    QLocale::Philippines, QLocale::PuertoRico,
-        QLocale::UnitedStates, QLocale::Venezuela,
+        QLocale::Belize,      QLocale::Canada,     QLocale::Chile,        QLocale::Colombia,  QLocale::CostaRica,
+        QLocale::ElSalvador,  QLocale::Guatemala,  QLocale::Mexico,       QLocale::Nicaragua, QLocale::Panama,
+        QLocale::Philippines, QLocale::PuertoRico, QLocale::UnitedStates, QLocale::Venezuela,
     };
     return locale.measurementSystem() == QLocale::ImperialUSSystem
-        || std::find(std::begin(letter), std::end(letter), locale.territory()) != std::end(letter);
+           || std::find(std::begin(letter), std::end(letter), locale.territory()) != std::end(letter);
 }
 
 } // namespace PdfPages

@@ -47,9 +47,9 @@ BuiltVolumes buildVolumeTable(const Intervals &intervals, const QLocale &locale,
         Decimal volume;
         if (!reader.read(volumeText(i), volume) || !isVolume(volume)) {
             const IntervalRecord &above = intervals[i - 1];
-            const auto reason = !above.CutVolume.isEmpty() ? VolumeRefusal::CutNotNumber
-                : !above.FillVolume.isEmpty()              ? VolumeRefusal::FillNotNumber
-                                                           : VolumeRefusal::NoVolume;
+            const auto reason = !above.CutVolume.isEmpty()    ? VolumeRefusal::CutNotNumber
+                                : !above.FillVolume.isEmpty() ? VolumeRefusal::FillNotNumber
+                                                              : VolumeRefusal::NoVolume;
             return VolumeRefusal{reason, int(i - 1)};
         }
         terms.push_back(scale.note(volume));

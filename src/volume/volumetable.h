@@ -39,10 +39,10 @@ inline constexpr auto NoDataMessage = "No valid data in Grid !";
 struct VolumeRefusal
 {
     enum Reason {
-        NoIntervals,   // no accepted Fill Grid yet
-        TooManyRows,   // beyond MaxVolumeRows
-        NoVolume,      // neither a cut nor a fill volume
-        CutNotNumber,  // the volume counted is not a number within the volume bounds
+        NoIntervals,  // no accepted Fill Grid yet
+        TooManyRows,  // beyond MaxVolumeRows
+        NoVolume,     // neither a cut nor a fill volume
+        CutNotNumber, // the volume counted is not a number within the volume bounds
         FillNotNumber,
         TotalTooLarge, // the total after the row lies beyond the single range
     };

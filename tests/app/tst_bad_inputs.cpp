@@ -52,20 +52,20 @@ void TestBadInputs::settingsFile_data()
     for (const char c : good)
         utf16 += QByteArray(1, c) + '\0';
     QTest::newRow("UTF-16 file: no key recognised") << utf16 << QList<int>{0, 0} << QStringList{"", ""} << false;
-    QTest::newRow("key without its quotes") << QByteArray("[ TextCol_1 ]\r\n25\r\n") << QList<int>{25, 0}
-                                            << QStringList{"25", ""} << false;
-    QTest::newRow("NUL inside the key's quotes") << QByteArray("\"[ TextCol_1 ]\0\"\r\n25\r\n", 22)
-                                                 << QList<int>{0, 0} << QStringList{"", ""} << false;
-    QTest::newRow("80.5 rounds to the even 80") << QByteArray("\"[ TextCol_1 ]\"\r\n80.5\r\n") << QList<int>{80, 0}
-                                                << QStringList{"80", ""} << false;
+    QTest::newRow("key without its quotes")
+        << QByteArray("[ TextCol_1 ]\r\n25\r\n") << QList<int>{25, 0} << QStringList{"25", ""} << false;
+    QTest::newRow("NUL inside the key's quotes")
+        << QByteArray("\"[ TextCol_1 ]\0\"\r\n25\r\n", 22) << QList<int>{0, 0} << QStringList{"", ""} << false;
+    QTest::newRow("80.5 rounds to the even 80")
+        << QByteArray("\"[ TextCol_1 ]\"\r\n80.5\r\n") << QList<int>{80, 0} << QStringList{"80", ""} << false;
     QTest::newRow("-0.4 rounds to 0") << QByteArray("\"[ TextCol_1 ]\"\r\n-0.4\r\n") << QList<int>{0, 0}
                                       << QStringList{"0", ""} << false;
     QTest::newRow("exponent") << QByteArray("\"[ TextCol_1 ]\"\r\n4e1\r\n") << QList<int>{40, 0}
                               << QStringList{"40", ""} << false;
     QTest::newRow("value with a unit") << QByteArray("\"[ TextCol_1 ]\"\r\n40 cm\r\n") << QList<int>{40, 0}
                                        << QStringList{"40", ""} << false;
-    QTest::newRow("1e5 overflows 16 bits") << QByteArray("\"[ TextCol_1 ]\"\r\n1e5\r\n") << QList<int>{0, 0}
-                                           << QStringList{"", ""} << true;
+    QTest::newRow("1e5 overflows 16 bits")
+        << QByteArray("\"[ TextCol_1 ]\"\r\n1e5\r\n") << QList<int>{0, 0} << QStringList{"", ""} << true;
 }
 
 void TestBadInputs::settingsFile()
@@ -76,8 +76,8 @@ void TestBadInputs::settingsFile()
     QFETCH(bool, loadError);
 
     StartedProgram s(bytes);
-    QCOMPARE(s.services.texts(), loadError ? QStringList{"There is an error in the ...\\settings.ini file "}
-                                           : QStringList{});
+    QCOMPARE(s.services.texts(),
+             loadError ? QStringList{"There is an error in the ...\\settings.ini file "} : QStringList{});
     for (int i : {1, 2}) {
         QCOMPARE(s.columns().ColEnd(i), colEnds[i - 1]);
         QCOMPARE(s.TextCol(i)->text(), boxes[i - 1]);
@@ -142,19 +142,20 @@ void TestBadInputs::reportFile_data()
     // out a line of many megabytes would freeze the window for many seconds, and one that never
     // ends would take all the memory there is.
     QTest::newRow("one 50 MB line without >") << "huge.txt" << huge + "\r\n" << false << qsizetype(0) << QString();
-    QTest::newRow("one 50 MB line with >, after a good line")
-        << "long.txt" << "1 > 2\r\n" + huge + ">\r\n3 > 4\r\n" << false << qsizetype(7) << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("one 50 MB line with >, after a good line") << "long.txt"
+                                                              << "1 > 2\r\n" + huge + ">\r\n3 > 4\r\n"
+                                                              << false << qsizetype(7) << QStringLiteral("1 > 2\r\n");
     const QByteArray mebibyte((1 << 20) - 1, 'x');
     QTest::newRow("one 1 MiB line with > at its end, kept whole")
-        << "mebibyte.txt" << mebibyte + ">\r\n" << true << qsizetype(mebibyte.size() + 3) << QStringLiteral("xxxx");
-    QTest::newRow("unclosed quote ends at its line end")
-        << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << true << qsizetype(17)
-        << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
+        << "mebibyte.txt" << mebibyte + ">\r\n"
+        << true << qsizetype(mebibyte.size() + 3) << QStringLiteral("xxxx");
+    QTest::newRow("unclosed quote ends at its line end") << "quote.txt" << QByteArray("\"1 > 2, 3\r\n4 > 5\r\n") << true
+                                                         << qsizetype(17) << QStringLiteral("1 > 2, 3\r\n4 > 5\r\n");
     QTest::newRow("NUL bytes kept") << "nul.txt" << QByteArray("1\0>2\r\n", 6) << true << qsizetype(6)
                                     << QString::fromLatin1("1\0>2\r\n", 6);
-    QTest::newRow("bytes that are not UTF-8 read as Windows-1252") << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n")
-                                                                   << true << qsizetype(8)
-                                                                   << QStringLiteral(u"1 > \u00ff\u00c3\r\n");
+    QTest::newRow("bytes that are not UTF-8 read as Windows-1252")
+        << "invalid.txt" << QByteArray("1 > \xff\xc3\r\n") << true << qsizetype(8)
+        << QStringLiteral(u"1 > \u00ff\u00c3\r\n");
     QByteArray utf16("\xff\xfe");
     for (const char c : QByteArray("1 > 2\r\n"))
         utf16 += QByteArray(1, c) + '\0';
@@ -202,21 +203,49 @@ void TestBadInputs::volumeText_data()
     QTest::addColumn<QString>("fill");
     QTest::addColumn<QString>("total"); // empty: the table is refused
 
-    QTest::newRow("beyond the single range") << "1e39" << "" << "";
-    QTest::newRow("NaN") << "NaN" << "" << "";
-    QTest::newRow("inf") << "inf" << "" << "";
-    QTest::newRow("two minus signs") << "--5" << "" << "";
+    QTest::newRow("beyond the single range") << "1e39"
+                                             << ""
+                                             << "";
+    QTest::newRow("NaN") << "NaN"
+                         << ""
+                         << "";
+    QTest::newRow("inf") << "inf"
+                         << ""
+                         << "";
+    QTest::newRow("two minus signs") << "--5"
+                                     << ""
+                                     << "";
     QTest::newRow("10,000 digits") << "" << QString(10'000, u'9') << "";
-    QTest::newRow("decimal comma under the C locale") << "3,5" << "" << "";
-    QTest::newRow("number with a unit") << "12 m3" << "" << "";
-    QTest::newRow("empty cut, fill not a number") << "" << "x" << "";
-    QTest::newRow("cut wins, a bad fill is never read") << "2.5" << "NaN" << "2.5";
-    QTest::newRow("largest single, read exactly") << "3.4028234e38" << "" << "340282340000000000000000000000000000000.0";
-    QTest::newRow("exponent, read exactly") << "1e3" << "" << "1000.0";
-    QTest::newRow("30 digits, read exactly") << "" << "123456789012345678901234567890" << "123456789012345678901234567890.0";
-    QTest::newRow("a digit beyond the 100th decimal place") << "1e-101" << "" << "";
-    QTest::newRow("below the single range gives zero") << "1e-50" << "" << ".0";
-    QTest::newRow("tab before the number") << "\t7" << "" << "7.0";
+    QTest::newRow("decimal comma under the C locale") << "3,5"
+                                                      << ""
+                                                      << "";
+    QTest::newRow("number with a unit") << "12 m3"
+                                        << ""
+                                        << "";
+    QTest::newRow("empty cut, fill not a number") << ""
+                                                  << "x"
+                                                  << "";
+    QTest::newRow("cut wins, a bad fill is never read") << "2.5"
+                                                        << "NaN"
+                                                        << "2.5";
+    QTest::newRow("largest single, read exactly") << "3.4028234e38"
+                                                  << ""
+                                                  << "340282340000000000000000000000000000000.0";
+    QTest::newRow("exponent, read exactly") << "1e3"
+                                            << ""
+                                            << "1000.0";
+    QTest::newRow("30 digits, read exactly") << ""
+                                             << "123456789012345678901234567890"
+                                             << "123456789012345678901234567890.0";
+    QTest::newRow("a digit beyond the 100th decimal place") << "1e-101"
+                                                            << ""
+                                                            << "";
+    QTest::newRow("below the single range gives zero") << "1e-50"
+                                                       << ""
+                                                       << ".0";
+    QTest::newRow("tab before the number") << "\t7"
+                                           << ""
+                                           << "7.0";
 }
 
 void TestBadInputs::volumeText()

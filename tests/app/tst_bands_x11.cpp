@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QTextBlock>
 
-
 class TestBands : public QObject
 {
     Q_OBJECT
@@ -52,8 +51,12 @@ void TestBands::bandEdgesOnTheMarkers()
     const int y = lineMiddle(2);
     const QRgb depths = s.TextEdit()->bandColour(shown[0]).rgb();
     const QRgb cuts = s.TextEdit()->bandColour(shown[1]).rgb();
-    const auto same = [](QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) <= 3; };
-    const int depthsEnd = Pixels::span(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, depths); }).second;
+    const auto same = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) <= 3;
+    };
+    const int depthsEnd = Pixels::span(bands, y, edit.left(), edit.right(), [&](QRgb p) {
+                              return same(p, depths);
+                          }).second;
     const int cutsEnd = Pixels::span(bands, y, edit.left(), edit.right(), [&](QRgb p) { return same(p, cuts); }).second;
     QVERIFY2(depthsEnd > 0 && cutsEnd > depthsEnd, "the bands are drawn");
     QVERIFY2(qAbs(depthsEnd - after40) <= 1,

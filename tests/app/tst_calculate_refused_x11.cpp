@@ -30,16 +30,14 @@ void TestCalculateRefused::statusNamesTheRow_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("status");
 
-    QTest::newRow("cut not a number in row 1")
-        << QStringList{line("1 > 2", "x", ""), line("2 > 3", "1", "")} << 1 << 1
-        << "Calculate refused: row 1: Cut Volume is not a number";
+    QTest::newRow("cut not a number in row 1") << QStringList{line("1 > 2", "x", ""), line("2 > 3", "1", "")} << 1 << 1
+                                               << "Calculate refused: row 1: Cut Volume is not a number";
     // A blank line makes no row: row 2 stands on line 3.
-    QTest::newRow("fill with a unit in row 2")
-        << QStringList{line("1 > 2", "1", ""), "", line("2 > 3", "", "5 m3")} << 2 << 3
-        << "Calculate refused: row 2: Fill Volume is not a number";
-    QTest::newRow("no volume in row 3")
-        << QStringList{line("1 > 2", "1", ""), line("2 > 3", "1", ""), line("3 > 4", "", "")} << 3 << 3
-        << "Calculate refused: row 3 has no volume";
+    QTest::newRow("fill with a unit in row 2") << QStringList{line("1 > 2", "1", ""), "", line("2 > 3", "", "5 m3")}
+                                               << 2 << 3 << "Calculate refused: row 2: Fill Volume is not a number";
+    QTest::newRow("no volume in row 3") << QStringList{line("1 > 2", "1", ""), line("2 > 3", "1", ""),
+                                                       line("3 > 4", "", "")}
+                                        << 3 << 3 << "Calculate refused: row 3 has no volume";
 }
 
 void TestCalculateRefused::statusNamesTheRow()

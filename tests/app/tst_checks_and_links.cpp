@@ -68,7 +68,8 @@ struct Started : StartedProgram
 
     void clickRow(FlexGrid *grid, int row)
     {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row - 1, 0)).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row - 1, 0)).center());
         settle();
     }
 
@@ -110,16 +111,23 @@ void TestChecksAndLinks::signs_data()
     // an end that cuts its lines offers the ends suggested for the report as loaded.
     const QString hint = "\n" + QKeySequence(Qt::CTRL | Qt::Key_E).toString(QKeySequence::NativeText)
                          + " suggests 20 and 35";
-    QTest::newRow("ends between the fields") << 20 << 35 << "" << "" << "";
-    QTest::newRow("End Column 1 in the end depths") << 13 << 35 << ""
-                                                    << "End Column 1 at 13 cuts 22 lines: 1, 2, 3, 4, 5, …" + hint << "";
+    QTest::newRow("ends between the fields") << 20 << 35 << ""
+                                             << ""
+                                             << "";
+    QTest::newRow("End Column 1 in the end depths")
+        << 13 << 35 << ""
+        << "End Column 1 at 13 cuts 22 lines: 1, 2, 3, 4, 5, …" + hint << "";
     QTest::newRow("End Column 2 in the cut volumes") << 20 << 28 << ""
-                                                     << "" << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …" + hint;
-    QTest::newRow("a refused 81") << 20 << 35 << "81" << ""
+                                                     << ""
+                                                     << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …" + hint;
+    QTest::newRow("a refused 81") << 20 << 35 << "81"
+                                  << ""
                                   << "81 is not applied: End Column 2 is 8";
-    QTest::newRow("a refused 81 over a cut") << 20 << 28 << "81" << ""
+    QTest::newRow("a refused 81 over a cut") << 20 << 28 << "81"
+                                             << ""
                                              << "81 is not applied: End Column 2 is 8";
-    QTest::newRow("28.4 stands for the end in effect") << 20 << 28 << "28.4" << ""
+    QTest::newRow("28.4 stands for the end in effect") << 20 << 28 << "28.4"
+                                                       << ""
                                                        << "End Column 2 at 28 cuts 15 lines: 1, 2, 4, 5, 6, …" + hint;
 }
 
@@ -169,8 +177,7 @@ void TestChecksAndLinks::signsFollowEdits()
     // 9 is taken, 99 refused: the end in effect, 9, cuts "2.00" of line 1 and the digits of line 2.
     s.TextCol(1)->selectAll();
     s.typeInto(s.TextCol(1), "99");
-    QCOMPARE(s.sign(1),
-             QStringLiteral("End Column 1 at 9 cuts 2 lines: 1, 2\n99 is not applied: End Column 1 is 9"));
+    QCOMPARE(s.sign(1), QStringLiteral("End Column 1 at 9 cuts 2 lines: 1, 2\n99 is not applied: End Column 1 is 9"));
     for (int k = 0; k < 24; ++k)
         QTest::keyClick(s.TextEdit(), Qt::Key_Backspace);
     settle();
@@ -357,7 +364,8 @@ void TestChecksAndLinks::volumeWindow()
     QCOMPARE(status->status(), built + totals);
     s.HScrollCol(2)->setValue(28); // inside the cut volumes
     s.fillGrid();
-    QCOMPARE(status->status(), built + QStringLiteral(" \u2014 older than the interval table: press Calculate") + totals);
+    QCOMPARE(status->status(),
+             built + QStringLiteral(" \u2014 older than the interval table: press Calculate") + totals);
     s.clickRow(s.GridTarvel(), 2);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
     QCOMPARE(s.calculate(), volumes.data());

@@ -326,7 +326,7 @@ struct Run
     int exitCode = -1;
     QByteArray out;
     QByteArray err;
-    QByteArray piped;           // what the reader of the FIFO read
+    QByteArray piped;             // what the reader of the FIFO read
     bool waitedForReader = false; // the program still ran, and the FIFO was one, before its reader came
 };
 
@@ -400,7 +400,10 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed 
     if (feed.fileSizeLimit > 0) {
         const rlim_t limit = rlim_t(feed.fileSizeLimit);
         process.setChildProcessModifier([limit] {
-            const struct rlimit fileSize{limit, limit};
+            const struct rlimit fileSize
+            {
+                limit, limit
+            };
             ::setrlimit(RLIMIT_FSIZE, &fileSize);
         });
     }
@@ -448,7 +451,7 @@ void TestCommandLine::commandLines_data()
     QTest::addColumn<Files>("before");          // in the output folder
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArray>("out");
-    QTest::addColumn<QString>("err");           // also %BIN%: the program's folder
+    QTest::addColumn<QString>("err"); // also %BIN%: the program's folder
     QTest::addColumn<Files>("after");
 
     const QByteArray none;
@@ -469,9 +472,8 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"}
         << none << Files{{"vol.csv", "old"}} << 0 << none << quiet
         << Files{{"iv.csv", GoodIntervals}, {"vol.csv", GoodVolumes}};
-    QTest::newRow("volumes to standard output")
-        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
-        << quiet << nothing;
+    QTest::newRow("volumes to standard output") << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"}
+                                                << none << nothing << 0 << GoodVolumes << quiet << nothing;
     // The totals and the answers between the depths: 12.40 cut and 3.10 fill from 0.00 to 2.50,
     // then 6.20 fill to 5.00.
     QTest::newRow("--totals beside the volume table")
@@ -491,35 +493,33 @@ void TestCommandLine::commandLines_data()
         << QByteArray("0.00,0.0\r\n3.75,15.5\r\n") << quiet << nothing;
     QTest::newRow("--at outside the depths writes nothing")
         << QStringList{"--ends", "20,35", "--at", "1,6", "--intervals", "%OUT%/iv.csv", "%IN%/good.txt"} << none
-        << nothing << 1 << none
-        << QStringLiteral("%IN%/good.txt: no volume at 6: the depths run from 0.00 to 5.00\n") << nothing;
+        << nothing << 1 << none << QStringLiteral("%IN%/good.txt: no volume at 6: the depths run from 0.00 to 5.00\n")
+        << nothing;
     QTest::newRow("--depth-of a volume never reached")
         << QStringList{"--ends", "20,35", "--depth-of", "20", "%IN%/good.txt"} << none << nothing << 1 << none
-        << QStringLiteral("%IN%/good.txt: the volume never reaches 20 between the depths 0.00 and 5.00\n")
-        << nothing;
+        << QStringLiteral("%IN%/good.txt: the volume never reaches 20 between the depths 0.00 and 5.00\n") << nothing;
     QTest::newRow("--at of depths that run backwards")
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/backwards.txt"} << none << nothing << 1 << none
         << QStringLiteral("%IN%/backwards.txt: row 2: Depth is less than the depth of row 1\n") << nothing;
-    QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing
-                            << 2 << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
+    QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing << 2
+                            << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
     QTest::newRow("--at with several reports")
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing << 2
         << none << usage("--at and --depth-of answer for one report, not 2") << nothing;
     QTest::newRow("--depth-of and --volumes - share standard output")
-        << QStringList{"--ends", "20,35", "--depth-of", "1", "--volumes", "-", "%IN%/good.txt"} << none << nothing
-        << 2 << none << usage("only one output can go to standard output (-)") << nothing;
-    QTest::newRow("column ends refused")
-        << QStringList{"--ends", "35,20", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << none << nothing << 1
-        << none << "%IN%/good.txt" + colsNok << nothing;
-    QTest::newRow("equal column ends refused")
-        << QStringList{"--ends", "20,20", "--intervals", "-", "%IN%/good.txt"} << none << nothing << 1 << none
-        << "%IN%/good.txt" + colsNok << nothing;
-    QTest::newRow("a missing report")
-        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/missing.txt"} << none << nothing << 1
-        << none << "%IN%/missing.txt" + openError << nothing;
+        << QStringList{"--ends", "20,35", "--depth-of", "1", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("only one output can go to standard output (-)") << nothing;
+    QTest::newRow("column ends refused") << QStringList{"--ends", "35,20", "--volumes", "%OUT%/vol.csv",
+                                                        "%IN%/good.txt"}
+                                         << none << nothing << 1 << none << "%IN%/good.txt" + colsNok << nothing;
+    QTest::newRow("equal column ends refused") << QStringList{"--ends", "20,20", "--intervals", "-", "%IN%/good.txt"}
+                                               << none << nothing << 1 << none << "%IN%/good.txt" + colsNok << nothing;
+    QTest::newRow("a missing report") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv",
+                                                     "%IN%/missing.txt"}
+                                      << none << nothing << 1 << none << "%IN%/missing.txt" + openError << nothing;
     QTest::newRow("a report that Calculate refuses leaves the earlier file")
-        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv",
-                       "%IN%/nodata.txt"}
+        << QStringList{"--ends",    "20,35",         "--intervals",    "%OUT%/iv.csv",
+                       "--volumes", "%OUT%/vol.csv", "%IN%/nodata.txt"}
         << none << Files{{"vol.csv", "old"}} << 1 << none << "%IN%/nodata.txt" + noData << Files{{"vol.csv", "old"}};
     QTest::newRow("the intervals alone need no Calculate")
         << QStringList{"--ends", "20,35", "--intervals", "-", "%IN%/nodata.txt"} << none << nothing << 0
@@ -530,8 +530,8 @@ void TestCommandLine::commandLines_data()
         << none << nothing << 0 << none << quiet
         << Files{{"good-volumes.csv", GoodVolumes}, {"second-volumes.csv", SecondVolumes}};
     QTest::newRow("a refused report, the others still done")
-        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "%IN%/missing.txt", "%IN%/nodata.txt",
-                       "%IN%/second.txt"}
+        << QStringList{"--ends",           "20,35",           "--volumes",      "%OUT%/{name}.csv",
+                       "%IN%/missing.txt", "%IN%/nodata.txt", "%IN%/second.txt"}
         << none << nothing << 1 << none << "%IN%/missing.txt" + openError + "%IN%/nodata.txt" + noData
         << Files{{"second.csv", SecondVolumes}};
     QTest::newRow("two reports without {name}")
@@ -559,37 +559,37 @@ void TestCommandLine::commandLines_data()
                  "\"%IN%/good.txt\"")
         << nothing;
     QTest::newRow("two outputs to standard output")
-        << QStringList{"--ends", "20,35", "--intervals", "-", "--volumes", "-", "%IN%/good.txt"} << none << nothing
-        << 2 << none << usage("only one output can go to standard output (-)") << nothing;
+        << QStringList{"--ends", "20,35", "--intervals", "-", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("only one output can go to standard output (-)") << nothing;
     QTest::newRow("an output over its report")
         << QStringList{"--ends", "20,35", "--volumes", "%IN%/{name}.txt", "%IN%/good.txt"} << none << nothing << 2
         << none << usage("--volumes would write over the report \"%IN%/good.txt\"") << nothing;
     QTest::newRow("an unknown option") << QStringList{"--ends", "20,35", "--volume", "-", "%IN%/good.txt"} << none
                                        << nothing << 2 << none << usage("Unknown option 'volume'.") << nothing;
-    QTest::newRow("an unknown option to the window") << QStringList{"--bogus", "%IN%/good.txt"} << none << nothing
-                                                     << 2 << none << usage("Unknown option 'bogus'.") << nothing;
-    QTest::newRow("--ends 20") << QStringList{"--ends", "20", "--volumes", "-", "%IN%/good.txt"} << none << nothing
-                               << 2 << none << usage("--ends takes two column ends, as in --ends 20,35, not \"20\"")
+    QTest::newRow("an unknown option to the window") << QStringList{"--bogus", "%IN%/good.txt"} << none << nothing << 2
+                                                     << none << usage("Unknown option 'bogus'.") << nothing;
+    QTest::newRow("--ends 20") << QStringList{"--ends", "20", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 2
+                               << none << usage("--ends takes two column ends, as in --ends 20,35, not \"20\"")
                                << nothing;
-    QTest::newRow("--ends 20,x") << QStringList{"--ends", "20,x", "--volumes", "-", "%IN%/good.txt"} << none
-                                 << nothing << 2 << none
+    QTest::newRow("--ends 20,x") << QStringList{"--ends", "20,x", "--volumes", "-", "%IN%/good.txt"} << none << nothing
+                                 << 2 << none
                                  << usage("--ends: \"x\" is not a column end (a whole number from 0 to 80)") << nothing;
     QTest::newRow("--ends beyond 80") << QStringList{"--ends", "20,81", "--volumes", "-", "%IN%/good.txt"} << none
-                                      << nothing << 2 << none << usage("--ends: 81 lies outside the column ends 0 to 80")
-                                      << nothing;
+                                      << nothing << 2 << none
+                                      << usage("--ends: 81 lies outside the column ends 0 to 80") << nothing;
     QTest::newRow("--ends at both limits")
         << QStringList{"--ends", "0,80", "--intervals", "-", "%IN%/good.txt"} << none << nothing << 0
-        << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40       3.10,\r\n"
-                      ",,2.50 > 5.00                          6.20,\r\n,,,\r\n")
+        << QByteArray(
+               "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40       3.10,\r\n"
+               ",,2.50 > 5.00                          6.20,\r\n,,,\r\n")
         << quiet << nothing;
-    QTest::newRow("--ends below 0") << QStringList{"--ends=-1,20", "--volumes", "-", "%IN%/good.txt"} << none
-                                    << nothing << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80")
-                                    << nothing;
-    QTest::newRow("--ends without an output") << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing
-                                              << 2 << none
-                                              << usage("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
-                                                       "--depth-of or --checks")
-                                              << nothing;
+    QTest::newRow("--ends below 0") << QStringList{"--ends=-1,20", "--volumes", "-", "%IN%/good.txt"} << none << nothing
+                                    << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80") << nothing;
+    QTest::newRow("--ends without an output")
+        << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing << 2 << none
+        << usage("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
+                 "--depth-of or --checks")
+        << nothing;
     QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
                                << usage("no report given") << nothing;
     QTest::newRow("--version") << QStringList{"--version"} << none << nothing << 0 << QByteArray("Tarvel 1.1.0\n")
@@ -613,20 +613,19 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--checks", "%IN%/second.txt"} << none << nothing << 0 << none << quiet
         << nothing;
     QTest::newRow("--checks of several reports, one refused")
-        << QStringList{"--ends", "20,35", "--checks", "--volumes", "%OUT%/{name}.csv", "%IN%/nodata.txt",
-                       "%IN%/second.txt", "%IN%/missing.txt"}
+        << QStringList{"--ends",           "20,35",           "--checks",        "--volumes",
+                       "%OUT%/{name}.csv", "%IN%/nodata.txt", "%IN%/second.txt", "%IN%/missing.txt"}
         << none << nothing << 1 << none
-        << "%IN%/nodata.txt: row 1 has no volume: Calculate will refuse\n%IN%/nodata.txt" + noData
-               + "%IN%/missing.txt" + openError
+        << "%IN%/nodata.txt: row 1 has no volume: Calculate will refuse\n%IN%/nodata.txt" + noData + "%IN%/missing.txt"
+               + openError
         << Files{{"second.csv", SecondVolumes}};
     QTest::newRow("--checks with column ends out of order")
         << QStringList{"--ends", "35,20", "--checks", "%IN%/good.txt"} << none << nothing << 1 << none
         << "%IN%/good.txt" + colsNok << nothing;
 
     // --ends auto: each report's own suggestion; settings.ini is not read.
-    QTest::newRow("--ends auto")
-        << QStringList{"--ends", "auto", "--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "81") << nothing << 0
-        << GoodIntervals << quiet << nothing;
+    QTest::newRow("--ends auto") << QStringList{"--ends", "auto", "--intervals", "-", "%IN%/good.txt"}
+                                 << settingsKey(1, "81") << nothing << 0 << GoodIntervals << quiet << nothing;
     QTest::newRow("--ends auto, each report on its own")
         << QStringList{"--ends", "auto", "--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/wide.txt"} << none
         << nothing << 0 << none << quiet
@@ -649,11 +648,11 @@ void TestCommandLine::commandLines_data()
                           "%IN%/good.txt: row 2 starts 0.50 below row 1\n"
                           "%IN%/good.txt: row 2 has both volumes (fill not counted)\n")
         << nothing;
-    QTest::newRow("--ends auto without an output") << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing
-                                                   << 2 << none
-                                                   << usage("--ends needs --intervals, --volumes, --totals, --chart, "
-                                                            "--pdf, --at, --depth-of or --checks")
-                                                   << nothing;
+    QTest::newRow("--ends auto without an output")
+        << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing << 2 << none
+        << usage("--ends needs --intervals, --volumes, --totals, --chart, "
+                 "--pdf, --at, --depth-of or --checks")
+        << nothing;
 
     // The column ends without --ends: as start-up leaves them.
     QTest::newRow("column ends from settings.ini beside the program")
@@ -664,34 +663,35 @@ void TestCommandLine::commandLines_data()
         << nothing;
     QTest::newRow("a stored 0 is a column end")
         << QStringList{"--intervals", "-", "%IN%/good.txt"} << settingsKey(1, "0") + settingsKey(2, "35") << nothing
-        << 0 << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40,3.10\r\n"
-                           ",,2.50 > 5.00,6.20\r\n,,,\r\n")
+        << 0
+        << QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n,,0.00 > 2.50              12.40,3.10\r\n"
+                      ",,2.50 > 5.00,6.20\r\n,,,\r\n")
         << quiet << nothing;
     QTest::newRow("settings.ini that fails to load")
         << QStringList{"--volumes", "%OUT%/vol.csv", "%IN%/good.txt"} << settingsKey(1, "20") + settingsKey(2, "81")
-        << nothing << 1 << none << QStringLiteral("%BIN%/settings.ini: There is an error in the ...\\settings.ini file \n")
-        << nothing;
+        << nothing << 1 << none
+        << QStringLiteral("%BIN%/settings.ini: There is an error in the ...\\settings.ini file \n") << nothing;
     QTest::newRow("--ends over settings.ini")
         << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << settingsKey(1, "81") << nothing << 0
         << GoodVolumes << quiet << nothing;
 
     // The chart.
     QTest::newRow("chart as PNG at the chart window's size")
-        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "%IN%/good.txt"} << none << nothing << 0
-        << none << quiet << Files{{"chart.png", "png 377x313"}};
+        << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "%IN%/good.txt"} << none << nothing << 0 << none
+        << quiet << Files{{"chart.png", "png 377x313"}};
     QTest::newRow("chart as SVG at a size given, for two reports")
-        << QStringList{"--ends", "20,35", "--chart", "%OUT%/{name}.SVG", "--chart-size", "800x600", "%IN%/good.txt",
-                       "%IN%/second.txt"}
+        << QStringList{"--ends",       "20,35",   "--chart",       "%OUT%/{name}.SVG",
+                       "--chart-size", "800x600", "%IN%/good.txt", "%IN%/second.txt"}
         << none << nothing << 0 << none << quiet << Files{{"good.SVG", "svg 800x600"}, {"second.SVG", "svg 800x600"}};
     QTest::newRow("no chart for a report that Calculate refuses")
         << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "%IN%/nodata.txt"} << none << nothing << 1
         << none << "%IN%/nodata.txt" + noData << nothing;
-    QTest::newRow("--chart-size too small") << QStringList{"--ends", "20,35", "--chart", "-", "--chart-size", "10x10",
-                                                           "%IN%/good.txt"}
-                                            << none << nothing << 2 << none
-                                            << usage("--chart-size takes a width and a height from 16 to 8000 pixels, "
-                                                     "as in --chart-size 800x600, not \"10x10\"")
-                                            << nothing;
+    QTest::newRow("--chart-size too small")
+        << QStringList{"--ends", "20,35", "--chart", "-", "--chart-size", "10x10", "%IN%/good.txt"} << none << nothing
+        << 2 << none
+        << usage("--chart-size takes a width and a height from 16 to 8000 pixels, "
+                 "as in --chart-size 800x600, not \"10x10\"")
+        << nothing;
     QTest::newRow("--chart-size of the smallest chart")
         << QStringList{"--ends", "20,35", "--chart", "%OUT%/chart.png", "--chart-size", "16x16", "%IN%/good.txt"}
         << none << nothing << 0 << none << quiet << Files{{"chart.png", "png 16x16"}};
@@ -703,7 +703,8 @@ void TestCommandLine::commandLines_data()
             << QStringList{"--ends", "20,35", "--chart", "-", "--chart-size", size, "%IN%/good.txt"} << none << nothing
             << 2 << none
             << usage(QStringLiteral("--chart-size takes a width and a height from 16 to 8000 pixels, as in "
-                                    "--chart-size 800x600, not \"%1\"").arg(size))
+                                    "--chart-size 800x600, not \"%1\"")
+                         .arg(size))
             << nothing;
     }
     // The PDF report: the heading with its summary and the totals, the warnings of the checks
@@ -726,10 +727,12 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("a PDF to standard output") << QStringList{"--ends", "20,35", "--pdf", "-", "%IN%/good.txt"} << none
                                               << nothing << 0 << goodPdf << quiet << nothing;
     QTest::newRow("two reports as PDFs with {name}, beside their tables")
-        << QStringList{"--ends", "20,35", "--pdf", "%OUT%/{name}.pdf", "--volumes", "%OUT%/{name}.csv",
-                       "%IN%/good.txt", "%IN%/second.txt"}
+        << QStringList{"--ends",           "20,35",         "--pdf",          "%OUT%/{name}.pdf", "--volumes",
+                       "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/second.txt"}
         << none << nothing << 0 << none << quiet
-        << Files{{"good.pdf", goodPdf}, {"good.csv", GoodVolumes}, {"second.pdf", secondPdf},
+        << Files{{"good.pdf", goodPdf},
+                 {"good.csv", GoodVolumes},
+                 {"second.pdf", secondPdf},
                  {"second.csv", SecondVolumes}};
     QTest::newRow("two reports to one PDF")
         << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt", "%IN%/second.txt"} << none
@@ -754,7 +757,8 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("a binary report") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/binary.bin"}
                                      << none << nothing << 1 << none << "%IN%/binary.bin" + noData << nothing;
     QTest::newRow("50 MB of noise") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%NOISE%"} << none
-                                    << nothing << 1 << none << "%NOISE%: Too many lines: max.= 32765\n" << nothing;
+                                    << nothing << 1 << none << "%NOISE%: Too many lines: max.= 32765\n"
+                                    << nothing;
     QTest::newRow("an output in a folder that cannot be written")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/file/vol.csv", "%IN%/good.txt"} << none
         << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/vol.csv" + saveError << Files{{"file", "plain"}};
@@ -764,14 +768,19 @@ void TestCommandLine::commandLines_data()
         << Files{{"folder/", {}}, {"folder/kept.csv", "kept"}};
 
     // The folders of an output are created where they are missing, as in the README's example.
-    QTest::newRow("missing output folders are created")
-        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/out/{name}-volumes.csv", "--chart",
-                       "%OUT%/out/charts/{name}.png", "%IN%/good.txt"}
-        << none << nothing << 0 << none << quiet
-        << Files{{"out/", {}}, {"out/good-volumes.csv", GoodVolumes}, {"out/charts/", {}},
-                 {"out/charts/good.png", "png 377x313"}};
+    QTest::newRow("missing output folders are created") << QStringList{"--ends",       "20,35",
+                                                                       "--volumes",    "%OUT%/out/{name}-volumes.csv",
+                                                                       "--chart",      "%OUT%/out/charts/{name}.png",
+                                                                       "%IN%/good.txt"}
+                                                        << none << nothing << 0 << none << quiet
+                                                        << Files{{"out/", {}},
+                                                                 {"out/good-volumes.csv", GoodVolumes},
+                                                                 {"out/charts/", {}},
+                                                                 {"out/charts/good.png", "png 377x313"}};
     QTest::newRow("created folders go again when the report's files fail")
-        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/new/deeper/iv.csv", "--volumes", "%OUT%/file/vol.csv",
+        << QStringList{"--ends",       "20,35",
+                       "--intervals",  "%OUT%/new/deeper/iv.csv",
+                       "--volumes",    "%OUT%/file/vol.csv",
                        "%IN%/good.txt"}
         << none << Files{{"file", "plain"}} << 1 << none << "%OUT%/file/vol.csv" + saveError
         << Files{{"file", "plain"}};
@@ -787,8 +796,8 @@ void TestCommandLine::commandLines_data()
     // The chart is the picture its name says.
     QTest::newRow("--chart .jpg") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.jpg", "%IN%/good.txt"} << none
                                   << nothing << 0 << none << quiet << Files{{"c.jpg", "jpg 377x313"}};
-    QTest::newRow("--chart .JPEG") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.JPEG", "%IN%/good.txt"}
-                                   << none << nothing << 0 << none << quiet << Files{{"c.JPEG", "jpg 377x313"}};
+    QTest::newRow("--chart .JPEG") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.JPEG", "%IN%/good.txt"} << none
+                                   << nothing << 0 << none << quiet << Files{{"c.JPEG", "jpg 377x313"}};
     QTest::newRow("--chart .svg") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.svg", "%IN%/good.txt"} << none
                                   << nothing << 0 << none << quiet << Files{{"c.svg", "svg 377x313"}};
     QTest::newRow("--chart .png") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.png", "%IN%/good.txt"} << none
@@ -800,7 +809,8 @@ void TestCommandLine::commandLines_data()
             << QStringList{"--ends", "20,35", "--chart", QStringLiteral("%OUT%/") + name, "%IN%/good.txt"} << none
             << nothing << 2 << none
             << usage(QStringLiteral("--chart writes the picture its name ends in: .png, .svg, .jpg or .jpeg, not "
-                                    "\"%OUT%/%1\"").arg(name))
+                                    "\"%OUT%/%1\"")
+                         .arg(name))
             << nothing;
     }
 
@@ -833,11 +843,10 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
     QByteArray binary;
     for (int k = 0; k < 64 * 256; ++k)
         binary.append(char(k % 256));
-    const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport}, {"second.txt", SecondReport},
-                        {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},       {"empty.txt", QByteArray()},
-                        {"binary.bin", binary},         {"split.txt", SplitReport},
-                        {"nogap.txt", NoGapReport},     {"badfill.txt", BadFillReport},
-                        {"backwards.txt", BackwardsReport}};
+    const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport},    {"second.txt", SecondReport},
+                        {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},          {"empty.txt", QByteArray()},
+                        {"binary.bin", binary},         {"split.txt", SplitReport},        {"nogap.txt", NoGapReport},
+                        {"badfill.txt", BadFillReport}, {"backwards.txt", BackwardsReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
@@ -916,9 +925,9 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << QStringList{"--ends", "20,35", "--volumes", "-", "-"} << none << nothing << Feed{.input = SecondReport} << 0
         << SecondVolumes << quiet << nothing;
     QTest::newRow("standard input read once")
-        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "-", "%IN%/good.txt", "-"} << none
-        << nothing << Feed{.input = GoodReport} << 2 << none
-        << usage("standard input (-) can be read as one report only") << nothing;
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/{name}.csv", "-", "%IN%/good.txt", "-"} << none << nothing
+        << Feed{.input = GoodReport} << 2 << none << usage("standard input (-) can be read as one report only")
+        << nothing;
     QTest::newRow("a FIFO as a report, read to its end")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%OUT%/fifo"} << none << Files{{"fifo|", {}}}
         << Feed{.fifo = Fifo::Writer, .piped = GoodReport} << 0 << none << quiet
@@ -926,28 +935,29 @@ void TestCommandLine::filesBeforeAndAfter_data()
 
     // Outputs that are no regular file are written as they are, never replaced.
     QTest::newRow("a character device written to")
-        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/null", "%IN%/good.txt"} << none
-        << Files{{"null%", "1,3"}} << Feed{} << 0 << none << quiet << Files{{"null%", "1,3"}};
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/null", "%IN%/good.txt"} << none << Files{{"null%", "1,3"}}
+        << Feed{} << 0 << none << quiet << Files{{"null%", "1,3"}};
     QTest::newRow("a character device that fails the write, and the file beside it")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/full", "%IN%/good.txt"}
-        << none << Files{{"full%", "1,7"}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/full" + saveError + " (No space left on device)\n"
+        << none << Files{{"full%", "1,7"}, {"iv.csv", "old"}} << Feed{} << 1 << none
+        << "%OUT%/full" + saveError + " (No space left on device)\n"
         << Files{{"full%", "1,7"}, {"iv.csv", "old"}};
     QTest::newRow("a FIFO with a reader")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "%IN%/good.txt"} << none << Files{{"fifo|", {}}}
         << Feed{.fifo = Fifo::Reader, .piped = GoodVolumes} << 0 << none << quiet << Files{{"fifo|", {}}};
     QTest::newRow("a FIFO without a reader waits for one")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "--intervals", "%OUT%/iv.csv", "%IN%/good.txt"}
-        << none << Files{{"fifo|", {}}, {"iv.csv", "old"}} << Feed{.fifo = Fifo::LateReader, .piped = GoodVolumes}
-        << 0 << none << quiet << Files{{"fifo|", {}}, {"iv.csv", GoodIntervals}};
+        << none << Files{{"fifo|", {}}, {"iv.csv", "old"}} << Feed{.fifo = Fifo::LateReader, .piped = GoodVolumes} << 0
+        << none << quiet << Files{{"fifo|", {}}, {"iv.csv", GoodIntervals}};
     for (const char *name : {"/dev/stdout", "/dev/fd/1"}) {
         QTest::addRow("%s appends where standard output is appended", name)
-            << QStringList{"--ends", "20,35", "--volumes", name, "%IN%/good.txt"} << none
-            << Files{{"log", "earlier\n"}} << Feed{.appendOutputTo = "log"} << 0 << none << quiet
-            << Files{{"log", "earlier\n" + GoodVolumes}};
+            << QStringList{"--ends", "20,35", "--volumes", name, "%IN%/good.txt"} << none << Files{{"log", "earlier\n"}}
+            << Feed{.appendOutputTo = "log"} << 0 << none << quiet << Files{{"log", "earlier\n" + GoodVolumes}};
     }
     QTest::newRow("a descriptor that is not open")
-        << QStringList{"--ends", "20,35", "--volumes", "/dev/fd/987", "%IN%/good.txt"} << none << nothing << Feed{}
-        << 1 << none << "/dev/fd/987" + saveError + " (Bad file descriptor)\n" << nothing;
+        << QStringList{"--ends", "20,35", "--volumes", "/dev/fd/987", "%IN%/good.txt"} << none << nothing << Feed{} << 1
+        << none << "/dev/fd/987" + saveError + " (Bad file descriptor)\n"
+        << nothing;
     QTest::newRow("a socket is refused, and the file beside it kept")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/socket", "%IN%/good.txt"}
         << none << Files{{"socket=", {}}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/socket" + saveError + "\n"
@@ -988,31 +998,34 @@ void TestCommandLine::filesBeforeAndAfter_data()
 
     // A report's files are put in place together, or none of them.
     QTest::newRow("a second output that fails leaves the first as it was")
-        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/file/vol.csv",
+        << QStringList{"--ends",       "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/file/vol.csv",
                        "%IN%/good.txt"}
         << none << Files{{"iv.csv", "old"}, {"file", "plain"}} << Feed{} << 1 << none
-        << "%OUT%/file/vol.csv" + saveError + " (Not a directory)\n" << Files{{"iv.csv", "old"}, {"file", "plain"}};
+        << "%OUT%/file/vol.csv" + saveError + " (Not a directory)\n"
+        << Files{{"iv.csv", "old"}, {"file", "plain"}};
     QTest::newRow("standard output gets nothing when a file fails")
-        << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "%OUT%/file/iv.csv", "%IN%/good.txt"}
-        << none << Files{{"file", "plain"}} << Feed{} << 1 << none << "%OUT%/file/iv.csv" + saveError + " (Not a directory)\n"
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "%OUT%/file/iv.csv", "%IN%/good.txt"} << none
+        << Files{{"file", "plain"}} << Feed{} << 1 << none << "%OUT%/file/iv.csv" + saveError + " (Not a directory)\n"
         << Files{{"file", "plain"}};
     QTest::newRow("each report's files stand or fall together")
-        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/{name}.csv", "--volumes", "%OUT%/{name}/vol.csv",
-                       "%IN%/good.txt", "%IN%/second.txt"}
+        << QStringList{"--ends",           "20,35",          "--intervals",
+                       "%OUT%/{name}.csv", "--volumes",      "%OUT%/{name}/vol.csv",
+                       "%IN%/good.txt",    "%IN%/second.txt"}
         << none << Files{{"second/", {}}, {"good", "plain"}} << Feed{} << 1 << none
         << "%OUT%/good/vol.csv" + saveError + " (Not a directory)\n"
-        << Files{{"second/", {}}, {"good", "plain"}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
+        << Files{
+               {"second/", {}}, {"good", "plain"}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
     QTest::newRow("a file size limit: the message, nothing replaced")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "--chart", "%OUT%/chart.png", "%IN%/good.txt"}
         << none << Files{{"vol.csv", "old"}} << Feed{.fileSizeLimit = 100} << 1 << none
-        << "%OUT%/chart.png" + saveError + " (File too large)\n" << Files{{"vol.csv", "old"}};
+        << "%OUT%/chart.png" + saveError + " (File too large)\n"
+        << Files{{"vol.csv", "old"}};
 
     // A report with nothing to divide.
     QTest::newRow("an empty report") << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/empty.txt"} << none
                                      << nothing << Feed{} << 1 << none << "%IN%/empty.txt" + noLine << nothing;
     QTest::newRow("a text without a \">\", the files before kept")
-        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv",
-                       "%OUT%/passwd"}
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv", "%OUT%/passwd"}
         << none << Files{{"passwd", "root:x:0:0:root:/root:/bin/bash\n"}, {"vol.csv", "old"}} << Feed{} << 1 << none
         << "%OUT%/passwd" + noLine << Files{{"passwd", "root:x:0:0:root:/root:/bin/bash\n"}, {"vol.csv", "old"}};
     QTest::newRow("empty standard input, with the checks")
@@ -1021,22 +1034,28 @@ void TestCommandLine::filesBeforeAndAfter_data()
 
     // A settings.ini that sets no column end, or ends out of order, is named once for every report.
     QTest::newRow("settings.ini empty") << twoReports << QByteArray("") << nothing << Feed{} << 1 << none
-                                        << settingsFile + "no column ends in it; give --ends\n" << nothing;
+                                        << settingsFile + "no column ends in it; give --ends\n"
+                                        << nothing;
     QTest::newRow("settings.ini of one byte") << twoReports << QByteArray("x") << nothing << Feed{} << 1 << none
-                                              << settingsFile + "no column ends in it; give --ends\n" << nothing;
+                                              << settingsFile + "no column ends in it; give --ends\n"
+                                              << nothing;
     QTest::newRow("settings.ini of binary bytes")
         << twoReports << QByteArray("\x00\xff\"\x01,\r\x80\x00[ TextCol_1 ]", 21) << nothing << Feed{} << 1 << none
-        << settingsFile + "no column ends in it; give --ends\n" << nothing;
+        << settingsFile + "no column ends in it; give --ends\n"
+        << nothing;
     QTest::newRow("settings.ini with End Column 1 only")
         << twoReports << settingsKey(1, "20") << nothing << Feed{} << 1 << none
-        << settingsFile + "no End Column 2 in it; give --ends\n" << nothing;
+        << settingsFile + "no End Column 2 in it; give --ends\n"
+        << nothing;
     QTest::newRow("settings.ini with End Column 2 only")
         << twoReports << settingsKey(2, "35") << nothing << Feed{} << 1 << none
-        << settingsFile + "no End Column 1 in it; give --ends\n" << nothing;
+        << settingsFile + "no End Column 1 in it; give --ends\n"
+        << nothing;
     // The scroll bar stands at 1 already, so start-up leaves the column end at 0.
     QTest::newRow("settings.ini with a first stored 1")
         << twoReports << settingsKey(1, "1") + settingsKey(2, "35") << nothing << Feed{} << 1 << none
-        << settingsFile + "no End Column 1 in it; give --ends\n" << nothing;
+        << settingsFile + "no End Column 1 in it; give --ends\n"
+        << nothing;
     QTest::newRow("settings.ini with the ends out of order")
         << twoReports << settingsKey(1, "60") + settingsKey(2, "20") << nothing << Feed{} << 1 << none
         << settingsFile + "Value cols NOK : Column 1 is bigger then Column 2 ! (it holds 60,20; give --ends)\n"
@@ -1047,7 +1066,8 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << nothing;
     QTest::newRow("the window on a display that cannot be opened")
         << QStringList{"%IN%/good.txt"} << none << nothing << Feed{.display = ":97"} << 1 << none
-        << "tarvel: cannot open the display (DISPLAY=:97)\n" << nothing;
+        << "tarvel: cannot open the display (DISPLAY=:97)\n"
+        << nothing;
     QTest::newRow("--ends over an empty settings.ini")
         << QStringList{"--ends", "20,35"} + twoReports << QByteArray("") << nothing << Feed{} << 0 << none << quiet
         << Files{{"good.csv", GoodVolumes}, {"second.csv", SecondVolumes}};
@@ -1074,9 +1094,9 @@ void TestCommandLine::help()
     QCOMPARE(result.err, QByteArray());
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
-    for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
-                               "--chart-size <WxH>", "--pdf <FILE>", "--checks", "--help", "--version", "{name}",
-                               "Exit status"})
+    for (const char *option :
+         {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>", "--chart-size <WxH>",
+          "--pdf <FILE>", "--checks", "--help", "--version", "{name}", "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 
@@ -1105,7 +1125,8 @@ void TestCommandLine::sameFilesAsTheWindows()
     {
         ScriptedServices services;
         services.folder = dir.path();
-        QVERIFY(TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(qint16(colEnd1), qint16(colEnd2))));
+        QVERIFY(
+            TestFiles::write(dir.filePath("settings.ini"), ColumnSettings::format(qint16(colEnd1), qint16(colEnd2))));
         Program program(services);
         Form_Tarvel window(program);
         window.show();

@@ -102,7 +102,8 @@ void TestDesktop::reportNamedOnTheCommandLine()
     const CommandLine good = parseCommandLine({"tarvel", "report.txt"});
     const CommandLine missing = parseCommandLine({"tarvel", "missing.txt"});
     // Qt's own window options are left to the application object.
-    const CommandLine styled = parseCommandLine({"tarvel", "-style", "Fusion", "-session", "s1", "-reverse", "report.txt"});
+    const CommandLine styled = parseCommandLine(
+        {"tarvel", "-style", "Fusion", "-session", "s1", "-reverse", "report.txt"});
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(good.action, CommandLine::Action::Window);
     const QString path = QDir::toNativeSeparators(s.reportPath);
@@ -226,9 +227,9 @@ void TestDesktop::shortcuts_data()
         QTest::newRow("fill grid" + in) << "ComFillGrid" << fill << focus << fillTip;
         QTest::newRow("calculate" + in) << "Com_Calculate" << calculate << focus << "Calculate (F9)";
     }
-    QTest::newRow("fill grid, keypad Enter") << "ComFillGrid"
-                                             << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)
-                                             << "TextEdit" << fillTip;
+    QTest::newRow("fill grid, keypad Enter")
+        << "ComFillGrid" << QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter) << "TextEdit"
+        << fillTip;
 }
 
 // A button's key does what its click does, and its tooltip names the key.

@@ -125,7 +125,9 @@ void TestFormTarvel::startUp()
     QCOMPARE(s.GridTarvel()->model()->rowCount(), 0);
 
     // The tooltips name the buttons' keys.
-    const auto keyText = [](QKeySequence::StandardKey key) { return QKeySequence(key).toString(QKeySequence::NativeText); };
+    const auto keyText = [](QKeySequence::StandardKey key) {
+        return QKeySequence(key).toString(QKeySequence::NativeText);
+    };
     QCOMPARE(s.ComOpen()->toolTip(), QStringLiteral("Open report (%1)").arg(keyText(QKeySequence::Open)));
     QCOMPARE(s.ComSaveSettings()->toolTip(), QStringLiteral("Save column ends (%1)").arg(keyText(QKeySequence::Save)));
     QVERIFY(!s.ComOpen()->icon().isNull());
@@ -173,8 +175,8 @@ void TestFormTarvel::startUpStatus_data()
     QTest::newRow("empty") << QByteArray("") << "settings.ini held no column ends: both are 0";
     QTest::newRow("End Column 2 only") << key(2, "35") << "settings.ini held no End Column 1: it is 0";
     QTest::newRow("End Column 1 only") << key(1, "20") << "settings.ini held no End Column 2: it is 0";
-    QTest::newRow("a first stored 1 sets nothing") << key(1, "1") + key(2, "35")
-                                                   << "settings.ini held no End Column 1: it is 0";
+    QTest::newRow("a first stored 1 sets nothing")
+        << key(1, "1") + key(2, "35") << "settings.ini held no End Column 1: it is 0";
     QTest::newRow("a stored 0 is set") << key(1, "0") + key(2, "35") << QString();
     QTest::newRow("loading stopped at 81") << key(1, "81") << "settings.ini held no column ends: both are 0";
 }
@@ -195,9 +197,9 @@ void TestFormTarvel::focusOrder()
     s.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(s.window.get()));
     Form_Tarvel &w = *s.window;
-    const QList<QWidget *> expected{s.GridTarvel(),    s.TextEdit(),   s.TextCol(1), s.HScrollCol(1),
-                                    s.HScrollCol(2), s.TextCol(2), s.TextRuler(),  s.ComFillGrid(),
-                                    s.ComOpen(),       s.ComSaveSettings(),          s.Com_Calculate()};
+    const QList<QWidget *> expected{s.GridTarvel(),  s.TextEdit(),        s.TextCol(1),     s.HScrollCol(1),
+                                    s.HScrollCol(2), s.TextCol(2),        s.TextRuler(),    s.ComFillGrid(),
+                                    s.ComOpen(),     s.ComSaveSettings(), s.Com_Calculate()};
     QWidget *at = expected.first();
     for (qsizetype k = 1; k < expected.size(); ++k) {
         do

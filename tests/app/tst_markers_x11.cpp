@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QTextBlock>
 
-
 namespace {
 
 bool inkIn(const QImage &image, int y0, int y1, int x0, int x1)
@@ -63,10 +62,14 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
     QVERIFY2(red.first >= 0 && blue.first >= 0, "both markers are drawn over the text area");
     const double redMiddle = (red.first + red.second) / 2.0;
     const double blueMiddle = (blue.first + blue.second) / 2.0;
-    QVERIFY2(qAbs(redMiddle - line40.second) <= 1.5,
-             qPrintable(QStringLiteral("red marker at %1, boundary after character 40 at %2").arg(redMiddle).arg(line40.second)));
-    QVERIFY2(qAbs(blueMiddle - line60.second) <= 1.5,
-             qPrintable(QStringLiteral("blue marker at %1, boundary after character 60 at %2").arg(blueMiddle).arg(line60.second)));
+    QVERIFY2(
+        qAbs(redMiddle - line40.second) <= 1.5,
+        qPrintable(
+            QStringLiteral("red marker at %1, boundary after character 40 at %2").arg(redMiddle).arg(line40.second)));
+    QVERIFY2(
+        qAbs(blueMiddle - line60.second) <= 1.5,
+        qPrintable(
+            QStringLiteral("blue marker at %1, boundary after character 60 at %2").arg(blueMiddle).arg(line60.second)));
 
     // Ruler digit 4 stands in character 40: ink inside that cell, none in the blank cells beside it.
     const QRect ruler = s.TextRuler()->geometry();
@@ -111,10 +114,12 @@ void TestMarkers::aTabTakesOneCell()
     // Each tab is one cell: the text after it starts a cell in, and ends where 40 characters end.
     QVERIFY2(qAbs(afterTab.first - (plain.first + charWidth)) <= 1,
              qPrintable(QStringLiteral("after a tab the text starts at %1, one cell in is %2")
-                            .arg(afterTab.first).arg(plain.first + charWidth)));
+                            .arg(afterTab.first)
+                            .arg(plain.first + charWidth)));
     QVERIFY2(qAbs(afterTwoTabs.first - (plain.first + 2 * charWidth)) <= 1,
              qPrintable(QStringLiteral("after two tabs the text starts at %1, two cells in is %2")
-                            .arg(afterTwoTabs.first).arg(plain.first + 2 * charWidth)));
+                            .arg(afterTwoTabs.first)
+                            .arg(plain.first + 2 * charWidth)));
     QVERIFY(qAbs(afterTab.second - plain.second) <= 1);
     QVERIFY(qAbs(afterTwoTabs.second - plain.second) <= 1);
 
@@ -123,7 +128,8 @@ void TestMarkers::aTabTakesOneCell()
     QVERIFY(red.first >= 0);
     QVERIFY2(qAbs((red.first + red.second) / 2.0 - afterTab.second) <= 1.5,
              qPrintable(QStringLiteral("red marker at %1, the boundary after character 40 at %2")
-                            .arg((red.first + red.second) / 2.0).arg(afterTab.second)));
+                            .arg((red.first + red.second) / 2.0)
+                            .arg(afterTab.second)));
 }
 
 QTEST_MAIN(TestMarkers)

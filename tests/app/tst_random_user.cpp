@@ -65,10 +65,9 @@ const QStringList ReportLines{
 
 // Texts typed or pasted into a column box: in range, above 80, below 0, and not numbers.
 const QStringList BoxTexts{
-    "20", "35", "24", "40", "60", "0", "1", "80", "7", "4.6", "2.5", "3.5", "040", "40.2", " 4 5",
-    "81", "80.4", "80.5", "200", "1e9", "99999", "1e400",
-    "-1", "-0.3", "-0", "-40000", "-1e400",
-    "abc", "x12", "--5", ".", "", " ", "12abc", "\u00e4", QString(10'000, u'9'),
+    "20",  "35",     "24",     "40",  "60",   "0",    "1",   "80",  "7",     "4.6",   "2.5",    "3.5",
+    "040", "40.2",   " 4 5",   "81",  "80.4", "80.5", "200", "1e9", "99999", "1e400", "-1",     "-0.3",
+    "-0",  "-40000", "-1e400", "abc", "x12",  "--5",  ".",   "",    " ",     "12abc", "\u00e4", QString(10'000, u'9'),
 };
 
 QByteArray crlfJoined(const QStringList &lines)
@@ -216,7 +215,10 @@ public:
 private:
     int pick(int n) { return int(m_random.bounded(n)); }
     template<typename T>
-    const T &pickFrom(const QList<T> &list) { return list.at(pick(int(list.size()))); }
+    const T &pickFrom(const QList<T> &list)
+    {
+        return list.at(pick(int(list.size())));
+    }
 
     bool activate(QWidget *target);
     void settle();
@@ -394,7 +396,10 @@ void Session::typeIntoColumnBox()
     case 0:   // typed over the selected text, one change per keystroke
     case 1: { // typed at the end
         const QString typed = text.left(20);
-        m_log.append(QStringLiteral("%1 %2 %3").arg(mode == 0 ? "type" : "append", typed.size() < text.size() ? QStringLiteral("20 digits") : shown, mode == 0 ? "over the text of " + name : "to " + name));
+        m_log.append(QStringLiteral("%1 %2 %3")
+                         .arg(mode == 0 ? "type" : "append",
+                              typed.size() < text.size() ? QStringLiteral("20 digits") : shown,
+                              mode == 0 ? "over the text of " + name : "to " + name));
         if (mode == 0)
             box->selectAll();
         else
@@ -534,7 +539,8 @@ void Session::openReport()
         return;
     }
     const FileOpenRequest &request = services.dialogs.constLast();
-    if (request.title != QLatin1String("Open a file...") || request.filter != QLatin1String("Text (.txt)|*.txt|All files (*)|*")
+    if (request.title != QLatin1String("Open a file...")
+        || request.filter != QLatin1String("Text (.txt)|*.txt|All files (*)|*")
         || request.initDir != m_folder.path() + QStringLiteral("/My Documents") || request.fileName != m_lastChosen)
         fault(QStringLiteral("the dialog set up with the last chosen name %1").arg(m_lastChosen));
 
@@ -701,7 +707,8 @@ QString Session::check()
         return fault;
     if (TestFiles::read(m_settingsPath) != m_savedFile)
         return QStringLiteral("settings.ini holds %1, expected %2")
-            .arg(QString::fromLatin1(TestFiles::read(m_settingsPath).toHex()), QString::fromLatin1(m_savedFile.toHex()));
+            .arg(QString::fromLatin1(TestFiles::read(m_settingsPath).toHex()),
+                 QString::fromLatin1(m_savedFile.toHex()));
     if (window->windowTitle() != m_title)
         return QStringLiteral("title \"%1\", expected \"%2\"").arg(window->windowTitle(), m_title);
     return {};
@@ -900,7 +907,9 @@ void TestRandomUser::actions_data()
 
     const QByteArray seed = qgetenv("TARVEL_RANDOM_SEED");
     if (!seed.isEmpty()) {
-        const int count = qEnvironmentVariableIsSet("TARVEL_RANDOM_ACTIONS") ? qEnvironmentVariableIntValue("TARVEL_RANDOM_ACTIONS") : 1000;
+        const int count = qEnvironmentVariableIsSet("TARVEL_RANDOM_ACTIONS")
+                              ? qEnvironmentVariableIntValue("TARVEL_RANDOM_ACTIONS")
+                              : 1000;
         QTest::newRow(("seed " + seed).constData()) << quint32(seed.toUInt()) << count;
         return;
     }
@@ -920,7 +929,8 @@ void TestRandomUser::actions()
     for (int k = 1; k <= count; ++k) {
         const QString fault = session.step(k);
         if (!fault.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("seed %1, after these actions:\n%2\n%3").arg(seed).arg(session.log(), fault)));
+            QFAIL(qPrintable(
+                QStringLiteral("seed %1, after these actions:\n%2\n%3").arg(seed).arg(session.log(), fault)));
     }
     const QString fault = session.shutDown();
     if (!fault.isEmpty())

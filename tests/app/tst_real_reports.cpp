@@ -81,9 +81,11 @@ void TestRealReports::readRight_data()
         << "r.txt: 3 of 4 items kept, read as Windows-1252" << QStringList{"0,00", "0,50", "2,00", "2,50"}
         << QStringList{"0.0", "32,8", "398,8", "1560,8"};
     QTest::newRow("a byte order mark before the first line")
-        << QByteArray("\xef\xbb\xbf" "100.00 > 101.00     21.95\r\n101.00 > 102.00     11.55\r\n") << "en_US" << 16 << 30
-        << QStringLiteral("100.00 > 101.00     21.95\r\n101.00 > 102.00     11.55\r\n") << "r.txt: 2 of 2 items kept"
-        << QStringList{"100.00", "101.00", "102.00"} << QStringList{"0.0", "22.0", "33.5"};
+        << QByteArray("\xef\xbb\xbf"
+                      "100.00 > 101.00     21.95\r\n101.00 > 102.00     11.55\r\n")
+        << "en_US" << 16 << 30 << QStringLiteral("100.00 > 101.00     21.95\r\n101.00 > 102.00     11.55\r\n")
+        << "r.txt: 2 of 2 items kept" << QStringList{"100.00", "101.00", "102.00"}
+        << QStringList{"0.0", "22.0", "33.5"};
 }
 
 void TestRealReports::readRight()
@@ -105,7 +107,8 @@ void TestRealReports::readRight()
     QVERIFY(s.window->openReport(path));
     settle();
     QCOMPARE(s.TextEdit()->text(), text);
-    QCOMPARE(s.Status()->status(), loaded + QStringLiteral(" \u2014 The interval table is older than the text: press Fill Grid"));
+    QCOMPARE(s.Status()->status(),
+             loaded + QStringLiteral(" \u2014 The interval table is older than the text: press Fill Grid"));
     // No column end cuts a number.
     QCOMPARE(s.SignCol(1)->warning(), QString());
     QCOMPARE(s.SignCol(2)->warning(), QString());

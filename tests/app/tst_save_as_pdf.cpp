@@ -149,9 +149,12 @@ QString exampleProblem(const QString &pdf, const QList<QStringList> &table)
     const QString path = QDir::toNativeSeparators(QFileInfo(TestFiles::example("cut-fill.txt")).absoluteFilePath());
     const QString info = QStringLiteral("End Column 1: 20 End Column 2: 35 Date: %1 Tarvel 1.1.0")
                              .arg(QDate::currentDate().toString(Qt::ISODate));
-    const QStringList heading{"cut-fill.txt", path, info,
+    const QStringList heading{"cut-fill.txt",
+                              path,
+                              info,
                               "22 intervals from 100.00 to 132.00, total 314.7, cut 214.7, fill 127.6, net 87.1",
-                              "Warnings", "\u2022 row 4 has both volumes (fill not counted)",
+                              "Warnings",
+                              "\u2022 row 4 has both volumes (fill not counted)",
                               "\u2022 row 10 has both volumes (fill not counted)",
                               "\u2022 row 17 has both volumes (fill not counted)"};
     if (lines.mid(0, heading.size()) != heading)

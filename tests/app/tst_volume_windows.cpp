@@ -16,7 +16,7 @@ QString line(const QString &depths, const QString &cut, const QString &fill)
 }
 
 const QString workedReport = line("100.0 > 101.5", "12.2", "") + line("101.5 > 103.0", "", "4.5")
-    + line("103.0 > 104.0", "0.04", "7");
+                             + line("103.0 > 104.0", "0.04", "7");
 const QList<QStringList> workedTable{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}};
 const QString otherReport = line("7 > 8", "0.6", "") + line("8 > 9", "", "2");
 const QList<QStringList> otherTable{{"7", "0.0"}, {"8", ".6"}, {"9", "2.6"}};
@@ -126,8 +126,7 @@ void TestVolumeWindows::shutDownClosesNewestFirst_data()
     QTest::addColumn<bool>("calculateReopened");
     QTest::addColumn<QStringList>("closed");
     QTest::newRow("chart window opened last") << false << QStringList{"Form_Graph", "Form_Calculate"};
-    QTest::newRow("volume window opened again after the chart")
-        << true << QStringList{"Form_Calculate", "Form_Graph"};
+    QTest::newRow("volume window opened again after the chart") << true << QStringList{"Form_Calculate", "Form_Graph"};
 }
 
 void TestVolumeWindows::shutDownClosesNewestFirst()

@@ -43,8 +43,8 @@ void TestColumnChecks::cuts_data()
     // "  100.00 >  101.50         14.31" : depths in 1-20, the cut volume in 21-35.
     const QString good = QStringLiteral("  100.00 >  101.50         14.31          3.10");
     QTest::newRow("ends between the fields") << lines({good, good}) << 20 << 35 << none << none;
-    QTest::newRow("an end inside a number") << lines({good, good, good}) << 31 << 44 << Cuts{3, {1, 2, 3}}
-                                            << Cuts{3, {1, 2, 3}};
+    QTest::newRow("an end inside a number")
+        << lines({good, good, good}) << 31 << 44 << Cuts{3, {1, 2, 3}} << Cuts{3, {1, 2, 3}};
     QTest::newRow("a cut in the depth words") << lines({good}) << 5 << 35 << Cuts{1, {1}} << none;
     QTest::newRow("a blank just before the end") << lines({"ab cd"}) << 3 << 4 << none << Cuts{1, {1}};
     QTest::newRow("a blank just after the end") << lines({"ab cd"}) << 2 << 4 << none << Cuts{1, {1}};
@@ -65,8 +65,8 @@ void TestColumnChecks::cuts_data()
     QStringList many;
     for (int k = 0; k < 8; ++k)
         many.append(k % 2 ? good : QString());
-    QTest::newRow("the first five lines are named") << lines(many + many) << 31 << 35 << Cuts{8, {2, 4, 6, 8, 10}}
-                                                    << none;
+    QTest::newRow("the first five lines are named")
+        << lines(many + many) << 31 << 35 << Cuts{8, {2, 4, 6, 8, 10}} << none;
 }
 
 void TestColumnChecks::cuts()

@@ -38,8 +38,8 @@ void TestColumnSettings::startUpEnds_data()
     QTest::newRow("the last of a repeated key wins") << key(2, "10") + key(2, "30") << 0 << 30 << false << "2";
     QTest::newRow("0 applies") << key(1, "0") << 0 << 0 << false << "1";
     QTest::newRow("80 applies") << key(2, "80") << 0 << 80 << false << "2";
-    QTest::newRow("81 stops loading, the key before stays") << key(1, "25") + key(2, "81") + key(1, "3") << 25 << 0
-                                                            << true << "1";
+    QTest::newRow("81 stops loading, the key before stays")
+        << key(1, "25") + key(2, "81") + key(1, "3") << 25 << 0 << true << "1";
     QTest::newRow("-1 stops loading") << key(2, "-1") << 0 << 0 << true << "";
     QTest::newRow("overflow stops loading") << key(2, "20") + key(1, "99999") << 0 << 20 << true << "2";
     QTest::newRow("key as the last item") << key(1, "25") + "\"[ TextCol_2 ]\"\r\n" << 25 << 0 << true << "1";

@@ -50,49 +50,126 @@ void TestDecimals::read_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("number");
 
-    QTest::newRow("plain") << "14.31" << "en_US" << "1431e-2";
-    QTest::newRow("whole number, trailing zeros") << "1200" << "en_US" << "12e2";
-    QTest::newRow("leading and trailing zeros") << "007.2500" << "en_US" << "725e-2";
-    QTest::newRow("leading point") << ".6" << "en_US" << "6e-1";
-    QTest::newRow("trailing point") << "5." << "en_US" << "5e0";
-    QTest::newRow("zero") << "0.0" << "en_US" << "0";
-    QTest::newRow("negative zero") << "-0" << "en_US" << "0";
-    QTest::newRow("minus") << "-.5" << "en_US" << "-5e-1";
-    QTest::newRow("plus") << "+3" << "en_US" << "3e0";
-    QTest::newRow("minus sign character") << QStringLiteral(u"\u22123") << "en_US" << "-3e0";
-    QTest::newRow("blanks around") << " \t4.5 " << "en_US" << "45e-1";
-    QTest::newRow("exponent") << "1e3" << "en_US" << "1e3";
-    QTest::newRow("exponent with sign") << "2.5E-2" << "en_US" << "25e-3";
-    QTest::newRow("exponent with plus") << "1.5e+2" << "en_US" << "15e1";
-    QTest::newRow("zero with a huge exponent") << "0e999999999999" << "en_US" << "0";
-    QTest::newRow("30 digits") << "123456789012345678901234567890" << "en_US" << "12345678901234567890123456789e1";
-    QTest::newRow("German comma") << "12,2" << "de_DE" << "122e-1";
-    QTest::newRow("German point") << "14.31" << "de_DE" << "1431e-2";
-    QTest::newRow("German 1.234 with its point") << "1.234" << "de_DE" << "1234e-3";
-    QTest::newRow("French comma") << "-0,25" << "fr_FR" << "-25e-2";
-    QTest::newRow("Swedish minus and exponent") << QStringLiteral(u"\u22121,5\u00d710^3") << "sv_SE" << "-15e2";
-    QTest::newRow("Arabic digits, separator and sign")
-        << QStringLiteral(u"\u061c-\u0661\u0662\u066b\u0663") << "ar_EG" << "-123e-1";
-    QTest::newRow("Arabic locale, report digits") << "12.5" << "ar_EG" << "125e-1";
+    QTest::newRow("plain") << "14.31"
+                           << "en_US"
+                           << "1431e-2";
+    QTest::newRow("whole number, trailing zeros") << "1200"
+                                                  << "en_US"
+                                                  << "12e2";
+    QTest::newRow("leading and trailing zeros") << "007.2500"
+                                                << "en_US"
+                                                << "725e-2";
+    QTest::newRow("leading point") << ".6"
+                                   << "en_US"
+                                   << "6e-1";
+    QTest::newRow("trailing point") << "5."
+                                    << "en_US"
+                                    << "5e0";
+    QTest::newRow("zero") << "0.0"
+                          << "en_US"
+                          << "0";
+    QTest::newRow("negative zero") << "-0"
+                                   << "en_US"
+                                   << "0";
+    QTest::newRow("minus") << "-.5"
+                           << "en_US"
+                           << "-5e-1";
+    QTest::newRow("plus") << "+3"
+                          << "en_US"
+                          << "3e0";
+    QTest::newRow("minus sign character") << QStringLiteral(u"\u22123") << "en_US"
+                                          << "-3e0";
+    QTest::newRow("blanks around") << " \t4.5 "
+                                   << "en_US"
+                                   << "45e-1";
+    QTest::newRow("exponent") << "1e3"
+                              << "en_US"
+                              << "1e3";
+    QTest::newRow("exponent with sign") << "2.5E-2"
+                                        << "en_US"
+                                        << "25e-3";
+    QTest::newRow("exponent with plus") << "1.5e+2"
+                                        << "en_US"
+                                        << "15e1";
+    QTest::newRow("zero with a huge exponent") << "0e999999999999"
+                                               << "en_US"
+                                               << "0";
+    QTest::newRow("30 digits") << "123456789012345678901234567890"
+                               << "en_US"
+                               << "12345678901234567890123456789e1";
+    QTest::newRow("German comma") << "12,2"
+                                  << "de_DE"
+                                  << "122e-1";
+    QTest::newRow("German point") << "14.31"
+                                  << "de_DE"
+                                  << "1431e-2";
+    QTest::newRow("German 1.234 with its point") << "1.234"
+                                                 << "de_DE"
+                                                 << "1234e-3";
+    QTest::newRow("French comma") << "-0,25"
+                                  << "fr_FR"
+                                  << "-25e-2";
+    QTest::newRow("Swedish minus and exponent") << QStringLiteral(u"\u22121,5\u00d710^3") << "sv_SE"
+                                                << "-15e2";
+    QTest::newRow("Arabic digits, separator and sign") << QStringLiteral(u"\u061c-\u0661\u0662\u066b\u0663") << "ar_EG"
+                                                       << "-123e-1";
+    QTest::newRow("Arabic locale, report digits") << "12.5"
+                                                  << "ar_EG"
+                                                  << "125e-1";
 
-    QTest::newRow("empty") << "" << "en_US" << "refused";
-    QTest::newRow("blanks only") << "   " << "en_US" << "refused";
-    QTest::newRow("point alone") << "." << "en_US" << "refused";
-    QTest::newRow("sign alone") << "-" << "en_US" << "refused";
-    QTest::newRow("two signs") << "--5" << "en_US" << "refused";
-    QTest::newRow("two points") << "1.2.3" << "en_US" << "refused";
-    QTest::newRow("comma under English") << "12,5" << "en_US" << "refused";
-    QTest::newRow("English group separator") << "1,234" << "en_US" << "refused";
-    QTest::newRow("French group separator") << QStringLiteral(u"1\u202f234,5") << "fr_FR" << "refused";
-    QTest::newRow("blank inside") << "1 234" << "en_US" << "refused";
-    QTest::newRow("unit") << "12 m3" << "en_US" << "refused";
-    QTest::newRow("exponent without digits") << "1e" << "en_US" << "refused";
-    QTest::newRow("exponent sign without digits") << "1e+" << "en_US" << "refused";
-    QTest::newRow("exponent without mantissa") << "e5" << "en_US" << "refused";
-    QTest::newRow("fraction in the exponent") << "1e2.5" << "en_US" << "refused";
-    QTest::newRow("hexadecimal") << "0x10" << "en_US" << "refused";
-    QTest::newRow("NaN") << "NaN" << "en_US" << "refused";
-    QTest::newRow("inf") << "inf" << "en_US" << "refused";
+    QTest::newRow("empty") << ""
+                           << "en_US"
+                           << "refused";
+    QTest::newRow("blanks only") << "   "
+                                 << "en_US"
+                                 << "refused";
+    QTest::newRow("point alone") << "."
+                                 << "en_US"
+                                 << "refused";
+    QTest::newRow("sign alone") << "-"
+                                << "en_US"
+                                << "refused";
+    QTest::newRow("two signs") << "--5"
+                               << "en_US"
+                               << "refused";
+    QTest::newRow("two points") << "1.2.3"
+                                << "en_US"
+                                << "refused";
+    QTest::newRow("comma under English") << "12,5"
+                                         << "en_US"
+                                         << "refused";
+    QTest::newRow("English group separator") << "1,234"
+                                             << "en_US"
+                                             << "refused";
+    QTest::newRow("French group separator") << QStringLiteral(u"1\u202f234,5") << "fr_FR"
+                                            << "refused";
+    QTest::newRow("blank inside") << "1 234"
+                                  << "en_US"
+                                  << "refused";
+    QTest::newRow("unit") << "12 m3"
+                          << "en_US"
+                          << "refused";
+    QTest::newRow("exponent without digits") << "1e"
+                                             << "en_US"
+                                             << "refused";
+    QTest::newRow("exponent sign without digits") << "1e+"
+                                                  << "en_US"
+                                                  << "refused";
+    QTest::newRow("exponent without mantissa") << "e5"
+                                               << "en_US"
+                                               << "refused";
+    QTest::newRow("fraction in the exponent") << "1e2.5"
+                                              << "en_US"
+                                              << "refused";
+    QTest::newRow("hexadecimal") << "0x10"
+                                 << "en_US"
+                                 << "refused";
+    QTest::newRow("NaN") << "NaN"
+                         << "en_US"
+                         << "refused";
+    QTest::newRow("inf") << "inf"
+                         << "en_US"
+                         << "refused";
 }
 
 void TestDecimals::read()
@@ -113,23 +190,70 @@ void TestDecimals::grouped_data()
     QTest::addColumn<QString>("german");
     QTest::addColumn<QString>("french");
 
-    QTest::newRow("comma groups, point") << "1,204.780" << "120478e-2" << "120478e-2" << "120478e-2";
-    QTest::newRow("two comma groups") << "3,002,417.5" << "30024175e-1" << "30024175e-1" << "30024175e-1";
-    QTest::newRow("point groups, comma") << "1.204,780" << "120478e-2" << "120478e-2" << "120478e-2";
-    QTest::newRow("two point groups") << "1.204.780,5" << "12047805e-1" << "12047805e-1" << "12047805e-1";
-    QTest::newRow("with a sign and an exponent") << "-12,345.6e3" << "-123456e2" << "-123456e2" << "-123456e2";
-    QTest::newRow("three digits before the first mark") << "999,999.9" << "9999999e-1" << "9999999e-1"
+    QTest::newRow("comma groups, point") << "1,204.780"
+                                         << "120478e-2"
+                                         << "120478e-2"
+                                         << "120478e-2";
+    QTest::newRow("two comma groups") << "3,002,417.5"
+                                      << "30024175e-1"
+                                      << "30024175e-1"
+                                      << "30024175e-1";
+    QTest::newRow("point groups, comma") << "1.204,780"
+                                         << "120478e-2"
+                                         << "120478e-2"
+                                         << "120478e-2";
+    QTest::newRow("two point groups") << "1.204.780,5"
+                                      << "12047805e-1"
+                                      << "12047805e-1"
+                                      << "12047805e-1";
+    QTest::newRow("with a sign and an exponent") << "-12,345.6e3"
+                                                 << "-123456e2"
+                                                 << "-123456e2"
+                                                 << "-123456e2";
+    QTest::newRow("three digits before the first mark") << "999,999.9"
+                                                        << "9999999e-1"
+                                                        << "9999999e-1"
                                                         << "9999999e-1";
-    QTest::newRow("a comma alone could be either") << "1,204" << "refused" << "1204e-3" << "1204e-3";
-    QTest::newRow("a point alone is a decimal point") << "1.204" << "1204e-3" << "1204e-3" << "1204e-3";
-    QTest::newRow("commas alone") << "1,204,780" << "refused" << "refused" << "refused";
-    QTest::newRow("a group of two digits") << "1,20.5" << "refused" << "refused" << "refused";
-    QTest::newRow("a group of four digits") << "1,2345.0" << "refused" << "refused" << "refused";
-    QTest::newRow("four digits before the first mark") << "1234,567.8" << "refused" << "refused" << "refused";
-    QTest::newRow("a mark after the decimal point") << "1,204.780.5" << "refused" << "refused" << "refused";
-    QTest::newRow("a group after the decimal point") << "1,204.780,500" << "refused" << "refused" << "refused";
-    QTest::newRow("mixed group marks") << "1,204.780,5" << "refused" << "refused" << "refused";
-    QTest::newRow("no digit before the first mark") << ",204.5" << "refused" << "refused" << "refused";
+    QTest::newRow("a comma alone could be either") << "1,204"
+                                                   << "refused"
+                                                   << "1204e-3"
+                                                   << "1204e-3";
+    QTest::newRow("a point alone is a decimal point") << "1.204"
+                                                      << "1204e-3"
+                                                      << "1204e-3"
+                                                      << "1204e-3";
+    QTest::newRow("commas alone") << "1,204,780"
+                                  << "refused"
+                                  << "refused"
+                                  << "refused";
+    QTest::newRow("a group of two digits") << "1,20.5"
+                                           << "refused"
+                                           << "refused"
+                                           << "refused";
+    QTest::newRow("a group of four digits") << "1,2345.0"
+                                            << "refused"
+                                            << "refused"
+                                            << "refused";
+    QTest::newRow("four digits before the first mark") << "1234,567.8"
+                                                       << "refused"
+                                                       << "refused"
+                                                       << "refused";
+    QTest::newRow("a mark after the decimal point") << "1,204.780.5"
+                                                    << "refused"
+                                                    << "refused"
+                                                    << "refused";
+    QTest::newRow("a group after the decimal point") << "1,204.780,500"
+                                                     << "refused"
+                                                     << "refused"
+                                                     << "refused";
+    QTest::newRow("mixed group marks") << "1,204.780,5"
+                                       << "refused"
+                                       << "refused"
+                                       << "refused";
+    QTest::newRow("no digit before the first mark") << ",204.5"
+                                                    << "refused"
+                                                    << "refused"
+                                                    << "refused";
 }
 
 void TestDecimals::grouped()
@@ -162,14 +286,22 @@ void TestDecimals::writtenPlaces_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<qint64>("places");
-    QTest::newRow("trailing zero") << "0.50" << "en_US" << qint64(2);
-    QTest::newRow("whole number") << "132" << "en_US" << qint64(0);
-    QTest::newRow("trailing point") << "5." << "en_US" << qint64(0);
-    QTest::newRow("negative exponent") << "1e-3" << "en_US" << qint64(3);
-    QTest::newRow("exponent beyond the places") << "1.5e2" << "en_US" << qint64(0);
-    QTest::newRow("exponent within the places") << "1.2345e2" << "en_US" << qint64(2);
-    QTest::newRow("German comma") << "100,250" << "de_DE" << qint64(3);
-    QTest::newRow("zero with places") << "0.000" << "en_US" << qint64(3);
+    QTest::newRow("trailing zero") << "0.50"
+                                   << "en_US" << qint64(2);
+    QTest::newRow("whole number") << "132"
+                                  << "en_US" << qint64(0);
+    QTest::newRow("trailing point") << "5."
+                                    << "en_US" << qint64(0);
+    QTest::newRow("negative exponent") << "1e-3"
+                                       << "en_US" << qint64(3);
+    QTest::newRow("exponent beyond the places") << "1.5e2"
+                                                << "en_US" << qint64(0);
+    QTest::newRow("exponent within the places") << "1.2345e2"
+                                                << "en_US" << qint64(2);
+    QTest::newRow("German comma") << "100,250"
+                                  << "de_DE" << qint64(3);
+    QTest::newRow("zero with places") << "0.000"
+                                      << "en_US" << qint64(3);
 }
 
 void TestDecimals::writtenPlaces()
@@ -230,13 +362,20 @@ void TestDecimals::tenths_data()
     QTest::addColumn<int>("tenth");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::newRow("12.2") << false << "12" << 2 << "en_US" << "12.2";
-    QTest::newRow("below 1") << false << "" << 6 << "en_US" << ".6";
-    QTest::newRow("zero") << false << "" << 0 << "en_US" << ".0";
-    QTest::newRow("negative") << true << "" << 5 << "en_US" << "-.5";
-    QTest::newRow("negative shown as zero") << true << "" << 0 << "en_US" << ".0";
-    QTest::newRow("no grouping") << false << "1234" << 6 << "en_US" << "1234.6";
-    QTest::newRow("German") << true << "1234" << 6 << "de_DE" << "-1234,6";
+    QTest::newRow("12.2") << false << "12" << 2 << "en_US"
+                          << "12.2";
+    QTest::newRow("below 1") << false << "" << 6 << "en_US"
+                             << ".6";
+    QTest::newRow("zero") << false << "" << 0 << "en_US"
+                          << ".0";
+    QTest::newRow("negative") << true << "" << 5 << "en_US"
+                              << "-.5";
+    QTest::newRow("negative shown as zero") << true << "" << 0 << "en_US"
+                                            << ".0";
+    QTest::newRow("no grouping") << false << "1234" << 6 << "en_US"
+                                 << "1234.6";
+    QTest::newRow("German") << true << "1234" << 6 << "de_DE"
+                            << "-1234,6";
     QTest::newRow("Arabic digits") << true << "12" << 3 << "ar_EG" << QStringLiteral(u"-\u0661\u0662\u066b\u0663");
 }
 
@@ -248,7 +387,8 @@ void TestDecimals::tenths()
     QFETCH(QString, locale);
     QFETCH(QString, text);
     const QByteArray digits = whole.toLatin1();
-    QCOMPARE(TenthsWriter(QLocale(locale)).text(negative, std::string_view(digits.constData(), size_t(digits.size())), tenth),
+    QCOMPARE(TenthsWriter(QLocale(locale))
+                 .text(negative, std::string_view(digits.constData(), size_t(digits.size())), tenth),
              text);
 }
 

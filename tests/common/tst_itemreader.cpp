@@ -92,8 +92,7 @@ void TestItemReader::items_data()
     QTest::newRow("empty item between commas") << QByteArray("a,,b") << QStringList{"a", "", "b"};
     QTest::newRow("leading comma") << QByteArray(",a") << QStringList{"", "a"};
     QTest::newRow("comma at the end of the file") << QByteArray("a,") << QStringList{"a"};
-    QTest::newRow("blanks and tabs before and after items")
-        << QByteArray("  a  ,\t b \t\r\n") << QStringList{"a", "b"};
+    QTest::newRow("blanks and tabs before and after items") << QByteArray("  a  ,\t b \t\r\n") << QStringList{"a", "b"};
     QTest::newRow("blanks inside an item stay") << QByteArray(" 100.0 > 101.5 ,c") << QStringList{"100.0 > 101.5", "c"};
     QTest::newRow("line of blanks is one empty item") << QByteArray("   \r\nx") << QStringList{"", "x"};
     QTest::newRow("blanks at the end of the file") << QByteArray("a\r\n  ") << QStringList{"a", ""};
@@ -104,10 +103,8 @@ void TestItemReader::items_data()
         << QByteArray("\"a\"x\"y\",b") << QStringList{"a", "b"};
     QTest::newRow("rest after closing quote dropped up to line end")
         << QByteArray("\"a\" x\r\nb") << QStringList{"a", "b"};
-    QTest::newRow("quoted item then comma before line end")
-        << QByteArray("\"a\",\r\nb") << QStringList{"a", "", "b"};
-    QTest::newRow("unclosed quote ends at its line end")
-        << QByteArray("\"abc, d \r\nx") << QStringList{"abc, d ", "x"};
+    QTest::newRow("quoted item then comma before line end") << QByteArray("\"a\",\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("unclosed quote ends at its line end") << QByteArray("\"abc, d \r\nx") << QStringList{"abc, d ", "x"};
     QTest::newRow("unclosed quote ends at a lone LF") << QByteArray("\"abc, d\nx") << QStringList{"abc, d", "x"};
     QTest::newRow("unclosed quote ends at a lone CR") << QByteArray("\"abc, d\rx") << QStringList{"abc, d", "x"};
     QTest::newRow("unclosed quote at the end of the file") << QByteArray("\"abc") << QStringList{"abc"};
@@ -121,9 +118,10 @@ void TestItemReader::items_data()
     QTest::newRow("NUL is an ordinary character")
         << QByteArray("a\0b,c", 5) << QStringList{QString::fromUtf16(u"a\0b", 3), "c"};
     // Longer than the 16-byte blocks the scan works in, with the stops at varied offsets.
-    QTest::newRow("long items")
-        << QByteArray("0123456789abcdefghij,0123456789abcdef\r\n0123456789abcdefghijklmnopq\"0123456789abcdef\"")
-        << QStringList{"0123456789abcdefghij", "0123456789abcdef", "0123456789abcdefghijklmnopq\"0123456789abcdef\""};
+    QTest::newRow("long items") << QByteArray(
+        "0123456789abcdefghij,0123456789abcdef\r\n0123456789abcdefghijklmnopq\"0123456789abcdef\"")
+                                << QStringList{"0123456789abcdefghij", "0123456789abcdef",
+                                               "0123456789abcdefghijklmnopq\"0123456789abcdef\""};
 }
 
 void TestItemReader::items()
@@ -156,20 +154,20 @@ void TestItemReader::reportCommas_data()
     QTest::newRow("a date and a time") << QByteArray("Printed: 14.03.2024, 09:42")
                                        << QStringList{"Printed: 14.03.2024", "09:42"}
                                        << QStringList{"Printed: 14.03.2024", "09:42"};
-    QTest::newRow("comma at the start of an item") << QByteArray("1,,2") << QStringList{"1", "", "2"}
-                                                   << QStringList{"1", "", "2"};
-    QTest::newRow("comma at the end of an item") << QByteArray("12,\r\n3") << QStringList{"12", "", "3"}
-                                                 << QStringList{"12", "", "3"};
+    QTest::newRow("comma at the start of an item")
+        << QByteArray("1,,2") << QStringList{"1", "", "2"} << QStringList{"1", "", "2"};
+    QTest::newRow("comma at the end of an item")
+        << QByteArray("12,\r\n3") << QStringList{"12", "", "3"} << QStringList{"12", "", "3"};
     QTest::newRow("comma at the end of the bytes") << QByteArray("12,") << QStringList{"12"} << QStringList{"12"};
-    QTest::newRow("a line end before the comma") << QByteArray("1\r\n,2") << QStringList{"1", "", "2"}
-                                                 << QStringList{"1", "", "2"};
+    QTest::newRow("a line end before the comma")
+        << QByteArray("1\r\n,2") << QStringList{"1", "", "2"} << QStringList{"1", "", "2"};
     QTest::newRow("quotes as before") << QByteArray("\"1, 5\",2,3") << QStringList{"1, 5", "2", "3"}
                                       << QStringList{"1, 5", "2,3"};
     QTest::newRow("after a closing quote up to the comma that ends the item")
         << QByteArray("\"a\"1,2,b") << QStringList{"a", "2", "b"} << QStringList{"a", "b"};
-    QTest::newRow("settings file for 40 and 60") << settingsBytes
-                                                 << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"}
-                                                 << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"};
+    QTest::newRow("settings file for 40 and 60")
+        << settingsBytes << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"}
+        << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"};
     QTest::newRow("settings key and value on one line") << QByteArray("\"[ TextCol_1 ]\",40,\"[ TextCol_2 ]\",60")
                                                         << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"}
                                                         << QStringList{"[ TextCol_1 ]", "40", "[ TextCol_2 ]", "60"};
@@ -219,7 +217,9 @@ void TestItemReader::decoding_data()
 
     QTest::newRow("plain text") << QByteArray("Depth > 12") << QStringLiteral("Depth > 12");
     QTest::newRow("multi-byte character") << QByteArray("\xc3\xa9t\xc3\xa9") << QStringLiteral(u"été");
-    QTest::newRow("invalid byte") << QByteArray("a\xff" "b") << QStringLiteral(u"a\uFFFDb");
+    QTest::newRow("invalid byte") << QByteArray("a\xff"
+                                                "b")
+                                  << QStringLiteral(u"a\uFFFDb");
     QTest::newRow("sequence cut off at the item's end") << QByteArray("a\xc3") << QStringLiteral(u"a\uFFFD");
 }
 

@@ -122,8 +122,8 @@ QString wrongLabels(const ChartControl &chart, const QList<AxisLabel> &labels, Q
         const std::optional<double> value = reader.toDouble(label.text);
         if (!value)
             return label.text + QStringLiteral(" is no number");
-        const QPointF place =
-            orientation == Qt::Horizontal ? QPointF(*value, down->min()) : QPointF(across->min(), *value);
+        const QPointF place = orientation == Qt::Horizontal ? QPointF(*value, down->min())
+                                                            : QPointF(across->min(), *value);
         const QPointF scene = chart.chart()->mapToScene(chart.chart()->mapToPosition(place, line));
         const double at = orientation == Qt::Horizontal ? scene.x() : scene.y();
         if (!(std::abs(at - label.at) < 3))
@@ -346,7 +346,8 @@ void TestChartControl::highlightedRow()
     const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
     const std::pair range{axis->min(), axis->max()};
 
-    const std::optional<QByteArray> plain = ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png);
+    const std::optional<QByteArray> plain = ChartExport::chartImage(chart.chart(), QSize(377, 313),
+                                                                    ChartExport::ImageFormat::Png);
     chart.setHighlightedRow(2);
     QCOMPARE(chart.highlightedRow(), 2);
     QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{16.7, 103.0}}));
@@ -396,13 +397,18 @@ void TestChartControl::placesProportionalToVolumes()
     ChartControl chart;
     chart.setLocale(QLocale(QLocale::German, QLocale::Germany));
     QVERIFY(shown(chart));
-    chart.setData(volumeTable({{"0.0", "100"}, {",6", "101"}, {"12,2", "102"}, {"x", "103"}, {"12.2", "104"},
-                               {"1234,5", "105"}, {"-20,1", "106"}}));
+    chart.setData(volumeTable({{"0.0", "100"},
+                               {",6", "101"},
+                               {"12,2", "102"},
+                               {"x", "103"},
+                               {"12.2", "104"},
+                               {"1234,5", "105"},
+                               {"-20,1", "106"}}));
     QCoreApplication::processEvents();
 
     const QList<QList<QPointF>> lines = chart.lines(0);
-    QCOMPARE(lines, (QList<QList<QPointF>>{{{0, 100}, {0.6, 101}, {12.2, 102}},
-                                           {{12.2, 104}, {1234.5, 105}, {-20.1, 106}}}));
+    QCOMPARE(lines,
+             (QList<QList<QPointF>>{{{0, 100}, {0.6, 101}, {12.2, 102}}, {{12.2, 104}, {1234.5, 105}, {-20.1, 106}}}));
     QVERIFY(chart.pointText(0, 3).isEmpty());
     QCOMPARE(chart.pointText(0, 1), QString(",6, 101"));
 
@@ -495,26 +501,25 @@ void TestChartControl::numbersAtTheEndsOfTheRange_data()
     QTest::newRow("depth texts beyond the double range")
         << volumeTable({{"0.0", "100"}, {"5.0", "1e309"}, {"10.0", "-1e309"}, {"15.0", "103"}})
         << Points{{0, 100}, {15, 103}};
-    QTest::newRow("depth texts for no number and infinity")
-        << volumeTable({{"0.0", "nan"}, {"1.0", "NaN"}, {"2.0", "inf"}, {"3.0", "-Infinity"}, {"4.0", "100"},
-                        {"5.0", "101"}})
-        << Points{{4, 100}, {5, 101}};
-    QTest::newRow("depths an eighth apart at 1e15")
-        << volumeTable({{"0.0", "1e15"}, {"5.0", "1000000000000000.125"}})
-        << Points{{0, 1e15}, {5, 1000000000000000.125}};
-    QTest::newRow("depths 1e-320 apart")
-        << volumeTable({{"0.0", "0"}, {"5.0", "1e-320"}}) << Points{{0, 0}, {5, 1e-320}};
-    QTest::newRow("depths of 1e-200")
-        << volumeTable({{"0.0", "0"}, {"5.0", "1e-200"}}) << Points{{0, 0}, {5, 1e-200}};
+    QTest::newRow("depth texts for no number and infinity") << volumeTable(
+        {{"0.0", "nan"}, {"1.0", "NaN"}, {"2.0", "inf"}, {"3.0", "-Infinity"}, {"4.0", "100"}, {"5.0", "101"}})
+                                                            << Points{{4, 100}, {5, 101}};
+    QTest::newRow("depths an eighth apart at 1e15") << volumeTable({{"0.0", "1e15"}, {"5.0", "1000000000000000.125"}})
+                                                    << Points{{0, 1e15}, {5, 1000000000000000.125}};
+    QTest::newRow("depths 1e-320 apart") << volumeTable({{"0.0", "0"}, {"5.0", "1e-320"}})
+                                         << Points{{0, 0}, {5, 1e-320}};
+    QTest::newRow("depths of 1e-200") << volumeTable({{"0.0", "0"}, {"5.0", "1e-200"}}) << Points{{0, 0}, {5, 1e-200}};
     QTest::newRow("depths in exponents either side of zero")
         << volumeTable({{"0.0", "-1.5e24"}, {"5.0", "1e24"}, {"12.0", "3e24"}})
         << Points{{0, -1.5e24}, {5, 1e24}, {12, 3e24}};
     QTest::newRow("volumes near the single-precision limit")
-        << volumeTable({{"0.0", "100"}, {"300000000000000000000000000000000000000.0", "101"},
+        << volumeTable({{"0.0", "100"},
+                        {"300000000000000000000000000000000000000.0", "101"},
                         {"250000000000000000000000000000000000000.0", "102"}})
         << Points{{0, 100}, {3e38, 101}, {2.5e38, 102}};
     QTest::newRow("volumes of 39 digits either side of zero")
-        << volumeTable({{"0.0", "100"}, {"-200000000000000000000000000000000000000.0", "101"},
+        << volumeTable({{"0.0", "100"},
+                        {"-200000000000000000000000000000000000000.0", "101"},
                         {"100000000000000000000000000000000000000.0", "102"}})
         << Points{{0, 100}, {-2e38, 101}, {1e38, 102}};
     QTest::newRow("volume texts beyond the double range")
@@ -561,8 +566,7 @@ void TestChartControl::numbersAtTheEndsOfTheRange()
             const QString depths = wrongLabels(chart, labels.depths, Qt::Vertical);
             QVERIFY2(depths.isEmpty(), qPrintable(QStringLiteral("Depth: ") + depths));
         }
-        const QRectF plot =
-            chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().adjusted(-1, -1, 1, 1);
+        const QRectF plot = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().adjusted(-1, -1, 1, 1);
         for (const QPointF &point : std::as_const(points)) {
             const QPointF at = chart.chart()->mapToScene(chart.chart()->mapToPosition(point));
             QVERIFY2(plot.contains(at), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));

@@ -9,8 +9,8 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QGraphicsView>
-#include <QMenu>
 #include <QImage>
+#include <QMenu>
 #include <QSpinBox>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -121,7 +121,7 @@ void TestChartExport::png()
     const auto sign = [](double d) { return (d > 0) - (d < 0); };
     QVERIFY(std::any_of(laidOut.cbegin(), laidOut.cend(), [&](const QSizeF &area) {
         return sign(area.width() - plotArea.width()) == sign(size.width() - onScreen.width())
-            && sign(area.height() - plotArea.height()) == sign(size.height() - onScreen.height());
+               && sign(area.height() - plotArea.height()) == sign(size.height() - onScreen.height());
     }));
     QCOMPARE(s.chart()->size(), onScreen);
     QCOMPARE(s.chart()->plotArea(), plotArea);

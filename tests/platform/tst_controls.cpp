@@ -190,11 +190,21 @@ void TestControls::gridSourceRowsStoredOnChange()
         grid.addSourceRows(3, [table](int row, int col) { return table[row][col]; });
     }
     switch (change) {
-    case 0: grid.setTextMatrix(2, 1, "X"); break;
-    case 1: grid.addItem("g\th"); break;
-    case 2: grid.setRows(2); break;
-    case 3: grid.setRows(5); break;
-    case 4: grid.setCols(3); break;
+    case 0:
+        grid.setTextMatrix(2, 1, "X");
+        break;
+    case 1:
+        grid.addItem("g\th");
+        break;
+    case 2:
+        grid.setRows(2);
+        break;
+    case 3:
+        grid.setRows(5);
+        break;
+    case 4:
+        grid.setCols(3);
+        break;
     }
     QCOMPARE(grid.rows(), rows.size() + 1);
     QCOMPARE(grid.textMatrix(0, 1), QStringLiteral("Volume"));
@@ -216,7 +226,8 @@ void TestControls::gridNotes()
     grid.addSourceRows(32766, [](int row, int col) { return QStringLiteral("%1:%2").arg(row).arg(col); });
     grid.setNoteSource([&asked](int row, int col) {
         ++asked;
-        return row % 2 == 0 && col == 3 ? QStringLiteral("row %1 has both volumes (fill not counted)").arg(row) : QString();
+        return row % 2 == 0 && col == 3 ? QStringLiteral("row %1 has both volumes (fill not counted)").arg(row)
+                                        : QString();
     });
     QVERIFY(asked < 1000); // only cells that are shown are asked for
 
@@ -359,10 +370,14 @@ void TestControls::textAreaJoinsLinesWithCrLf_data()
 {
     QTest::addColumn<QString>("set");
     QTest::addColumn<QString>("text");
-    QTest::newRow("CR LF kept") << "a\r\nb\r\n" << "a\r\nb\r\n";
-    QTest::newRow("LF becomes CR LF") << "a\nb" << "a\r\nb";
-    QTest::newRow("lone CR becomes CR LF") << "a\rb\r" << "a\r\nb\r\n";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("CR LF kept") << "a\r\nb\r\n"
+                                << "a\r\nb\r\n";
+    QTest::newRow("LF becomes CR LF") << "a\nb"
+                                      << "a\r\nb";
+    QTest::newRow("lone CR becomes CR LF") << "a\rb\r"
+                                           << "a\r\nb\r\n";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("line separator becomes CR LF") << QStringLiteral(u"a\u2028b\r\n") << "a\r\nb\r\n";
     QTest::newRow("paragraph separator becomes CR LF") << QStringLiteral(u"a\u2029b") << "a\r\nb";
     QTest::newRow("no-break space reads as a blank") << QStringLiteral(u"a\u00a0b\r\n") << "a b\r\n";
@@ -419,8 +434,9 @@ void TestControls::textAreaBandsReadable()
     area.setPalette(palette);
     for (const QColor &tint : {Tints::depths(), Tints::cutVolumes(), Tints::fillVolumes(), Tints::warning()}) {
         const QColor band = area.bandColour({0, 10, tint});
-        QVERIFY2(Tints::contrastRatio(band, text) >= 4.5,
-                 qPrintable(QStringLiteral("%1 over %2: %3").arg(tint.name(QColor::HexArgb), base.name()).arg(Tints::contrastRatio(band, text))));
+        QVERIFY2(Tints::contrastRatio(band, text) >= 4.5, qPrintable(QStringLiteral("%1 over %2: %3")
+                                                                         .arg(tint.name(QColor::HexArgb), base.name())
+                                                                         .arg(Tints::contrastRatio(band, text))));
         QVERIFY2(band != base, "the band shows");
     }
     QCOMPARE(Tints::contrastRatio(Qt::black, Qt::white), 21.0);
@@ -440,7 +456,8 @@ void TestControls::textAreaBandsAtTheMarkersPlaces()
     const QPoint viewport = area->viewport()->mapTo(&window, QPoint(0, 0));
     for (int columns : {0, 1, 20, 80})
         QCOMPARE(area->columnX(columns) + viewport.x(), area->textOriginX() + columns * area->characterWidth());
-    const QList<TextArea::Band> bands{{0, 20, Tints::depths()}, {20, 35, Tints::cutVolumes()}, {35, -1, Tints::fillVolumes()}};
+    const QList<TextArea::Band> bands{
+        {0, 20, Tints::depths()}, {20, 35, Tints::cutVolumes()}, {35, -1, Tints::fillVolumes()}};
     area->setBands(bands);
     QCOMPARE(area->bands(), bands);
 }
@@ -474,7 +491,8 @@ void TestControls::statusLine()
     status.resize(120, 24);
     status.show();
     QVERIFY(QTest::qWaitForWindowExposed(&status));
-    const QString text = QStringLiteral("cut-fill.txt: 22 of 64 items kept. The interval table is older than the text: press Fill Grid");
+    const QString text = QStringLiteral(
+        "cut-fill.txt: 22 of 64 items kept. The interval table is older than the text: press Fill Grid");
     status.setStatus(text);
     QCOMPARE(status.status(), text);
     QVERIFY(status.text().endsWith(QChar(0x2026))); // too long to show whole

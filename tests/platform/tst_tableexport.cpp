@@ -44,13 +44,10 @@ void TestTableExport::cellsOfASelection_data()
     QTest::addColumn<Rows>("expected");
 
     QTest::newRow("nothing selected: the whole table")
-        << QList<QPoint>{}
-        << Rows{{"Depth", "Volume"}, {"100.0", "0.0"}, {"101.5", "12,2"}, {"103.0", "16,7"}};
-    QTest::newRow("one cell: with its header")
-        << QList<QPoint>{{1, 1}} << Rows{{"Volume"}, {"12,2"}};
-    QTest::newRow("a block, given in any order")
-        << QList<QPoint>{{2, 1}, {1, 0}, {2, 0}, {1, 1}}
-        << Rows{{"Depth", "Volume"}, {"101.5", "12,2"}, {"103.0", "16,7"}};
+        << QList<QPoint>{} << Rows{{"Depth", "Volume"}, {"100.0", "0.0"}, {"101.5", "12,2"}, {"103.0", "16,7"}};
+    QTest::newRow("one cell: with its header") << QList<QPoint>{{1, 1}} << Rows{{"Volume"}, {"12,2"}};
+    QTest::newRow("a block, given in any order") << QList<QPoint>{{2, 1}, {1, 0}, {2, 0}, {1, 1}}
+                                                 << Rows{{"Depth", "Volume"}, {"101.5", "12,2"}, {"103.0", "16,7"}};
     QTest::newRow("one column") << QList<QPoint>{{0, 0}, {1, 0}, {2, 0}}
                                 << Rows{{"Depth"}, {"100.0"}, {"101.5"}, {"103.0"}};
 }
@@ -74,17 +71,39 @@ void TestTableExport::fields_data()
     QTest::addColumn<QString>("csv");
     QTest::addColumn<QString>("tabSeparated");
 
-    QTest::newRow("plain number") << "12.40" << "12.40" << "12.40";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("decimal comma is quoted, kept") << "12,4" << "\"12,4\"" << "12,4";
-    QTest::newRow("quote doubled") << "5\" pipe" << "\"5\"\" pipe\"" << "\"5\"\" pipe\"";
-    QTest::newRow("only a quote") << "\"" << "\"\"\"\"" << "\"\"\"\"";
-    QTest::newRow("lone CR") << "a\rb" << "\"a\rb\"" << "\"a\rb\"";
-    QTest::newRow("lone LF") << "a\nb" << "\"a\nb\"" << "\"a\nb\"";
-    QTest::newRow("CR LF") << "a\r\nb" << "\"a\r\nb\"" << "\"a\r\nb\"";
-    QTest::newRow("tab is plain in CSV") << "a\tb" << "a\tb" << "\"a\tb\"";
-    QTest::newRow("blanks kept, unquoted") << " 7.50 " << " 7.50 " << " 7.50 ";
-    QTest::newRow("greater-than sign") << "0.00 > 2.50" << "0.00 > 2.50" << "0.00 > 2.50";
+    QTest::newRow("plain number") << "12.40"
+                                  << "12.40"
+                                  << "12.40";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("decimal comma is quoted, kept") << "12,4"
+                                                   << "\"12,4\""
+                                                   << "12,4";
+    QTest::newRow("quote doubled") << "5\" pipe"
+                                   << "\"5\"\" pipe\""
+                                   << "\"5\"\" pipe\"";
+    QTest::newRow("only a quote") << "\""
+                                  << "\"\"\"\""
+                                  << "\"\"\"\"";
+    QTest::newRow("lone CR") << "a\rb"
+                             << "\"a\rb\""
+                             << "\"a\rb\"";
+    QTest::newRow("lone LF") << "a\nb"
+                             << "\"a\nb\""
+                             << "\"a\nb\"";
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "\"a\r\nb\""
+                           << "\"a\r\nb\"";
+    QTest::newRow("tab is plain in CSV") << "a\tb"
+                                         << "a\tb"
+                                         << "\"a\tb\"";
+    QTest::newRow("blanks kept, unquoted") << " 7.50 "
+                                           << " 7.50 "
+                                           << " 7.50 ";
+    QTest::newRow("greater-than sign") << "0.00 > 2.50"
+                                       << "0.00 > 2.50"
+                                       << "0.00 > 2.50";
     QTest::newRow("non-ASCII in UTF-8") << QStringLiteral("Tiefe m\u00b3") << QStringLiteral("Tiefe m\u00b3")
                                         << QStringLiteral("Tiefe m\u00b3");
 }
@@ -124,8 +143,7 @@ void TestTableExport::saveCsvReadsBack()
     fillVolumes(grid);
     const QString path = dir.filePath("volumes.csv");
     QVERIFY(TableExport::saveCsv(grid, path));
-    QCOMPARE(TestFiles::read(path),
-             QByteArray("Depth,Volume\r\n100.0,0.0\r\n101.5,\"12,2\"\r\n103.0,\"16,7\"\r\n"));
+    QCOMPARE(TestFiles::read(path), QByteArray("Depth,Volume\r\n100.0,0.0\r\n101.5,\"12,2\"\r\n103.0,\"16,7\"\r\n"));
 }
 
 void TestTableExport::failedSaveKeepsTheFileThere()

@@ -66,8 +66,8 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 1: End Depth is not greater than Initial Depth"};
     QTest::newRow("a gap") << QList<QStringList>{{"100.00", "101.00", "1", ""}, {"101.50", "102.00", "1", ""}} << c
                            << QStringList{"row 2 starts 0.50 below row 1"};
-    QTest::newRow("an overlap") << QList<QStringList>{{"100.00", "101.00", "1", ""}, {"100.75", "102.00", "1", ""}}
-                                << c << QStringList{"row 2 starts 0.25 above the end of row 1"};
+    QTest::newRow("an overlap") << QList<QStringList>{{"100.00", "101.00", "1", ""}, {"100.75", "102.00", "1", ""}} << c
+                                << QStringList{"row 2 starts 0.25 above the end of row 1"};
     QTest::newRow("a gap between texts of different places")
         << QList<QStringList>{{"99", "101", "1", ""}, {"101.5", "102", "1", ""}} << c
         << QStringList{"row 2 starts 0.5 below row 1"};
@@ -78,8 +78,8 @@ void TestIntervalChecks::problems_data()
         << QStringList{"row 2 starts 0.05 above the end of row 1"};
     QTest::newRow("a gap from a depth of zero") << QList<QStringList>{{"-1", "0", "1", ""}, {"0.004", "1", "1", ""}}
                                                 << c << QStringList{"row 2 starts 0.004 below row 1"};
-    QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}}
-                                          << c << QStringList{"row 2 starts 0.25 below row 1"};
+    QTest::newRow("a gap to an exponent") << QList<QStringList>{{"1", "1e2", "1", ""}, {"100.25", "101", "1", ""}} << c
+                                          << QStringList{"row 2 starts 0.25 below row 1"};
     // A gap that takes more than 30 digits to write is stated to six significant digits, from
     // the depths' own digits: their doubles are equal or beyond the double range.
     QTest::newRow("a gap between depths of 32 digits")
@@ -113,7 +113,8 @@ void TestIntervalChecks::problems_data()
     QTest::newRow("both volumes") << QList<QStringList>{{"1", "2", "4.75", "13.86"}} << c
                                   << QStringList{"row 1 has both volumes (fill not counted)"};
     QTest::newRow("a fill that is not a number beside a cut is not read")
-        << QList<QStringList>{{"1", "2", "4.75", "abc"}} << c << QStringList{"row 1 has both volumes (fill not counted)"};
+        << QList<QStringList>{{"1", "2", "4.75", "abc"}} << c
+        << QStringList{"row 1 has both volumes (fill not counted)"};
     QTest::newRow("no volume") << QList<QStringList>{{"1", "2", "", ""}} << c
                                << QStringList{"row 1 has no volume: Calculate will refuse"};
     QTest::newRow("a cut volume that is not a number")
@@ -122,8 +123,9 @@ void TestIntervalChecks::problems_data()
     QTest::newRow("a fill volume that is not a number")
         << QList<QStringList>{{"1", "2", "", "12 m3"}} << c
         << QStringList{"row 1: Fill Volume is not a number: Calculate will refuse"};
-    QTest::newRow("a volume beyond the single range") << QList<QStringList>{{"1", "2", "1e39", ""}} << c
-                                                      << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a volume beyond the single range")
+        << QList<QStringList>{{"1", "2", "1e39", ""}} << c
+        << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
     QTest::newRow("a volume of exactly the single overflow")
         << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568448", ""},
                               {"2", "3", "", "3.40282356779733661637539395458142568448e38"}}
@@ -132,10 +134,11 @@ void TestIntervalChecks::problems_data()
                        "row 2: Fill Volume is not a number: Calculate will refuse"};
     QTest::newRow("the largest volume below the single overflow")
         << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568447.99", ""}} << c << QStringList{};
-    QTest::newRow("a decimal comma under English") << QList<QStringList>{{"1", "2", "3,5", ""}} << c
-                                                   << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
-    QTest::newRow("a decimal comma under German") << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE"
-                                                  << QStringList{};
+    QTest::newRow("a decimal comma under English")
+        << QList<QStringList>{{"1", "2", "3,5", ""}} << c
+        << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
+    QTest::newRow("a decimal comma under German")
+        << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE" << QStringList{};
     QTest::newRow("several problems of one row in order")
         << QList<QStringList>{good1, {"110", "105", "", ""}} << c
         << QStringList{"row 2: End Depth is not greater than Initial Depth", "row 2 starts 8.50 below row 1",
@@ -164,9 +167,10 @@ void TestIntervalChecks::depthsBeyondTheKeptDigits_data()
     const QString kept(Decimal::MaxDigits, u'1');
     QTest::newRow("a digit more: a gap") << kept + "0" << kept + "5" << int(IntervalChecks::Gap);
     QTest::newRow("a digit less: an overlap") << kept + "5" << kept + "0" << int(IntervalChecks::Overlap);
-    QTest::newRow("negative, a digit less: a gap") << "-" + kept + "5" << "-" + kept + "0" << int(IntervalChecks::Gap);
-    QTest::newRow("negative, a digit more: an overlap")
-        << "-" + kept + "0" << "-" + kept + "5" << int(IntervalChecks::Overlap);
+    QTest::newRow("negative, a digit less: a gap") << "-" + kept + "5"
+                                                   << "-" + kept + "0" << int(IntervalChecks::Gap);
+    QTest::newRow("negative, a digit more: an overlap") << "-" + kept + "0"
+                                                        << "-" + kept + "5" << int(IntervalChecks::Overlap);
     QTest::newRow("after the point: a gap") << "0." + kept << "0." + kept + "3" << int(IntervalChecks::Gap);
     QTest::newRow("the same depth with more zeros") << kept + "0" << kept + "0.000" << 0;
 }

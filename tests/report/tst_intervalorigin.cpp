@@ -79,7 +79,8 @@ void TestIntervalOrigin::statusTexts()
     read.itemsKept = 22;
     QCOMPARE(StatusTexts::loaded("cut-fill.txt", read), QStringLiteral("cut-fill.txt: 22 of 64 items kept"));
     read.ok = false;
-    QCOMPARE(StatusTexts::loaded("big.txt", read), QStringLiteral("big.txt could not be read whole: 22 of 64 items kept"));
+    QCOMPARE(StatusTexts::loaded("big.txt", read),
+             QStringLiteral("big.txt could not be read whole: 22 of 64 items kept"));
     QCOMPARE(StatusTexts::loaded("missing.txt", ReportRead{}), QStringLiteral("missing.txt could not be read"));
 
     const QString older = QStringLiteral("The interval table is older than the text: press Fill Grid");

@@ -84,15 +84,13 @@ void TestIntervals::divide_data()
     const QStringList sample = sampleReportLines();
     const QString crlf = QStringLiteral("\r\n");
 
-    QTest::newRow("three lines with cut and fill") << sample.join(crlf) + crlf << 20 << 35
-                                    << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20",
-                                                   "5.00|7.50|8.75|", "7.50|||"};
+    QTest::newRow("three lines with cut and fill")
+        << sample.join(crlf) + crlf << 20 << 35
+        << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20", "5.00|7.50|8.75|", "7.50|||"};
     QTest::newRow("last line without CR LF is left out")
-        << sample.join(crlf) << 20 << 35
-        << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20", "5.00|||"};
+        << sample.join(crlf) << 20 << 35 << QStringList{"0.00|2.50|12.40|3.10", "2.50|5.00||6.20", "5.00|||"};
     QTest::newRow("empty text") << QString() << 40 << 60 << QStringList{"|||"};
-    QTest::newRow("one line without CR LF") << QStringLiteral("1.00 > 2.00   5.0") << 10 << 15
-                                            << QStringList{"|||"};
+    QTest::newRow("one line without CR LF") << QStringLiteral("1.00 > 2.00   5.0") << 10 << 15 << QStringList{"|||"};
 
     QTest::newRow("line of at most E1 characters")
         << QStringLiteral("1.00 > 2.00\r\n") << 11 << 20 << QStringList{"1.00|2.00||", "2.00|||"};
@@ -100,8 +98,8 @@ void TestIntervals::divide_data()
         << QStringLiteral("1 > 2     12.5\r\n") << 10 << 14 << QStringList{"1|2|12.5|", "2|||"};
     QTest::newRow("line one past E2 takes its last character as fill")
         << QStringLiteral("1 > 2     12.5 7\r\n") << 10 << 15 << QStringList{"1|2|12.5|7", "2|||"};
-    QTest::newRow("column 3 of blanks")
-        << QStringLiteral("1 > 2     12.5          \r\n") << 10 << 15 << QStringList{"1|2|12.5|", "2|||"};
+    QTest::newRow("column 3 of blanks") << QStringLiteral("1 > 2     12.5          \r\n") << 10 << 15
+                                        << QStringList{"1|2|12.5|", "2|||"};
     QTest::newRow("column 2 of blanks, fill only")
         << QStringLiteral("1 > 2          3.3\r\n") << 10 << 15 << QStringList{"1|2||3.3", "2|||"};
     QTest::newRow("value across a column end is cut there")
@@ -117,17 +115,18 @@ void TestIntervals::divide_data()
         << QStringLiteral("1 > 2 4.5\r\n") << 0 << 6 << QStringList{"||1 > 2|4.5", "|||"};
 
     QTest::newRow("tab is neither trimmed nor a word separator")
-        << QStringLiteral("1.0\t> 2.0\t     " "\t4.5 " " \t\r\n") << 15 << 20
-        << QStringList{"1.0\t>|2.0\t|\t4.5|\t", "2.0\t|||"};
+        << QStringLiteral("1.0\t> 2.0\t     "
+                          "\t4.5 "
+                          " \t\r\n")
+        << 15 << 20 << QStringList{"1.0\t>|2.0\t|\t4.5|\t", "2.0\t|||"};
     QTest::newRow("line of a tab alone is not blank")
         << QStringLiteral("\t\r\n") << 10 << 20 << QStringList{"\t|\t||", "\t|||"};
 
     QTest::newRow("blank and empty lines are skipped")
         << QStringLiteral("\r\n    \r\n1 > 2   3\r\n\r\n3 > 4   5\r\n\r\n") << 7 << 10
         << QStringList{"1|2|3|", "3|4|5|", "4|||"};
-    QTest::newRow("lone CR and lone LF stay inside their line")
-        << QStringLiteral("1 > 2\n3\rx\r\n\n\r\r\n") << 20 << 30
-        << QStringList{"1|2\n3\rx||", "\n\r|\n\r||", "\n\r|||"};
+    QTest::newRow("lone CR and lone LF stay inside their line") << QStringLiteral("1 > 2\n3\rx\r\n\n\r\r\n") << 20 << 30
+                                                                << QStringList{"1|2\n3\rx||", "\n\r|\n\r||", "\n\r|||"};
     QTest::newRow("CR CR LF keeps the first CR")
         << QStringLiteral("1 > 2\r\r\n") << 20 << 30 << QStringList{"1|2\r||", "2\r|||"};
 }
@@ -269,7 +268,7 @@ void TestIntervals::fieldsAreStringsOfTheirOwn()
     for (int k = 0; k < lines; ++k) {
         report += line20x15(QStringLiteral("%1 > %2").arg(k).arg(k + 1), QString::number(k % 97),
                             QString::number(k % 89 + 1000))
-            + QStringLiteral("\r\n");
+                  + QStringLiteral("\r\n");
     }
     Intervals list = divided(report, 20, 35);
     QCOMPARE(list.size(), lines + 2);

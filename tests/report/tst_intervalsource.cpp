@@ -28,11 +28,12 @@ void TestIntervalSource::warnings_data()
     QTest::newRow("both ends cut: the cuts, then what they did to the row")
         << both << 3 << 15 << true
         << QStringList{"End Column 1 at 3 cuts 1 line: 1", "End Column 2 at 15 cuts 1 line: 1",
-                       "row 1: End Depth is not greater than Initial Depth", "row 1 has both volumes (fill not counted)",
+                       "row 1: End Depth is not greater than Initial Depth",
+                       "row 1 has both volumes (fill not counted)",
                        "row 1: Cut Volume is not a number: Calculate will refuse"};
-    QTest::newRow("no list: the cuts alone") << both << 15 << 3 << false
-                                             << QStringList{"End Column 1 at 15 cuts 1 line: 1",
-                                                            "End Column 2 at 3 cuts 1 line: 1"};
+    QTest::newRow("no list: the cuts alone")
+        << both << 15 << 3 << false
+        << QStringList{"End Column 1 at 15 cuts 1 line: 1", "End Column 2 at 3 cuts 1 line: 1"};
 }
 
 void TestIntervalSource::warnings()

@@ -203,20 +203,20 @@ void TestReportReader::reportText_data()
     QTest::newRow("unclosed quote ends at its line end")
         << QByteArray("\"1 > 2, x\r\n3 > 4\r\n") << QStringLiteral("1 > 2, x\r\n3 > 4\r\n");
     QTest::newRow("last line without line end") << QByteArray("a\r\n1 > 2") << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("blank lines give nothing")
-        << QByteArray("\r\n\r\n1>2\r\n\r\n\n\r") << QStringLiteral("1>2\r\n");
+    QTest::newRow("blank lines give nothing") << QByteArray("\r\n\r\n1>2\r\n\r\n\n\r") << QStringLiteral("1>2\r\n");
     QTest::newRow("> alone") << QByteArray(">") << QStringLiteral(">\r\n");
     QTest::newRow("NUL byte is an ordinary character")
         << QByteArray("1\0 > 2\r\n\0\r\n", 11) << QString::fromLatin1("1\0 > 2\r\n", 8);
     QTest::newRow("bytes that are not UTF-8 read as Windows-1252")
         << QByteArray("1 > 2 \xff\xfe\r\nx\xc3\r\n>\xc3") << QStringLiteral("1 > 2 \u00ff\u00fe\r\n>\u00c3\r\n");
-    QTest::newRow("UTF-8 text decoded") << QByteArray("Tiefe 1 > 2 \xc3\xa4\r\n") << QStringLiteral("Tiefe 1 > 2 \u00e4\r\n");
-    QTest::newRow("a grouped volume stays whole") << QByteArray("0.00 > 2.50      1,204.780\r\n")
-                                                  << QStringLiteral("0.00 > 2.50      1,204.780\r\n");
-    QTest::newRow("decimal commas stay whole") << QByteArray("0,00 > 0,50      12,35\r\n")
-                                               << QStringLiteral("0,00 > 0,50      12,35\r\n");
-    QTest::newRow("a comma before a blank still splits") << QByteArray("0.00 > 2.50      1, 204.780\r\n")
-                                                         << QStringLiteral("0.00 > 2.50      1\r\n");
+    QTest::newRow("UTF-8 text decoded") << QByteArray("Tiefe 1 > 2 \xc3\xa4\r\n")
+                                        << QStringLiteral("Tiefe 1 > 2 \u00e4\r\n");
+    QTest::newRow("a grouped volume stays whole")
+        << QByteArray("0.00 > 2.50      1,204.780\r\n") << QStringLiteral("0.00 > 2.50      1,204.780\r\n");
+    QTest::newRow("decimal commas stay whole")
+        << QByteArray("0,00 > 0,50      12,35\r\n") << QStringLiteral("0,00 > 0,50      12,35\r\n");
+    QTest::newRow("a comma before a blank still splits")
+        << QByteArray("0.00 > 2.50      1, 204.780\r\n") << QStringLiteral("0.00 > 2.50      1\r\n");
 
     const QByteArray longLine(1 << 20, 'x');
     QTest::newRow("long line without >") << longLine + "\r\n1>2" << QStringLiteral("1>2\r\n");
@@ -259,8 +259,7 @@ void TestReportReader::indentation_data()
     QTest::newRow("an item after a comma loses its blanks and takes no part")
         << QByteArray("  1 > 2,   2 > 3\r\n  3 > 4\r\n") << QStringLiteral("1 > 2\r\n2 > 3\r\n3 > 4\r\n");
     QTest::newRow("a quoted item starts inside its quotes and takes no part")
-        << QByteArray("  \" 1 > 2\"\r\n    3 > 4\r\n    4 > 5\r\n")
-        << QStringLiteral(" 1 > 2\r\n3 > 4\r\n4 > 5\r\n");
+        << QByteArray("  \" 1 > 2\"\r\n    3 > 4\r\n    4 > 5\r\n") << QStringLiteral(" 1 > 2\r\n3 > 4\r\n4 > 5\r\n");
 }
 
 void TestReportReader::indentation()
@@ -294,15 +293,21 @@ void TestReportReader::encodings_data()
     QTest::newRow("UTF-8") << utf8 << twin << TextEncoding::Utf8 << true;
     QTest::newRow("UTF-8 with its mark, which is no character")
         << "\xef\xbb\xbf" + utf8.sliced(8) << twin << TextEncoding::Utf8 << true;
-    QTest::newRow("a mark before a kept first line") << QByteArray("\xef\xbb\xbf" "1 > 2   12.35\r\n")
-                                                     << QStringLiteral("1 > 2   12.35\r\n") << TextEncoding::Utf8 << true;
-    QTest::newRow("a second mark is a character") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf" "1 > 2\r\n")
-                                                  << QStringLiteral("\ufeff" "1 > 2\r\n") << TextEncoding::Utf8 << true;
-    QTest::newRow("a mark followed by nothing") << QByteArray("\xef\xbb\xbf") << QString() << TextEncoding::Utf8 << true;
-    QTest::newRow("UTF-16 LE with its mark") << utf16(QStringConverter::Utf16LE, "\xff\xfe") << twin
-                                             << TextEncoding::Utf16LE << true;
-    QTest::newRow("UTF-16 BE with its mark") << utf16(QStringConverter::Utf16BE, "\xfe\xff") << twin
-                                             << TextEncoding::Utf16BE << true;
+    QTest::newRow("a mark before a kept first line")
+        << QByteArray("\xef\xbb\xbf"
+                      "1 > 2   12.35\r\n")
+        << QStringLiteral("1 > 2   12.35\r\n") << TextEncoding::Utf8 << true;
+    QTest::newRow("a second mark is a character") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf"
+                                                                "1 > 2\r\n")
+                                                  << QStringLiteral("\ufeff"
+                                                                    "1 > 2\r\n")
+                                                  << TextEncoding::Utf8 << true;
+    QTest::newRow("a mark followed by nothing")
+        << QByteArray("\xef\xbb\xbf") << QString() << TextEncoding::Utf8 << true;
+    QTest::newRow("UTF-16 LE with its mark")
+        << utf16(QStringConverter::Utf16LE, "\xff\xfe") << twin << TextEncoding::Utf16LE << true;
+    QTest::newRow("UTF-16 BE with its mark")
+        << utf16(QStringConverter::Utf16BE, "\xfe\xff") << twin << TextEncoding::Utf16BE << true;
     QTest::newRow("UTF-16 LE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16LE)(u"1 > 2   5\r\n"))
                                               << QStringLiteral("1 > 2   5\r\n") << TextEncoding::Utf16LE << true;
     QTest::newRow("UTF-16 BE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16BE)(u"1 > 2   5\r\n"))
@@ -310,9 +315,8 @@ void TestReportReader::encodings_data()
     QTest::newRow("Windows-1252") << QByteArray("Tiefe m\xb3\r\n0,00 > 0,50   12,35 m\xb3 \x80 \xb0\r\n")
                                   << QStringLiteral("0,00 > 0,50   12,35 m\u00b3 \u20ac \u00b0\r\n")
                                   << TextEncoding::Windows1252 << true;
-    QTest::newRow("invalid UTF-8 in a kept line") << QByteArray("1 > 2 \xc3\x28\r\n")
-                                                  << QStringLiteral("1 > 2 \u00c3(\r\n") << TextEncoding::Windows1252
-                                                  << true;
+    QTest::newRow("invalid UTF-8 in a kept line")
+        << QByteArray("1 > 2 \xc3\x28\r\n") << QStringLiteral("1 > 2 \u00c3(\r\n") << TextEncoding::Windows1252 << true;
     QTest::newRow("half UTF-8, half Windows-1252: every byte kept")
         << QByteArray("1 > 2 m\xc2\xb3\r\n2 > 3 m\xb3\r\n")
         << QStringLiteral("1 > 2 m\u00c2\u00b3\r\n2 > 3 m\u00b3\r\n") << TextEncoding::Windows1252 << true;
@@ -321,10 +325,16 @@ void TestReportReader::encodings_data()
         << TextEncoding::Windows1252 << true;
     QTest::newRow("a file of NUL bytes") << QByteArray(4096, '\0') << QString() << TextEncoding::Utf8 << true;
     QTest::newRow("a mark with an odd number of bytes after it")
-        << QByteArrayLiteral("\xff\xfe" "1\0>\0" "2") << QStringLiteral("1>\ufffd\r\n") << TextEncoding::Utf16LE << true;
+        << QByteArrayLiteral("\xff\xfe"
+                             "1\0>\0"
+                             "2")
+        << QStringLiteral("1>\ufffd\r\n") << TextEncoding::Utf16LE << true;
     QTest::newRow("a UTF-16 surrogate pair and a lone surrogate")
-        << QByteArrayLiteral("\xff\xfe" ">\0\x3d\xd8\x00\xde" "\x00\xd8" "a\0") << QStringLiteral(">\U0001f600\ufffda\r\n")
-        << TextEncoding::Utf16LE << true;
+        << QByteArrayLiteral("\xff\xfe"
+                             ">\0\x3d\xd8\x00\xde"
+                             "\x00\xd8"
+                             "a\0")
+        << QStringLiteral(">\U0001f600\ufffda\r\n") << TextEncoding::Utf16LE << true;
 }
 
 void TestReportReader::encodings()
@@ -363,19 +373,22 @@ void TestReportReader::splitLines_data()
                                << QStringLiteral("r.txt: 12 of 14 items kept \u2014 2 lines were split at a comma and "
                                                  "lost their rest: 7, 12");
     QTest::newRow("one line, counted with lone line ends too")
-        << QByteArray("a\rb\n1 > 2, x\r\n") << QStringLiteral("r.txt: 1 of 4 items kept \u2014 1 line was split at a "
-                                                            "comma and lost its rest: 3");
-    QTest::newRow("a comma between digits splits nothing") << QByteArray("1 > 2   1,204.5\r\n")
-                                                           << QStringLiteral("r.txt: 1 of 1 items kept");
+        << QByteArray("a\rb\n1 > 2, x\r\n")
+        << QStringLiteral("r.txt: 1 of 4 items kept \u2014 1 line was split at a "
+                          "comma and lost its rest: 3");
+    QTest::newRow("a comma between digits splits nothing")
+        << QByteArray("1 > 2   1,204.5\r\n") << QStringLiteral("r.txt: 1 of 1 items kept");
     QTest::newRow("a line without a kept item loses nothing")
         << QByteArray("Printed: 14.03.2024, 09:42\r\n1 > 2\r\n") << QStringLiteral("r.txt: 1 of 3 items kept");
     QTest::newRow("the piece before a kept one is no rest")
         << QByteArray("3.5, 2.0 > 3.0\r\n") << QStringLiteral("r.txt: 1 of 2 items kept");
-    QTest::newRow("an empty piece loses nothing") << QByteArray("1 > 2,\r\n") << QStringLiteral("r.txt: 1 of 2 items kept");
+    QTest::newRow("an empty piece loses nothing")
+        << QByteArray("1 > 2,\r\n") << QStringLiteral("r.txt: 1 of 2 items kept");
     QTest::newRow("both kept") << QByteArray("1 > 2, 2 > 3\r\n") << QStringLiteral("r.txt: 2 of 2 items kept");
     QTest::newRow("the last line of the file, ended by a comma")
-        << QByteArray("1 > 2, x,") << QStringLiteral("r.txt: 1 of 2 items kept \u2014 1 line was split at a comma "
-                                                     "and lost its rest: 1");
+        << QByteArray("1 > 2, x,")
+        << QStringLiteral("r.txt: 1 of 2 items kept \u2014 1 line was split at a comma "
+                          "and lost its rest: 1");
     QByteArray many;
     for (int line = 1; line <= 8; ++line)
         many += "1 > 2, x\r\n";
@@ -410,25 +423,28 @@ void TestReportReader::itemLengthLimit_data()
 
     const QByteArray mebibyte = QByteArray((1 << 20) - 1, 'x') + '>';
     const QByteArray beyond = mebibyte + 'y';
-    QTest::newRow("kept item of 1,048,576 bytes") << mebibyte + "\r\n" << true << QString::fromLatin1(mebibyte + "\r\n");
+    QTest::newRow("kept item of 1,048,576 bytes") << mebibyte + "\r\n"
+                                                  << true << QString::fromLatin1(mebibyte + "\r\n");
     QTest::newRow("kept item one byte longer") << beyond + "\r\n" << false << QString();
-    QTest::newRow("blanks around it and its quotes do not count")
-        << "  \t\"" + mebibyte + "\"  \r\n" << true << QString::fromLatin1(mebibyte + "\r\n");
-    QTest::newRow("items before it kept, items after it not")
-        << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n" << false << QStringLiteral("1 > 2\r\na > b\r\n");
-    QTest::newRow("at the end of a file without line end") << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("blanks around it and its quotes do not count") << "  \t\"" + mebibyte + "\"  \r\n"
+                                                                  << true << QString::fromLatin1(mebibyte + "\r\n");
+    QTest::newRow("items before it kept, items after it not") << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n"
+                                                              << false << QStringLiteral("1 > 2\r\na > b\r\n");
+    QTest::newRow("at the end of a file without line end")
+        << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n");
     QTest::newRow("a long item without > fails the read too")
-        << "1 > 2\r\n" + QByteArray(3 << 20, 'x') + "\r\n3 > 4\r\n" << false << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("an item without > of 1,048,576 bytes is dropped")
-        << QByteArray(1 << 20, 'x') + "\r\n1 > 2\r\n" << true << QStringLiteral("1 > 2\r\n");
+        << "1 > 2\r\n" + QByteArray(3 << 20, 'x') + "\r\n3 > 4\r\n"
+        << false << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("an item without > of 1,048,576 bytes is dropped") << QByteArray(1 << 20, 'x') + "\r\n1 > 2\r\n"
+                                                                     << true << QStringLiteral("1 > 2\r\n");
     QTest::newRow("an item that takes 2 MiB with the blanks around it and its line end")
-        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray((1 << 20) - 4, ' ') + "\r\n" << true
-        << QStringLiteral("1 > 2\r\na>\r\n");
+        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray((1 << 20) - 4, ' ') + "\r\n"
+        << true << QStringLiteral("1 > 2\r\na>\r\n");
     QTest::newRow("an item that takes more")
-        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray(1 << 20, ' ') + "\r\n" << false
-        << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("a long line of short items") << QByteArray("1>2, ").repeated(300'000) << true
-                                                << QStringLiteral("1>2\r\n").repeated(300'000);
+        << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray(1 << 20, ' ') + "\r\n"
+        << false << QStringLiteral("1 > 2\r\n");
+    QTest::newRow("a long line of short items")
+        << QByteArray("1>2, ").repeated(300'000) << true << QStringLiteral("1>2\r\n").repeated(300'000);
     QTest::newRow("a long line of short items, then a long one")
         << QByteArray("1>2, ").repeated(300'000) + QByteArray(3 << 20, 'x') << false
         << QStringLiteral("1>2\r\n").repeated(300'000);
@@ -456,7 +472,8 @@ void TestReportReader::statusOfAReadStoppedByTheLimit()
     QBuffer buffer;
     buffer.setData(bytes);
     for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)})
-        QCOMPARE(StatusTexts::loaded(QStringLiteral("r.txt"), read), QStringLiteral("r.txt could not be read whole: 0 of 2 items kept"));
+        QCOMPARE(StatusTexts::loaded(QStringLiteral("r.txt"), read),
+                 QStringLiteral("r.txt could not be read whole: 0 of 2 items kept"));
 }
 
 void TestReportReader::lineEndsOfAnyKind()
@@ -493,7 +510,7 @@ void TestReportReader::fastScanEqualsItemByItem_data()
     QTest::newRow("> at the very end after line end") << QByteArray("\n\n\r>");
     QTest::newRow("NUL and 0xff") << QByteArray("\0>\xff,\xff>\0\r\n", 9);
     QTest::newRow("quoted commas on lines without >")
-        << QByteArray("\"a, b\", c\r\n \"x,\" y, z\r\n1 > 2\r\n\"unclosed, q\r\nlast,") ;
+        << QByteArray("\"a, b\", c\r\n \"x,\" y, z\r\n1 > 2\r\n\"unclosed, q\r\nlast,");
     QTest::newRow("a quote inside an unquoted item") << QByteArray("a\"b, c\"d\r\n>\r\ne\"f,");
     QTest::newRow("lines without > longer than a block")
         << QByteArray("a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r\r\ns,t\r\r\n\n,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,\r\n>");
@@ -552,14 +569,14 @@ void TestReportReader::itemCounts_data()
     QTest::newRow("a quoted comma is part of its item") << QByteArray("\"a, b\", c\r\n") << 2 << 0;
     QTest::newRow("after a closing quote up to the comma is dropped") << QByteArray("\"a\" x\"y, c\r\n") << 2 << 0;
     QTest::newRow("lone CR and LF end lines") << QByteArray("a\rb\nc\r\n\n") << 4 << 0;
-    QTest::newRow("the examples' paged layout")
-        << TestFiles::read(TestFiles::example("paged-report.txt")) << 40 << 20;
+    QTest::newRow("the examples' paged layout") << TestFiles::read(TestFiles::example("paged-report.txt")) << 40 << 20;
     QTest::newRow("cut-fill.txt") << TestFiles::read(TestFiles::example("cut-fill.txt")) << 22 << 22;
     QTest::newRow("a comma between digits ends no item") << QByteArray("1,204.5\r\n0,00 > 0,50\r\n") << 2 << 1;
     // Each line ends in the same byte of every 16-byte block, so one counter takes every line end:
     // it must be summed before it overflows.
     QTest::newRow("more than 255 blocks with the line ends in one lane")
-        << QByteArray("x,y,z,w,v,u,tt\r\n").repeated(300) + "1 > 2\r\n" << 300 * 7 + 1 << 1;
+        << QByteArray("x,y,z,w,v,u,tt\r\n").repeated(300) + "1 > 2\r\n"
+        << 300 * 7 + 1 << 1;
 }
 
 void TestReportReader::itemCounts()
@@ -641,8 +658,8 @@ void TestReportReader::failedRead_data()
     // The byte after a comma that follows a digit decides whether it ends the item.
     QTest::newRow("after a comma after a digit") << report << 13 << QStringLiteral("1 > 2\r\n");
     QTest::newRow("after the blank after a comma") << report << 14 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
-    QTest::newRow("after a comma after a letter") << QByteArray("1 > 2\r\na > b, c") << 14
-                                                  << QStringLiteral("1 > 2\r\na > b\r\n");
+    QTest::newRow("after a comma after a letter")
+        << QByteArray("1 > 2\r\na > b, c") << 14 << QStringLiteral("1 > 2\r\na > b\r\n");
     QTest::newRow("inside the second item") << report << 17 << QStringLiteral("1 > 2\r\n3 > 4\r\n");
     QTest::newRow("before the last line end") << report << 34 << QStringLiteral("1 > 2\r\n3 > 4\r\n5 > 6\r\n7 > 8\r\n");
     QTest::newRow("cut off inside quotes after a comma") << QByteArray("\"a > b,") << 7 << QString();
@@ -675,8 +692,8 @@ void TestReportReader::files_data()
     QTest::newRow("empty file") << "file" << ReportFiles::RegularOnly << QByteArray() << true << QString();
     QTest::newRow("missing file") << "missing" << ReportFiles::RegularOnly << QByteArray() << false << QString();
     QTest::newRow("folder") << "folder" << ReportFiles::RegularOnly << QByteArray() << false << QString();
-    QTest::newRow("folder, where pipes are read") << "folder" << ReportFiles::AnyReadable << QByteArray() << false
-                                                  << QString();
+    QTest::newRow("folder, where pipes are read")
+        << "folder" << ReportFiles::AnyReadable << QByteArray() << false << QString();
 #ifdef Q_OS_UNIX
     // Refused before it is opened: opening a FIFO without a writer waits for one.
     QTest::newRow("FIFO without a writer") << "fifo" << ReportFiles::RegularOnly << QByteArray() << false << QString();

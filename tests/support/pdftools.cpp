@@ -97,7 +97,8 @@ QList<QSize> imageSizes(const QString &pdf)
 {
     QList<QSize> sizes;
     // "page num type width height ...", after two heading lines
-    const QStringList lines = QString::fromUtf8(run(PdfImages, {QStringLiteral("-list"), pdf})).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(run(PdfImages, {QStringLiteral("-list"), pdf}))
+                                  .split(QLatin1Char('\n'));
     for (const QString &line : lines.mid(2)) {
         const QStringList fields = line.simplified().split(QLatin1Char(' '));
         if (fields.size() > 4)

@@ -18,7 +18,7 @@ struct PlainReport
 {
     struct Kept
     {
-        QByteArray bytes; // with the indentation of its line where it starts the line
+        QByteArray bytes;      // with the indentation of its line where it starts the line
         bool indented = false; // starts its line unquoted, so takes part in the shared indentation
     };
 
@@ -51,7 +51,8 @@ struct PlainReport
         QByteArray joined;
         for (qsizetype k = 0; k < count; ++k)
             joined += kept[k].bytes.sliced(kept[k].indented ? shared.size() : 0) + "\r\n";
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringConverter::Utf8,
+                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         return as == TextEncoding::Windows1252 ? fromWindows1252(joined) : QString(utf8.decode(joined));
     }
     QString text() const { return text(kept.size(), encoding); }
@@ -65,7 +66,7 @@ inline PlainReport plainReport(const QByteArray &file)
     QByteArray bytes = file.sliced(mark.markBytes);
     if (mark.encoding != TextEncoding::Utf8) {
         QStringDecoder utf16(mark.encoding == TextEncoding::Utf16LE ? QStringConverter::Utf16LE
-                                                                     : QStringConverter::Utf16BE,
+                                                                    : QStringConverter::Utf16BE,
                              QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
         // An odd byte at the end is no character either.
         QString text = utf16.decode(QByteArrayView(bytes).first(bytes.size() & ~qsizetype(1)));

@@ -36,7 +36,10 @@ struct MainWindowControls
     {
         return findControl<HScrollBar>(*mainWindow, QStringLiteral("HScrollCol(%1)").arg(i));
     }
-    ColourBar *FrameCol(int i) const { return findControl<ColourBar>(*mainWindow, QStringLiteral("FrameCol(%1)").arg(i)); }
+    ColourBar *FrameCol(int i) const
+    {
+        return findControl<ColourBar>(*mainWindow, QStringLiteral("FrameCol(%1)").arg(i));
+    }
     // The sign beside column end i, and the status line under the window's controls.
     WarningSign *SignCol(int i) const
     {

@@ -38,16 +38,17 @@ void TestChartTable::ofVolumeRows_data()
     QTest::addColumn<QList<QStringList>>("volumeRows"); // depth, volume
     QTest::addColumn<QList<Row>>("expected");
 
-    QTest::newRow("one data row")
-        << QList<QStringList>{{"", "0.0"}}
-        << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("")}};
-    QTest::newRow("worked example")
-        << QList<QStringList>{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}}
-        << QList<Row>{{Cell{}, QString("depth")},
-                      {QString("0.0"), QString("100.0")},
-                      {QString("12.2"), QString("101.5")},
-                      {QString("16.7"), QString("103.0")},
-                      {QString("16.7"), QString("104.0")}};
+    QTest::newRow("one data row") << QList<QStringList>{{"", "0.0"}}
+                                  << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("")}};
+    QTest::newRow("worked example") << QList<QStringList>{{"100.0", "0.0"},
+                                                          {"101.5", "12.2"},
+                                                          {"103.0", "16.7"},
+                                                          {"104.0", "16.7"}}
+                                    << QList<Row>{{Cell{}, QString("depth")},
+                                                  {QString("0.0"), QString("100.0")},
+                                                  {QString("12.2"), QString("101.5")},
+                                                  {QString("16.7"), QString("103.0")},
+                                                  {QString("16.7"), QString("104.0")}};
     QTest::newRow("volume below 1 stays text")
         << QList<QStringList>{{"1", "0.0"}, {"2", ".6"}}
         << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("1")}, {QString(".6"), QString("2")}};

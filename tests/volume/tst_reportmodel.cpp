@@ -15,8 +15,8 @@ using IntervalsFixture::intervalList;
 QString workedExample()
 {
     return QStringLiteral("  0.00 > 2.50       ") + QStringLiteral("     12.40     ") + QStringLiteral("  3.10    \r\n")
-        + QStringLiteral("  2.50 > 5.00       ") + QString(15, ' ') + QStringLiteral("  6.20    \r\n")
-        + QStringLiteral("  5.00 > 7.50       ") + QStringLiteral("      8.75     \r\n");
+           + QStringLiteral("  2.50 > 5.00       ") + QString(15, ' ') + QStringLiteral("  6.20    \r\n")
+           + QStringLiteral("  5.00 > 7.50       ") + QStringLiteral("      8.75     \r\n");
 }
 
 } // namespace
@@ -140,7 +140,8 @@ void TestReportModel::volumeRefusalNamesTheRow_data()
     QTest::newRow("fill not a number, row 2")
         << intervalList({interval("1", "1", ""), interval("2", "", "5 m3")}, "3")
         << VolumeRefusal{VolumeRefusal::FillNotNumber, 2} << "row 2: Fill Volume is not a number";
-    QTest::newRow("no volume") << intervalList({interval("1", "1", ""), interval("2", "1", ""), interval("3", "", "")}, "4")
+    QTest::newRow("no volume") << intervalList({interval("1", "1", ""), interval("2", "1", ""), interval("3", "", "")},
+                                               "4")
                                << VolumeRefusal{VolumeRefusal::NoVolume, 3} << "row 3 has no volume";
     QTest::newRow("total beyond the single range")
         << intervalList({interval("1", "3e38", ""), interval("2", "3e38", "")}, "3")

@@ -63,25 +63,21 @@ void TestVolumeTable::build_data()
         QTest::newRow(name) << cutVolumes(volumes) << locale << false << QList<VolumeRow>{};
     };
 
-    QTest::newRow("worked example")
-        << intervalList({interval("100.0", "12.2", ""), interval("101.5", "", "4.5"),
-                         interval("103.0", "0.04", "7")},
-                        "104.0")
-        << english << true
-        << QList<VolumeRow>{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}};
+    QTest::newRow("worked example") << intervalList(
+        {interval("100.0", "12.2", ""), interval("101.5", "", "4.5"), interval("103.0", "0.04", "7")}, "104.0")
+                                    << english << true
+                                    << QList<VolumeRow>{
+                                           {"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}, {"104.0", "16.7"}};
     QTest::newRow("no Fill Grid yet") << Intervals{} << english << false << QList<VolumeRow>{};
     QTest::newRow("no element 1") << Intervals{IntervalRecord{}} << english << false << QList<VolumeRow>{};
     QTest::newRow("empty report gives one row")
         << intervalList({}, "") << english << true << QList<VolumeRow>{{"", "0.0"}};
-    QTest::newRow("cut volume wins over fill volume")
-        << intervalList({interval("5", "3", "5")}, "6") << english << true
-        << QList<VolumeRow>{{"5", "0.0"}, {"6", "3.0"}};
-    QTest::newRow("empty cut volume takes fill volume")
-        << intervalList({interval("5", "", "2.5")}, "6") << english << true
-        << QList<VolumeRow>{{"5", "0.0"}, {"6", "2.5"}};
+    QTest::newRow("cut volume wins over fill volume") << intervalList({interval("5", "3", "5")}, "6") << english << true
+                                                      << QList<VolumeRow>{{"5", "0.0"}, {"6", "3.0"}};
+    QTest::newRow("empty cut volume takes fill volume") << intervalList({interval("5", "", "2.5")}, "6") << english
+                                                        << true << QList<VolumeRow>{{"5", "0.0"}, {"6", "2.5"}};
     QTest::newRow("neither volume refused")
-        << intervalList({interval("5", "1", ""), interval("6", "", "")}, "7") << english << false
-        << QList<VolumeRow>{};
+        << intervalList({interval("5", "1", ""), interval("6", "", "")}, "7") << english << false << QList<VolumeRow>{};
 
     // The example report at the column ends 20 and 35, each row the hand sum to a tenth.
     const auto example = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
@@ -100,7 +96,8 @@ void TestVolumeTable::build_data()
     sums("small volumes accumulate", english, {"0.04", "0.04"}, {".0", ".1"});
     sums("totals below 1 and a later zero", english, {"0.6", "-0.6"}, {".6", ".0"});
     sums("no grouping of thousands", english, {"1234.56", "1000"}, {"1234.6", "2234.6"});
-    sums("above 2^24", english, {"16777216", "0.1", "0.1", "-0.05"}, {"16777216.0", "16777216.1", "16777216.2", "16777216.2"});
+    sums("above 2^24", english, {"16777216", "0.1", "0.1", "-0.05"},
+         {"16777216.0", "16777216.1", "16777216.2", "16777216.2"});
     sums("above 10^12", english, {"999999999999.96", "0.05", "123456789012.34"},
          {"1000000000000.0", "1000000000000.0", "1123456789012.4"});
     sums("above 10^15 every tenth counts", english, {"1e15", "0.05", "0.05"},
@@ -180,7 +177,8 @@ void TestVolumeTable::largestList()
     QCOMPARE(table->size(), MaxVolumeRows);
     for (int k = 1; k < MaxVolumeRows; ++k) {
         const int tenths = (k + 5) / 10;
-        const QString expected = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + '.' + QString::number(tenths % 10);
+        const QString expected = (tenths >= 10 ? QString::number(tenths / 10) : QString()) + '.'
+                                 + QString::number(tenths % 10);
         QCOMPARE(table->at(k).volume, expected);
     }
     QCOMPARE(table->constLast().volume, QStringLiteral("327.7"));

@@ -26,8 +26,7 @@ class ColumnEnds : public QObject
     Q_OBJECT
 
 public:
-    ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, ColumnControls column1,
-               ColumnControls column2);
+    ColumnEnds(Services &services, QWidget *window, TextArea *textEdit, ColumnControls column1, ColumnControls column2);
 
     // i is 1 or 2.
     qint16 ColEnd(int i) const { return m_colEnd[slot(i)]; }

@@ -16,9 +16,8 @@ void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled)
     // tens of thousands of rows then cost no copy of their texts. It keeps the list as it is now,
     // a shared copy, so it mirrors this Fill Grid until the next one replaces its rows.
     grid.setRows(1);
-    grid.addSourceRows(int(filled->intervals.size() - 1), [filled](int row, int col) {
-        return intervalTableRow(filled->intervals[row + 1]).value(col);
-    });
+    grid.addSourceRows(int(filled->intervals.size() - 1),
+                       [filled](int row, int col) { return intervalTableRow(filled->intervals[row + 1]).value(col); });
     grid.setNoteSource([filled](int row, int col) { return filled->source.checks.cellNote(row, col); });
 }
 
@@ -55,4 +54,3 @@ ReportRead loadReport(const QString &path, TextArea &textEdit, Services &service
 }
 
 } // namespace ReportActions
-

@@ -15,10 +15,10 @@
 #include "report/statustexts.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
-#include "volume/volumechart.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
+#include "volume/volumechart.h"
 #include "volume/volumetable.h"
 
 #include <QAction>
@@ -189,9 +189,9 @@ void Form_Calculate::GridCalc_Ask(bool atDepth)
 {
     if (!m_built)
         return;
-    const std::optional<QString> typed =
-        m_services.askText(this, atDepth ? QStringLiteral("Volume at depth") : QStringLiteral("Depth of volume"),
-                           atDepth ? QStringLiteral("Depth:") : QStringLiteral("Volume:"), QString());
+    const std::optional<QString> typed = m_services.askText(
+        this, atDepth ? QStringLiteral("Volume at depth") : QStringLiteral("Depth of volume"),
+        atDepth ? QStringLiteral("Depth:") : QStringLiteral("Volume:"), QString());
     if (!typed)
         return;
     if (!m_profile)
@@ -210,8 +210,8 @@ void Form_Calculate::showStatus()
     if (!m_built)
         return;
     // The last answer first, where the narrow line shows it; the totals last.
-    QString status =
-        StatusTexts::volumeStatus(m_built->source.origin.reportName(), m_built->intervalCount(), !showsCurrentIntervals());
+    QString status = StatusTexts::volumeStatus(m_built->source.origin.reportName(), m_built->intervalCount(),
+                                               !showsCurrentIntervals());
     if (!m_answer.isEmpty())
         status = m_answer + StatusTexts::Separator + status;
     if (const auto *totals = std::get_if<VolumeTotals>(&m_built->totals))

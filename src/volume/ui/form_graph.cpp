@@ -4,8 +4,8 @@
 #include "platform/chartexport.h"
 #include "platform/twips.h"
 #include "volume/chartplace.h"
-#include "volume/volumechart.h"
 #include "volume/ui/pdfreport.h"
+#include "volume/volumechart.h"
 
 #include <QAction>
 #include <QShortcut>

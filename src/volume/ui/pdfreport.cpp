@@ -101,8 +101,8 @@ private:
     {
         qreal y = wrapped(fileName(), m_title, 0, m_width, MaxTitleLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
         if (!m_report.reportPath.isEmpty())
-            y = wrapped(QDir::toNativeSeparators(QFileInfo(m_report.reportPath).absoluteFilePath()), m_text, y,
-                        m_width, MaxPathLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
+            y = wrapped(QDir::toNativeSeparators(QFileInfo(m_report.reportPath).absoluteFilePath()), m_text, y, m_width,
+                        MaxPathLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
         const QString info = QStringLiteral("End Column 1: %1     End Column 2: %2     Date: %3     %4 %5")
                                  .arg(m_report.colEnd1)
                                  .arg(m_report.colEnd2)
@@ -152,7 +152,8 @@ private:
         layout.beginLayout();
         QList<QTextLine> lines;
         qreal height = 0;
-        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < maxLines; line = layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid() && lines.size() < maxLines;
+             line = layout.createLine()) {
             line.setLineWidth(width);
             line.setPosition(QPointF(0, height));
             height += line.height();
@@ -167,7 +168,8 @@ private:
         for (qsizetype i = 0; i < lines.size() - (cut ? 1 : 0); ++i)
             lines[i].draw(&m_painter, QPointF(x, y));
         if (cut) {
-            const QString rest = QFontMetricsF(font, &m_writer).elidedText(text.mid(last.textStart()), Qt::ElideRight, width);
+            const QString rest = QFontMetricsF(font, &m_writer)
+                                     .elidedText(text.mid(last.textStart()), Qt::ElideRight, width);
             m_painter.drawText(QPointF(x, y + last.y() + last.ascent()), rest);
         }
         return y + height;

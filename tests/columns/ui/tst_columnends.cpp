@@ -14,7 +14,8 @@
 
 namespace {
 
-const QByteArray Bytes4060 = QByteArray::fromHex("225B2054657874436F6C5F31205D220D0A34300D0A225B2054657874436F6C5F32205D220D0A36300D0A");
+const QByteArray Bytes4060 = QByteArray::fromHex(
+    "225B2054657874436F6C5F31205D220D0A34300D0A225B2054657874436F6C5F32205D220D0A36300D0A");
 
 // Left of the marker of column end c: the text area's Left 120, 45, and 120 per column.
 float markerLeft(int c)
@@ -73,8 +74,8 @@ void TestColumnEnds::cascade_data()
     QTest::newRow("0.05 gives 0") << 1 << "paste 0.05" << 0 << "0" << true << none;
     QTest::newRow("negative refused") << 1 << "paste -5" << 40 << "-5" << false
                                       << QStringList{QStringLiteral("Value too small: min.= 0")};
-    QTest::newRow("below -32768.5 refused") << 2 << "paste -40000" << 60 << "-40000" << false
-                                            << QStringList{QStringLiteral("Value too small: min.= 0")};
+    QTest::newRow("below -32768.5 refused")
+        << 2 << "paste -40000" << 60 << "-40000" << false << QStringList{QStringLiteral("Value too small: min.= 0")};
     QTest::newRow("far above refused") << 2 << "paste 1e9" << 60 << "1e9" << false << tooBig;
 }
 
@@ -173,12 +174,12 @@ void TestColumnEnds::load_data()
     QTest::newRow("present only as Settings.ini")
         << Bytes4060 << QStringLiteral("Settings.ini") << QList<int>{40, 60} << QList<int>{40, 60}
         << QStringList{"40", "60"} << at4060 << true << QStringList{"No settings file !"};
-    QTest::newRow("empty") << QByteArray() << settings << untouched << startBars << empty << firstPlaces << false << none;
+    QTest::newRow("empty") << QByteArray() << settings << untouched << startBars << empty << firstPlaces << false
+                           << none;
     QTest::newRow("written for 40 and 60") << Bytes4060 << settings << QList<int>{40, 60} << QList<int>{40, 60}
                                            << QStringList{"40", "60"} << at4060 << false << none;
-    QTest::newRow("stored 1 equals the start value")
-        << QByteArray("\"[ TextCol_1 ]\"\r\n1\r\n") << settings << untouched << startBars << empty << firstPlaces
-        << false << none;
+    QTest::newRow("stored 1 equals the start value") << QByteArray("\"[ TextCol_1 ]\"\r\n1\r\n") << settings
+                                                     << untouched << startBars << empty << firstPlaces << false << none;
     QTest::newRow("40.5 gives 40") << QByteArray("\"[ TextCol_2 ]\"\r\n40.5\r\n") << settings << QList<int>{0, 40}
                                    << QList<int>{1, 40} << QStringList{"", "40"}
                                    << QList<float>{FirstPlace, markerLeft(40)} << false << none;
@@ -206,16 +207,18 @@ void TestColumnEnds::load_data()
         << none;
     QTest::newRow("other letter case and other items skipped")
         << QByteArray("\"[ textcol_1 ]\"\r\n10\r\nnoise\r\n\"[ TextCol_2 ]\"\r\n70\r\n") << settings
-        << QList<int>{0, 70} << QList<int>{1, 70} << QStringList{"", "70"}
-        << QList<float>{FirstPlace, markerLeft(70)} << false << none;
+        << QList<int>{0, 70} << QList<int>{1, 70} << QStringList{"", "70"} << QList<float>{FirstPlace, markerLeft(70)}
+        << false << none;
     QTest::newRow("LF line ends") << QByteArray("\"[ TextCol_1 ]\"\n12\n\"[ TextCol_2 ]\"\n34\n") << settings
                                   << QList<int>{12, 34} << QList<int>{12, 34} << QStringList{"12", "34"}
                                   << QList<float>{markerLeft(12), markerLeft(34)} << false << none;
     QTest::newRow("binary with NUL bytes") << QByteArray("\x00\xff\xfe\"\x01,\r\x80\x00", 10) << settings << untouched
                                            << startBars << empty << firstPlaces << false << none;
     QTest::newRow("invalid text after a key")
-        << QByteArray("\"[ TextCol_1 ]\"\r\n\xff\xfe" "33\r\n") << settings << QList<int>{0, 0} << QList<int>{0, 1}
-        << QStringList{"0", ""} << QList<float>{markerLeft(0), FirstPlace} << false << none;
+        << QByteArray("\"[ TextCol_1 ]\"\r\n\xff\xfe"
+                      "33\r\n")
+        << settings << QList<int>{0, 0} << QList<int>{0, 1} << QStringList{"0", ""}
+        << QList<float>{markerLeft(0), FirstPlace} << false << none;
 }
 
 void TestColumnEnds::load()
@@ -328,7 +331,6 @@ void TestColumnEnds::saveIntoAFolderThatCannotBeWritten()
     QVERIFY(c.ends->SettingsChanged());
     QCOMPARE(TestFiles::read(notAFolder), QByteArray("x"));
 }
-
 
 void TestColumnEnds::failedWriteKeepsThePreviousFile()
 {

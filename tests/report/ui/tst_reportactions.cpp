@@ -17,7 +17,8 @@ const QString Title = QStringLiteral("Tarvel v:1.1.0");
 // The worked example: column ends 20 and 35, three lines.
 QString workedExample()
 {
-    const QString line1 = QStringLiteral("  0.00 > 2.50       ") + QStringLiteral("     12.40     ") + QStringLiteral("  3.10   ") + QString(1, ' ');
+    const QString line1 = QStringLiteral("  0.00 > 2.50       ") + QStringLiteral("     12.40     ")
+                          + QStringLiteral("  3.10   ") + QString(1, ' ');
     const QString line2 = QStringLiteral("  2.50 > 5.00       ") + QString(15, ' ') + QStringLiteral("  6.20    ");
     const QString line3 = QStringLiteral("  5.00 > 7.50       ") + QStringLiteral("      8.75     ");
     return line1 + "\r\n" + line2 + "\r\n" + line3 + "\r\n";
@@ -107,7 +108,8 @@ void TestReportActions::fillGridMirrorsTheList()
     w.fillGrid(20, 35);
     QCOMPARE(w.grid->note(4, 0), QString());
     QCOMPARE(w.grid->note(4, 3), QString());
-    w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(20) + QStringLiteral("1").leftJustified(15) + "2\r\n");
+    w.edit->setText(workedExample() + QStringLiteral("  7.50 > 9.00").leftJustified(20)
+                    + QStringLiteral("1").leftJustified(15) + "2\r\n");
     w.fillGrid(20, 35);
     QCOMPARE(w.grid->note(4, 3), QStringLiteral("row 4 has both volumes (fill not counted)"));
     QVERIFY(w.services.messages.isEmpty());

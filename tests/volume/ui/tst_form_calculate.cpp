@@ -20,10 +20,10 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -84,10 +84,7 @@ struct Windows
     }
 
     // Calculate, and wait until the window is active with its table.
-    bool calculateShown()
-    {
-        return pressCalculate() && QTest::qWaitForWindowActive(calculate);
-    }
+    bool calculateShown() { return pressCalculate() && QTest::qWaitForWindowActive(calculate); }
 
     bool pressGraph()
     {
@@ -405,9 +402,8 @@ void TestFormCalculate::chartDrawsMarkersAtThePoints()
     // As drawn: each point a white centre in a ring of the series' colour, joined by the line,
     // deeper points lower in the window.
     Windows w;
-    w.setIntervals(intervalList({interval("10", "5", ""), interval("12", "5", ""), interval("15", "", "10"),
-                                interval("16", "2", "")},
-                               "19"));
+    w.setIntervals(intervalList(
+        {interval("10", "5", ""), interval("12", "5", ""), interval("15", "", "10"), interval("16", "2", "")}, "19"));
     QVERIFY(w.calculateShown());
     QVERIFY(w.pressGraph());
     Form_Graph &window = *w.graph.window();
@@ -544,13 +540,23 @@ void TestFormCalculate::answersInTheStatusLine_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("answer"); // empty: the dialog is cancelled
 
-    QTest::newRow("inside an interval") << "Volume at depth..." << "102.25" << "at 102.25: 14.5";
-    QTest::newRow("at a depth of the table") << "Volume at depth..." << "101.5" << "at 101.5: 12.2";
-    QTest::newRow("outside") << "Volume at depth..." << "99"
+    QTest::newRow("inside an interval") << "Volume at depth..."
+                                        << "102.25"
+                                        << "at 102.25: 14.5";
+    QTest::newRow("at a depth of the table") << "Volume at depth..."
+                                             << "101.5"
+                                             << "at 101.5: 12.2";
+    QTest::newRow("outside") << "Volume at depth..."
+                             << "99"
                              << "no volume at 99: the depths run from 100.0 to 104.0";
-    QTest::newRow("not a number") << "Volume at depth..." << "deep" << "\"deep\" is not a depth";
-    QTest::newRow("depth of a volume") << "Depth of volume..." << "16" << "16.0 reached at 102.8";
-    QTest::newRow("volume never reached") << "Depth of volume..." << "17"
+    QTest::newRow("not a number") << "Volume at depth..."
+                                  << "deep"
+                                  << "\"deep\" is not a depth";
+    QTest::newRow("depth of a volume") << "Depth of volume..."
+                                       << "16"
+                                       << "16.0 reached at 102.8";
+    QTest::newRow("volume never reached") << "Depth of volume..."
+                                          << "17"
                                           << "the volume never reaches 17 between the depths 100.0 and 104.0";
     QTest::newRow("cancelled") << "Depth of volume..." << QString() << QString();
 }
@@ -574,7 +580,8 @@ void TestFormCalculate::answersInTheStatusLine()
     QCOMPARE(w.services.textDialogs.size(), 1);
     QCOMPARE(w.services.textDialogs[0].title, entry.chopped(3));
     QVERIFY(activate(&w.main) && activate(w.calculate));
-    QCOMPARE(VolumeStatus(w.calculate)->status(), answer.isEmpty() ? status : answer + QStringLiteral(" \u2014 ") + status);
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             answer.isEmpty() ? status : answer + QStringLiteral(" \u2014 ") + status);
     QVERIFY(w.services.messages.isEmpty());
 
     // A new table lets the answer go.

@@ -56,7 +56,8 @@ QList<QStringList> exampleTable()
     const auto intervals = divideReport(read.text, 20, 35);
     if (!read.ok || !std::holds_alternative<Division>(intervals))
         return {};
-    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale::c());
+    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Division>(intervals).intervals,
+                                                                  QLocale::c());
     if (!rows)
         return {};
     return volumeTableCells(*rows);
@@ -129,9 +130,12 @@ void TestPdfReport::exampleReport_data()
     QTest::addColumn<QString>("pageSizeName");
     QTest::addColumn<bool>("withChart");
 
-    QTest::newRow("A4") << "A4" << "(A4)" << true;
-    QTest::newRow("Letter") << "Letter" << "(letter)" << true;
-    QTest::newRow("A4 without a chart") << "A4" << "(A4)" << false;
+    QTest::newRow("A4") << "A4"
+                        << "(A4)" << true;
+    QTest::newRow("Letter") << "Letter"
+                            << "(letter)" << true;
+    QTest::newRow("A4 without a chart") << "A4"
+                                        << "(A4)" << false;
 }
 
 // The example report fits on one page: the heading, the chart, then the whole table.
@@ -149,8 +153,8 @@ void TestPdfReport::exampleReport()
     const QSizeF chartSize = chart.control.chart()->size();
 
     const QPageSize pageSize(paper == QLatin1String("A4") ? QPageSize::A4 : QPageSize::Letter);
-    const std::optional<QByteArray> bytes =
-        pdfReport(reportOf(reportPath, table), withChart ? chart.control.chart() : nullptr, pageSize);
+    const std::optional<QByteArray> bytes = pdfReport(reportOf(reportPath, table),
+                                                      withChart ? chart.control.chart() : nullptr, pageSize);
     QVERIFY(bytes);
     QCOMPARE(chart.control.chart()->size(), chartSize);
     const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
@@ -163,9 +167,10 @@ void TestPdfReport::exampleReport()
     const QStringList pages = PdfTools::pageTexts(pdf);
     QCOMPARE(pages.size(), 1);
     const QString &text = pages[0];
-    for (const QString &expected : {QStringLiteral("cut-fill.txt"), QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath()),
-                                    QStringLiteral("End Column 1: 20"), QStringLiteral("End Column 2: 35"),
-                                    QStringLiteral("Date: 2024-03-14"), QStringLiteral("Tarvel 1.1.0")})
+    for (const QString &expected :
+         {QStringLiteral("cut-fill.txt"), QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath()),
+          QStringLiteral("End Column 1: 20"), QStringLiteral("End Column 2: 35"), QStringLiteral("Date: 2024-03-14"),
+          QStringLiteral("Tarvel 1.1.0")})
         QVERIFY2(text.contains(expected), qPrintable(expected));
     QVERIFY(!text.contains(QStringLiteral("Warnings")));
 
@@ -177,7 +182,8 @@ void TestPdfReport::exampleReport()
     // Drawn as lines and text, not as a picture: the only images are the chart's point markers.
     // Its series, the one thing in colour, spans most of the page's width.
     for (const QSize &image : PdfTools::imageSizes(pdf))
-        QVERIFY2(image.width() <= 64 && image.height() <= 64, qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+        QVERIFY2(image.width() <= 64 && image.height() <= 64,
+                 qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
     const QImage rendered = PdfTools::renderPage(pdf, 1, m_dir.path());
     QVERIFY(!rendered.isNull());
     const Colour colour = colouredPixels(rendered);
