@@ -89,7 +89,7 @@ def tarvel_intervals(tarvel, path):
 
 
 def pandas_intervals(text):
-    """read_fwf with inferred column specs; its columns taken as depth, ">", depth, volumes."""
+    """read_fwf with the columns it infers from the gaps; its columns taken as depth, ">", depth, volumes."""
     frame = pd.read_fwf(io.StringIO("\n".join(divided_lines(text)) + "\n"), colspecs="infer", header=None,
                         dtype=str, keep_default_na=False)
     cells = [[str(c).strip() for c in row] for row in frame.itertuples(index=False)]
