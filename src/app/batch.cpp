@@ -278,7 +278,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     if (line.volumes)
         outputs.append({CommandLine::outputPath(*line.volumes, report), volumeTableCsv(table->rows)});
     if (line.totals) {
-        if (const auto *refusal = std::get_if<TotalsRefusal>(&table->totals))
+        if (const auto *refusal = std::get_if<VolumeRefusal>(&table->totals))
             return Refusal{refusal->text(), {}};
         outputs.append({CommandLine::outputPath(*line.totals, report),
                         TableText::csv(cutFillCells(table->rows, std::get<VolumeTotals>(table->totals)))});

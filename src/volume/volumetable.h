@@ -4,6 +4,7 @@
 #include "report/intervals.h"
 #include "report/intervalsource.h"
 #include "volume/exactsum.h"
+#include "volume/volumerefusal.h"
 #include "volume/volumetotals.h"
 
 #include <QList>
@@ -28,32 +29,8 @@ struct VolumeRow
     bool operator==(const VolumeRow &other) const { return depth == other.depth && volume == other.volume; }
 };
 
-// Row counters are 16-bit, so the volume table holds at most this many data rows.
-inline constexpr int MaxVolumeRows = 32766;
-
 // What a refused Calculate shows, whatever the reason.
 inline constexpr auto NoDataMessage = "No valid data in Grid !";
-
-// Why the volume table cannot be built, and the first row of the interval table that made it so
-// (0 where no row did).
-struct VolumeRefusal
-{
-    enum Reason {
-        NoIntervals,  // no accepted Fill Grid yet
-        TooManyRows,  // beyond MaxVolumeRows
-        NoVolume,     // neither a cut nor a fill volume
-        CutNotNumber, // the volume counted is not a number within the volume bounds
-        FillNotNumber,
-        TotalTooLarge, // the total after the row lies beyond the single range
-    };
-
-    Reason reason = NoIntervals;
-    int row = 0;
-
-    // "row 1: Cut Volume is not a number", in the words of the checks.
-    QString text() const;
-    bool operator==(const VolumeRefusal &) const = default;
-};
 
 // The volume rows, or none and the refusal.
 struct BuiltVolumes : std::optional<QList<VolumeRow>>

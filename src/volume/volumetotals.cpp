@@ -53,12 +53,6 @@ QString VolumeTotals::summary() const
     return QStringLiteral("cut %1, fill %2, net %3").arg(text(Cut, last), text(Fill, last), text(Net, last));
 }
 
-QString TotalsRefusal::text() const
-{
-    return cut ? QStringLiteral("row %1: Cut Volume is not a number").arg(row)
-               : QStringLiteral("row %1: Fill Volume is not a number").arg(row);
-}
-
 BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
 {
     VolumeTotals totals;
@@ -84,10 +78,10 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
         const IntervalRecord &record = intervals[i];
         Decimal volume;
         if (!read(record.CutVolume, volume))
-            return TotalsRefusal{int(i), true};
+            return VolumeRefusal{VolumeRefusal::CutNotNumber, int(i)};
         cuts[size_t(i - 1)] = scale.note(volume);
         if (!read(record.FillVolume, volume))
-            return TotalsRefusal{int(i), false};
+            return VolumeRefusal{VolumeRefusal::FillNotNumber, int(i)};
         fills[size_t(i - 1)] = scale.note(volume);
     }
 
@@ -158,16 +152,15 @@ QList<QStringList> cutFillCells(const QList<VolumeRow> &rows, const VolumeTotals
     return cells;
 }
 
-QList<ChartSeries> cutFillSeries(const QList<VolumeRow> &rows, const VolumeTotals &totals, const QLocale &locale)
+QList<ChartSeries> cutFillSeries(const ChartSeries &depths, const VolumeTotals &totals)
 {
-    if (totals.rowCount() != rows.size())
+    if (totals.rowCount() != depths.points.size())
         return {};
-    const DecimalReader reader(locale);
     QList<ChartSeries> series{{QStringLiteral("cut"), {}}, {QStringLiteral("fill"), {}}};
-    for (int k = 0; k < int(rows.size()); ++k) {
-        const std::optional<double> depth = reader.toDouble(rows[k].depth);
+    for (int k = 0; k < int(depths.points.size()); ++k) {
+        const ChartSeries::Point &depth = depths.points[k];
         for (const VolumeTotals::Column column : {VolumeTotals::Cut, VolumeTotals::Fill})
-            series[column].points.append({totals.number(column, k), depth, totals.text(column, k), rows[k].depth});
+            series[column].points.append({totals.number(column, k), depth.y, totals.text(column, k), depth.yText});
     }
     return series;
 }

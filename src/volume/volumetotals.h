@@ -3,6 +3,7 @@
 #include "common/chartseries.h"
 #include "common/decimals.h"
 #include "report/intervals.h"
+#include "volume/volumerefusal.h"
 
 #include <QHash>
 #include <QList>
@@ -17,19 +18,9 @@
 struct VolumeRow;
 class VolumeTotals;
 
-// Why there are no totals: the first row of the interval table whose volume does not read as the
-// volume table reads a volume (the fill beside a cut, which the volume table ignores).
-struct TotalsRefusal
-{
-    int row = 0;
-    bool cut = false;
-
-    // "row 4: Fill Volume is not a number", in the words of the checks.
-    QString text() const;
-    bool operator==(const TotalsRefusal &) const = default;
-};
-
-using BuiltTotals = std::variant<VolumeTotals, TotalsRefusal>;
+// The totals, or why there are none: the first row of the interval table whose volume does not
+// read as the volume table reads a volume (the fill beside a cut, which the volume table ignores).
+using BuiltTotals = std::variant<VolumeTotals, VolumeRefusal>;
 
 // The exact running sums of the cut volumes, of the fill volumes (every fill, also where a cut
 // stands beside it, which the volume table does not count) and of cut - fill, down to each row of
@@ -68,6 +59,7 @@ BuiltTotals buildVolumeTotals(const Intervals &intervals, const QLocale &locale)
 // then each row's depth and volume as the volume table shows them, and its three totals.
 QList<QStringList> cutFillCells(const QList<VolumeRow> &rows, const VolumeTotals &totals);
 
-// The chart's series "cut" and "fill": each row's total against its depth, read as the chart
-// reads depths; a depth that is not a number leaves a gap.
-QList<ChartSeries> cutFillSeries(const QList<VolumeRow> &rows, const VolumeTotals &totals, const QLocale &locale);
+// The chart's series "cut" and "fill": each row's total against its depth, the depths as the
+// volume chart's series `depths` (volumeChart) placed them; a depth that is not a number leaves
+// a gap.
+QList<ChartSeries> cutFillSeries(const ChartSeries &depths, const VolumeTotals &totals);

@@ -121,15 +121,15 @@ void TestVolumeTotals::refused()
     const Intervals intervals = volumes({"1/2", "3/m3"});
     QVERIFY(buildVolumeTable(intervals, QLocale::c()));
     const BuiltTotals built = buildVolumeTotals(intervals, QLocale::c());
-    QVERIFY(std::holds_alternative<TotalsRefusal>(built));
-    QCOMPARE(std::get<TotalsRefusal>(built).text(), QStringLiteral("row 2: Fill Volume is not a number"));
+    QVERIFY(std::holds_alternative<VolumeRefusal>(built));
+    QCOMPARE(std::get<VolumeRefusal>(built).text(), QStringLiteral("row 2: Fill Volume is not a number"));
 
     // Calculate keeps its table, with the refusal in place of the totals.
     FilledGrid filled;
     filled.intervals = intervals;
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(calculateVolumes(filled, QLocale::c()));
     QCOMPARE(table->rows.size(), 3);
-    QCOMPARE(std::get<TotalsRefusal>(table->totals).row, 2);
+    QCOMPARE(std::get<VolumeRefusal>(table->totals).row, 2);
 }
 
 void TestVolumeTotals::largestList()

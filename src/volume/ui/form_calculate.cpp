@@ -168,7 +168,7 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
 {
     if (!m_built)
         return;
-    if (const auto *refusal = std::get_if<TotalsRefusal>(&m_built->totals)) {
+    if (const auto *refusal = std::get_if<VolumeRefusal>(&m_built->totals)) {
         m_answer = QStringLiteral("no cut and fill totals: ") + refusal->text();
         showStatus();
         return;

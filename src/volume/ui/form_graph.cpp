@@ -62,7 +62,7 @@ void Form_Graph::showCutAndFill()
     ChartContent content = volumeChart(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}, locale());
     if (m_cutAndFill->isChecked() && m_table) {
         if (const auto *totals = std::get_if<VolumeTotals>(&m_table->totals))
-            content.series.append(cutFillSeries(m_table->rows, *totals, locale()));
+            content.series.append(cutFillSeries(content.series.constFirst(), *totals));
     }
     ChartCalc->setContent(content);
 }
