@@ -20,18 +20,6 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Without a window manager, X refuses a focus request older than another window's; each request
-// also brings a newer server time for the next, so a refused one is asked again.
-bool activated(QWidget *window)
-{
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        window->activateWindow();
-        if (QTest::qWaitForWindowActive(window, 1000))
-            return true;
-    }
-    return false;
-}
-
 // The program with the column ends 20 and 35 and cut-fill.txt divided, its window shown.
 struct Divided : StartedProgram
 {
@@ -49,7 +37,21 @@ struct Divided : StartedProgram
         return GridTarvel()->rows() == 24; // the header, 22 intervals and the closing record
     }
 
+    // "Calculate" and then "Graph": the volume window and the chart window, both open.
+    bool graphShown()
+    {
+        volumes = calculate();
+        if (!volumes)
+            return false;
+        ComGraph(volumes)->click();
+        chart = program->graph.window();
+        return chart != nullptr;
+    }
+
     int line() const { return TextEdit()->textCursor().blockNumber() + 1; }
+
+    QPointer<Form_Calculate> volumes;
+    QPointer<Form_Graph> chart;
 };
 
 // The highlight's orange, as the chart draws it.
@@ -103,12 +105,10 @@ void TestLinks::keyboardInTheText()
 
     Divided s;
     QVERIFY(s.ready());
-    QPointer<Form_Calculate> volumes = s.calculate();
-    QVERIFY(volumes);
-    ComGraph(volumes)->click();
-    QPointer<Form_Graph> chart = s.program->graph.window();
-    QVERIFY(chart);
-    QVERIFY(activated(s.window.get()));
+    QVERIFY(s.graphShown());
+    const QPointer<Form_Calculate> &volumes = s.volumes;
+    const QPointer<Form_Graph> &chart = s.chart;
+    QVERIFY(activate(s.window.get()));
     s.TextEdit()->setFocus();
     for (const QKeyCombination key : std::as_const(keys))
         QTest::keyClick(s.TextEdit(), key.key(), key.keyboardModifiers());
@@ -131,13 +131,11 @@ void TestLinks::keyboardInTheTables()
     // moves the interval row, the line and the highlight.
     Divided s;
     QVERIFY(s.ready());
-    QPointer<Form_Calculate> volumes = s.calculate();
-    QVERIFY(volumes);
-    ComGraph(volumes)->click();
-    QPointer<Form_Graph> chart = s.program->graph.window();
-    QVERIFY(chart);
+    QVERIFY(s.graphShown());
+    const QPointer<Form_Calculate> &volumes = s.volumes;
+    const QPointer<Form_Graph> &chart = s.chart;
 
-    QVERIFY(activated(s.window.get()));
+    QVERIFY(activate(s.window.get()));
     FlexGrid *intervals = s.GridTarvel();
     intervals->setFocus();
     QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {},
@@ -150,7 +148,7 @@ void TestLinks::keyboardInTheTables()
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
 
     // Activated, the volume window builds its table anew, which leaves no row chosen.
-    QVERIFY(activated(volumes));
+    QVERIFY(activate(volumes));
     FlexGrid *grid = GridCalc(volumes);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(4, 0)).center());
     QTest::keyClick(grid, Qt::Key_Down);
@@ -168,14 +166,13 @@ void TestLinks::clickOnAPointMovesTheHighlight()
     // the orange highlight leaves the point chosen before and stands on the clicked one.
     Divided s;
     QVERIFY(s.ready());
-    QPointer<Form_Calculate> volumes = s.calculate();
-    QVERIFY(volumes);
-    ComGraph(volumes)->click();
-    QPointer<Form_Graph> chart = s.program->graph.window();
-    QVERIFY(chart && QTest::qWaitForWindowExposed(chart));
+    QVERIFY(s.graphShown());
+    const QPointer<Form_Calculate> &volumes = s.volumes;
+    const QPointer<Form_Graph> &chart = s.chart;
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
     ChartControl *control = ChartCalc(chart);
 
-    QVERIFY(activated(s.window.get()));
+    QVERIFY(activate(s.window.get()));
     const QTextBlock block = s.TextEdit()->document()->findBlockByNumber(3);
     QTest::mouseClick(s.TextEdit()->viewport(), Qt::LeftButton, {},
                       s.TextEdit()->cursorRect(QTextCursor(block)).center() + QPoint(3, 0));
@@ -197,7 +194,7 @@ void TestLinks::clickOnAPointMovesTheHighlight()
         QTest::qWait(100);
         return chart->screen()->grabWindow(chart->winId()).toImage();
     };
-    QVERIFY(activated(chart));
+    QVERIFY(activate(chart));
     const QImage before = picture();
     QVERIFY2(orangeAt(before, inWindow(5)), "the highlight stands on row 6's point");
     QVERIFY(!orangeAt(before, inWindow(15)));
