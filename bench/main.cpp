@@ -38,10 +38,10 @@
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
-#include "volume/depthprofile.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/pdfreport.h"
+#include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include "support/controls.h"
@@ -454,45 +454,40 @@ void printParts(const QString &path, int runs)
             fail(QStringLiteral("the division was refused"));
     });
     const Division division = std::get<Division>(divideReport(text, BenchReports::ColEnd1, BenchReports::ColEnd2));
+    const QLocale locale;
+    const Timings numbers = measure(runs, {}, [&] { IntervalNumbers(division.intervals, locale); });
+    const IntervalNumbers read(division.intervals, locale);
     const Timings checks = measure(runs, {}, [&] {
-        if (IntervalChecks(division.intervals, QLocale()).intervalCount() != largestLines)
+        if (IntervalChecks(division.intervals, read).intervalCount() != largestLines)
             fail(QStringLiteral("the checks saw another list"));
     });
     const Timings cuts = measure(runs, {},
                                  [&] { ColumnChecks::findCuts(text, BenchReports::ColEnd1, BenchReports::ColEnd2); });
     s.ComFillGrid()->click();
     settle();
-    const QLocale locale;
-    const Timings volumes = measure(runs, {}, [&] {
-        if (!buildVolumeTable(s.program->model.intervals(), locale))
-            fail(QStringLiteral("the volume table could not be built"));
-    });
-    const Timings totals = measure(runs, {}, [&] {
-        if (!std::holds_alternative<VolumeTotals>(buildVolumeTotals(s.program->model.intervals(), locale)))
-            fail(QStringLiteral("the cut and fill totals could not be built"));
+    const std::shared_ptr<const FilledGrid> filled = s.program->model.filled();
+    const Timings ledger = measure(runs, {}, [&] {
+        if (!std::holds_alternative<VolumeLedger>(VolumeLedger::build(filled->intervals, filled->numbers)))
+            fail(QStringLiteral("the volume ledger could not be built"));
     });
     s.Com_Calculate()->click();
     if (!waitFor([&] { return s.volumeWindow() && GridCalc(s.volumeWindow())->rows() == largestLines + 2; }))
         fail(QStringLiteral("the volume window did not build its table"));
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
-    const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
-    const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
-    // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so the
-    // closing record's depth is no number and the whole table gives no answers; the rows above
-    // it, which cost the same to answer, do.
-    VolumeTable answered = *table;
-    answered.rows.removeLast();
-    if (!answered.counted.terms.empty())
-        answered.counted.terms.pop_back();
-    else if (!answered.counted.values.empty())
-        answered.counted.values.pop_back();
-    const Timings profile = measure(runs, {}, [&] { DepthProfile::of(answered, locale); });
-    const DepthProfile::Built built = DepthProfile::of(answered, locale);
-    if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
+    const Timings chartContents = measure(runs, {}, [&] { ChartTable(table).content(); });
+    const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(ChartTable(table), s.services); });
+    // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
+    // no numbers and the whole table gives no answers; the rows above them, which cost the same to
+    // answer, do.
+    Intervals above = filled->intervals.first(9999);
+    above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
+    const VolumeLedger answered = std::get<VolumeLedger>(
+        VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));
+    if (const auto &refusal = answered.answersRefusal())
         fail(QStringLiteral("no answers between the depths: ") + refusal->text());
-    const DepthProfile &prepared = std::get<DepthProfile>(built);
+    const double middle = (*answered.depthNumber(0) + *answered.depthNumber(answered.rowCount() - 1)) / 2;
     const Timings answer = measure(runs, {}, [&] {
-        if (!prepared.volumeAt((prepared.firstDepth() + prepared.lastDepth()) / 2))
+        if (!std::holds_alternative<DepthAnswer>(answered.volumeAt(middle)))
             fail(QStringLiteral("no volume between the first and the last depth"));
     });
 
@@ -500,14 +495,13 @@ void printParts(const QString &path, int runs)
                 runs);
     printTimes("text area to report text (TextArea::text)", textRead);
     printTimes("division (divideReport)", divide);
+    printTimes("numbers read once (IntervalNumbers)", numbers);
     printTimes("interval checks (IntervalChecks)", checks);
     printTimes("column-end cuts (ColumnChecks::findCuts)", cuts);
-    printTimes("volume table (buildVolumeTable)", volumes);
-    printTimes("cut, fill and net totals (buildVolumeTotals)", totals);
-    printTimes("chart table (chartTableOf)", chartTable);
+    printTimes("volume ledger: table, totals, depths (VolumeLedger::build)", ledger);
+    printTimes("chart content (ChartTable::content)", chartContents);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
-    printTimes("depths and totals prepared for answers (DepthProfile::of)", profile);
-    printTimes("an answer at a depth (DepthProfile::volumeAt)", answer);
+    printTimes("an answer at a depth (VolumeLedger::volumeAt)", answer);
 }
 
 // "Suggest column ends" on the largest report: the suggestion read off the whole text.
@@ -524,16 +518,19 @@ Timings measureSuggestion(const QString &path, int runs)
 // window builds it, written into memory. Also the table alone, for where the time goes.
 Timings measurePdfReport(const QString &path, int runs)
 {
-    const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
-    std::optional<QList<VolumeRow>> rows;
-    if (std::holds_alternative<Division>(intervals))
-        rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale());
-    if (!rows)
+    auto filled = fillGrid(readReportFile(path).text, path, BenchReports::ColEnd1, BenchReports::ColEnd2, QLocale());
+    std::shared_ptr<const VolumeTable> table;
+    if (const auto *grid = std::get_if<FilledGrid>(&filled)) {
+        const auto volumes = calculateVolumes(*grid);
+        if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&volumes))
+            table = *built;
+    }
+    if (!table)
         fail(QStringLiteral("the volume table could not be built"));
     const PdfReport report{
-        path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeTableCells(*rows), {}};
+        path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeCells(table->ledger), {}};
     ChartControl chart;
-    chart.setData(chartTableOf(*rows));
+    chart.setData(ChartTable(table));
     chart.resize(377, 313);
     chart.show();
     settle();

@@ -175,6 +175,13 @@ QString referenceTenths(const Fixed &total, const QLocale &locale)
     return QString::fromStdString((minus ? "-" : "") + whole) + locale.decimalPoint() + QLatin1Char(tenth);
 }
 
+// A row of the volume table: its depth and volume texts.
+struct VolumeRow
+{
+    QString depth;
+    QString volume;
+};
+
 std::optional<QList<VolumeRow>> referenceTable(const Intervals &intervals, const QLocale &locale)
 {
     if (intervals.size() < 2 || intervals.size() - 1 > MaxVolumeRows)
@@ -197,15 +204,16 @@ std::optional<QList<VolumeRow>> referenceTable(const Intervals &intervals, const
 
 void checkTable(const Intervals &intervals, const QLocale &locale)
 {
-    const std::optional<QList<VolumeRow>> table = buildVolumeTable(intervals, locale);
+    const auto built = VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale));
+    const VolumeLedger *table = std::get_if<VolumeLedger>(&built);
     const std::optional<QList<VolumeRow>> expected = referenceTable(intervals, locale);
-    FUZZ_CHECK_EQUAL(table.has_value(), expected.has_value());
+    FUZZ_CHECK_EQUAL(table != nullptr, expected.has_value());
     if (!table)
         return;
-    FUZZ_CHECK_EQUAL(table->size(), intervals.size() - 1);
-    for (qsizetype k = 0; k < table->size(); ++k) {
-        FUZZ_CHECK_EQUAL(table->at(k).depth, intervals[k + 1].InitialDepth);
-        FUZZ_CHECK_EQUAL(table->at(k).volume, expected->at(k).volume);
+    FUZZ_CHECK_EQUAL(qsizetype(table->rowCount()), intervals.size() - 1);
+    for (int k = 0; k < table->rowCount(); ++k) {
+        FUZZ_CHECK_EQUAL(table->depthText(k), intervals[k + 1].InitialDepth);
+        FUZZ_CHECK_EQUAL(table->volumeText(k), expected->at(k).volume);
     }
 }
 

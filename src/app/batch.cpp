@@ -4,6 +4,7 @@
 #include "columns/columnchecks.h"
 #include "columns/columnsettings.h"
 #include "columns/columnsuggestion.h"
+#include "columns/endwarnings.h"
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
@@ -14,9 +15,8 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
-#include "volume/depthprofile.h"
 #include "volume/ui/pdfreport.h"
-#include "volume/volumechart.h"
+#include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include <QDate>
@@ -136,18 +136,6 @@ std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &m
     return CommandLine::Ends{ends.colEnd1, ends.colEnd2};
 }
 
-// The interval table as the main window shows it after Fill Grid: its header row, then one row
-// per element from the first interval to the closing record.
-QList<QStringList> intervalTable(const Intervals &intervals)
-{
-    QList<QStringList> rows;
-    rows.reserve(intervals.size());
-    rows.append(intervalTableHeader());
-    for (qsizetype k = 1; k < intervals.size(); ++k)
-        rows.append(intervalTableRow(intervals[k]));
-    return rows;
-}
-
 struct Output
 {
     QString path;
@@ -173,37 +161,55 @@ ReportRead readBatchReport(const QString &report)
     return readReport(in);
 }
 
-// The "depth,volume" lines of --at, then those of --depth-of, each in the order given; or why
-// there are none: a table whose depths give no answers, or a depth or a volume without one.
-std::variant<QByteArray, QString> answerLines(const CommandLine &line, const VolumeTable &table)
+// The outputs a command line asks for, in the order they are made.
+enum class Made { Intervals, Volumes, Totals, Answers, Chart, Pdf };
+
+QList<std::pair<Made, QString>> askedOutputs(const CommandLine &line)
 {
-    const DepthProfile::Built built = DepthProfile::of(table, QLocale());
-    if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
-        return refusal->text();
-    const DepthProfile &profile = std::get<DepthProfile>(built);
-    const DecimalReader reader(QLocale::c());
-    QList<QStringList> rows;
-    for (const QString &depth : line.atDepths) {
-        Decimal number;
-        reader.read(depth, number);
-        const std::optional<DepthAnswer> answer = profile.volumeAt(number);
-        if (!answer)
-            return profile.noVolumeText(depth);
-        rows.append({answer->depth, answer->volume});
+    QList<std::pair<Made, QString>> asked;
+    for (const auto &[made, name] : {std::pair{Made::Intervals, &line.intervals},
+                                     std::pair{Made::Volumes, &line.volumes}, std::pair{Made::Totals, &line.totals}}) {
+        if (*name)
+            asked.append({made, **name});
     }
-    for (const QString &volume : line.depthOfVolumes) {
-        Decimal number;
-        reader.read(volume, number);
-        const std::optional<DepthAnswer> answer = profile.depthOf(number);
-        if (!answer)
-            return profile.neverReachedText(volume);
-        rows.append({answer->depth, answer->volume});
+    if (!line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty())
+        asked.append({Made::Answers, QLatin1String(CommandLine::StandardOutput)});
+    for (const auto &[made, name] : {std::pair{Made::Chart, &line.chart}, std::pair{Made::Pdf, &line.pdf}}) {
+        if (*name)
+            asked.append({made, **name});
     }
-    return TableText::csv(rows);
+    return asked;
 }
 
-// Everything one report gives, before anything is written; with --checks, also the warnings of
-// the checks, as far as the report was read and divided.
+// The warnings of the checks, in the words of --checks: what loading lost, what the column ends
+// cut with the ends the report's own lines suggest, then the problems of the intervals.
+QStringList checkWarnings(const ReportRead &read, const FilledGrid *filled, const IntervalOrigin &origin, bool given)
+{
+    QStringList warnings;
+    if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
+        warnings.append(split);
+    EndWarnings ends({origin.colEnd1, origin.colEnd2}, origin.cuts, origin.tabs);
+    // Given ends that cut lines: the ends that the report's own lines suggest, as the sign does.
+    if (given && ends.cutsLines())
+        ends.offer(ColumnSuggestion::suggest(read.text));
+    warnings += ends.checkLines();
+    if (filled)
+        warnings += filled->source.checks.warnings();
+    return warnings;
+}
+
+// "3 warnings, the first: row 4 has both volumes (fill not counted); --checks lists them".
+QString warningsLine(const QStringList &warnings)
+{
+    const QString counted = warnings.size() == 1 ? QStringLiteral("1 warning: %1").arg(warnings.constFirst())
+                                                 : QStringLiteral("%1 warnings, the first: %2")
+                                                       .arg(warnings.size())
+                                                       .arg(warnings.constFirst());
+    return counted + QStringLiteral("; --checks lists them");
+}
+
+// Everything one report gives, before anything is written, and the warnings of its checks, as far
+// as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
                                                  std::optional<CommandLine::Ends> given, QStringList &warnings)
 {
@@ -224,92 +230,88 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     const CommandLine::Ends ends = given.value_or(CommandLine::Ends{suggestion.end1, suggestion.end2});
     // Standard input is no report file.
     const QString reportPath = report != QLatin1String(CommandLine::StandardInput) ? report : QString();
-    const bool checked = line.checks || line.pdf;
-    auto result = fillGrid(read.text, reportPath, ends.colEnd1, ends.colEnd2, QLocale(),
-                           checked ? FillGridChecks::Run : FillGridChecks::Skip);
-    if (line.checks) {
-        // As far as the report was divided: the column ends' warnings stand without a division.
-        IntervalSource source;
-        if (const auto *filled = std::get_if<FilledGrid>(&result))
-            source = filled->source;
-        else
-            source.origin = IntervalOrigin{reportPath, read.text, ends.colEnd1, ends.colEnd2, {}};
-        warnings = source.warnings();
-        // Given ends that cut lines: after the column ends' warnings, the ends that the report's
-        // own lines suggest, as the sign does.
-        const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(read.text, ends.colEnd1, ends.colEnd2);
-        if (given && (cuts[0].count > 0 || cuts[1].count > 0)) {
-            suggestion = ColumnSuggestion::suggest(read.text);
-            const qsizetype after = (cuts[0].count > 0) + (cuts[1].count > 0)
-                                    + (ColumnChecks::findTabs(read.text).count > 0);
-            if (suggestion.found() && (suggestion.end1 != ends.colEnd1 || suggestion.end2 != ends.colEnd2))
-                warnings.insert(
-                    after, QStringLiteral("--ends %1,%2 divides every line").arg(suggestion.end1).arg(suggestion.end2));
-        }
-        // What loading lost, as the window's status line says it.
-        if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
-            warnings.prepend(split);
+    auto result = fillGrid(read.text, reportPath, ends.colEnd1, ends.colEnd2, QLocale());
+    FilledGrid *filled = std::get_if<FilledGrid>(&result);
+    // As far as the report was divided: the column ends' warnings stand without a division.
+    IntervalOrigin refusedOrigin;
+    if (!filled) {
+        refusedOrigin.colEnd1 = ends.colEnd1;
+        refusedOrigin.colEnd2 = ends.colEnd2;
+        refusedOrigin.cuts = ColumnChecks::findCuts(read.text, ends.colEnd1, ends.colEnd2);
+        refusedOrigin.tabs = ColumnChecks::findTabs(read.text);
     }
-    if (const auto *refusal = std::get_if<FillGridRefusal>(&result))
-        return Refusal{refusalMessage(*refusal), {}};
-    FilledGrid &filled = std::get<FilledGrid>(result);
-    // Of what is made from here on, only the PDF report reads the text again (its warnings): for
-    // the other outputs a large report's text goes now instead of being held to the end.
+    warnings = checkWarnings(read, filled, filled ? filled->source.origin : refusedOrigin, given.has_value());
+    if (!filled)
+        return Refusal{refusalMessage(std::get<FillGridRefusal>(result)), {}};
+    // Nothing made from here on reads the text again: a large report's text goes now instead of
+    // being held to the end.
     read.text = QString();
-    if (!line.pdf)
-        filled.source.origin.text = QString();
+    filled->source.origin.text = QString();
 
+    // Calculate, once, for the first output that needs it.
+    std::optional<std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>> volumes;
+    const auto table = [&]() -> std::variant<std::shared_ptr<const VolumeTable>, Refusal> {
+        if (!volumes) {
+            volumes = calculateVolumes(*filled);
+            // What is made from here on needs the ledger alone, which shares the depth texts.
+            filled->intervals = Intervals();
+        }
+        if (const auto *refusal = std::get_if<VolumeRefusal>(&*volumes))
+            return Refusal{withReason(QLatin1String(NoDataMessage), refusal->text()), {}};
+        return std::get<std::shared_ptr<const VolumeTable>>(*volumes);
+    };
+    std::optional<DepthChart> chart;
     QList<Output> outputs;
-    if (line.intervals)
-        outputs.append(
-            {CommandLine::outputPath(*line.intervals, report), TableText::csv(intervalTable(filled.intervals))});
-    const bool answers = !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
-    if (!line.volumes && !line.totals && !answers && !line.chart && !line.pdf)
-        return outputs;
-
-    const bool extras = line.totals || answers || line.pdf;
-    const auto volumes = calculateVolumes(filled, QLocale(), extras ? VolumeExtras::Build : VolumeExtras::Skip);
-    if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
-        return Refusal{QLatin1String(NoDataMessage), {}};
-    // What is made from here on needs the volume table alone, which shares the depth texts: the
-    // rest of the list goes now, so that a large report does not hold it twice over.
-    filled.intervals = Intervals();
-    const auto table = std::get<std::shared_ptr<const VolumeTable>>(volumes);
-    if (line.volumes)
-        outputs.append({CommandLine::outputPath(*line.volumes, report), volumeTableCsv(table->rows)});
-    if (line.totals) {
-        if (const auto *refusal = std::get_if<VolumeRefusal>(&table->totals))
-            return Refusal{refusal->text(), {}};
-        outputs.append({CommandLine::outputPath(*line.totals, report),
-                        TableText::csv(cutFillCells(table->rows, std::get<VolumeTotals>(table->totals)))});
-    }
-    if (answers) {
-        const std::variant<QByteArray, QString> lines = answerLines(line, *table);
-        if (const auto *refusal = std::get_if<QString>(&lines))
-            return Refusal{*refusal, {}};
-        outputs.append({QLatin1String(CommandLine::StandardOutput), std::get<QByteArray>(lines)});
-    }
-    if (!line.chart && !line.pdf)
-        return outputs;
-
-    // The chart as the chart window shows it, its export writes it and the PDF report draws it.
-    DepthChart chart;
-    chart.setContent(volumeChart(table->rows, QLocale()), QLocale());
-    if (line.chart) {
-        const QString path = CommandLine::outputPath(*line.chart, report);
-        const std::optional<QByteArray> picture = ChartExport::chartImage(&chart, line.chartSize,
-                                                                          ChartExport::formatOf(path));
-        if (!picture)
-            return Refusal{SaveError, path};
-        outputs.append({path, *picture});
-    }
-    if (line.pdf) {
-        const QString path = CommandLine::outputPath(*line.pdf, report);
-        const std::optional<QByteArray> pdf = pdfReport(pdfReportOf(*table, QDate::currentDate()), &chart,
-                                                        pageSizeFor(QLocale()));
-        if (!pdf)
-            return Refusal{SaveError, path};
-        outputs.append({path, *pdf});
+    for (const auto &[made, name] : askedOutputs(line)) {
+        const QString path = made == Made::Answers ? name : CommandLine::outputPath(name, report);
+        if (made == Made::Intervals) {
+            outputs.append({path, intervalsCsv(filled->intervals)});
+            continue;
+        }
+        const auto calculated = table();
+        if (const auto *refusal = std::get_if<Refusal>(&calculated))
+            return *refusal;
+        const VolumeTable &volumeTable = *std::get<std::shared_ptr<const VolumeTable>>(calculated);
+        const VolumeLedger &ledger = volumeTable.ledger;
+        switch (made) {
+        case Made::Intervals:
+            break;
+        case Made::Volumes:
+            outputs.append({path, volumesCsv(ledger)});
+            break;
+        case Made::Totals: {
+            const auto csv = totalsCsv(ledger);
+            if (const auto *refusal = std::get_if<VolumeRefusal>(&csv))
+                return Refusal{refusal->text(), {}};
+            outputs.append({path, std::get<QByteArray>(csv)});
+            break;
+        }
+        case Made::Answers: {
+            const auto lines = answersCsv(ledger, line.atDepths, line.depthOfVolumes, DecimalReader(QLocale::c()));
+            if (const auto *refusal = std::get_if<QString>(&lines))
+                return Refusal{*refusal, {}};
+            outputs.append({path, std::get<QByteArray>(lines)});
+            break;
+        }
+        case Made::Chart:
+        case Made::Pdf: {
+            // The chart as the chart window shows it, its export writes it and the PDF report draws
+            // it.
+            if (!chart) {
+                chart.emplace();
+                chart->setContent(chartContent(&ledger), QLocale());
+            }
+            const std::optional<QByteArray> bytes = made == Made::Chart
+                                                        ? ChartExport::chartImage(&*chart, line.chartSize,
+                                                                                  ChartExport::formatOf(path))
+                                                        : pdfReport(pdfReportOf(volumeTable, QDate::currentDate()),
+                                                                    &*chart, pageSizeFor(QLocale()));
+            if (!bytes)
+                return Refusal{SaveError, path};
+            outputs.append({path, *bytes});
+            break;
+        }
+        }
     }
     return outputs;
 }
@@ -351,8 +353,14 @@ int runBatch(const CommandLine &line)
         messages.progress(k, line.reports.size(), label);
         QStringList warnings;
         const auto made = makeOutputs(line, report, ends, warnings);
-        for (const QString &warning : std::as_const(warnings))
-            messages.say(label, warning);
+        if (line.checks) {
+            for (const QString &warning : std::as_const(warnings))
+                messages.say(label, warning);
+        } else if (!warnings.isEmpty()) {
+            // Without --checks a report's warnings are counted in a line, so that none passes
+            // unseen; the exit status stays as it is.
+            messages.say(label, warningsLine(warnings));
+        }
         if (const auto *refusal = std::get_if<Refusal>(&made)) {
             messages.say(refusal->path.isEmpty() ? label : refusal->path, refusal->message);
             refused = true;

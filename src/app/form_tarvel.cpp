@@ -5,6 +5,7 @@
 #include "columns/columnchecks.h"
 #include "columns/columnlayout.h"
 #include "columns/columnsettings.h"
+#include "columns/endwarnings.h"
 #include "columns/ui/columnends.h"
 #include "columns/ui/markerdrag.h"
 #include "common/appinfo.h"
@@ -439,20 +440,16 @@ void Form_Tarvel::runChecks()
     m_checkPending = false;
     const QString text = TextEdit->text();
     const std::array<int, 2> ends{m_columns->ColEnd(1), m_columns->ColEnd(2)};
-    const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, ends[0], ends[1]);
-    // Tabs concern the whole division, which starts at End Column 1: its sign tells of them.
-    const QString tabs = ColumnChecks::tabWarning(ColumnChecks::findTabs(text));
+    EndWarnings warnings(text, ends[0], ends[1]);
     // Where an end cuts lines of the report as loaded, its sign offers the ends that cut none.
-    QString hint;
-    if (m_loadSuggestion && m_loadSuggestion->found()
-        && (m_loadSuggestion->end1 != ends[0] || m_loadSuggestion->end2 != ends[1]))
-        hint = ColumnSuggestion::hintText(SuggestKey.toString(QKeySequence::NativeText), *m_loadSuggestion);
-    for (int i : {1, 2}) {
-        const QString cut = ColumnChecks::cutWarning(i, ends[i - 1], cuts[i - 1]);
-        SignCol[i - 1]->setWarning(
-            ColumnChecks::signText({cut, cut.isEmpty() ? QString() : hint, i == 1 ? tabs : QString(),
-                                    ColumnChecks::notAppliedWarning(i, m_columns->boxText(i), ends[i - 1])}));
-    }
+    if (m_loadSuggestion)
+        warnings.offer(*m_loadSuggestion);
+    const std::array<QString, 2> signs = warnings.signTexts(
+        SuggestKey.toString(QKeySequence::NativeText),
+        {ColumnChecks::notAppliedWarning(1, m_columns->boxText(1), ends[0]),
+         ColumnChecks::notAppliedWarning(2, m_columns->boxText(2), ends[1])});
+    for (int i : {0, 1})
+        SignCol[i]->setWarning(signs[size_t(i)]);
     Status->setStatus(StatusTexts::mainStatus(m_said, m_program.model.origin().olderThan(text, ends[0], ends[1])));
 }
 

@@ -13,20 +13,15 @@ namespace {
 // A box may hold a long paste; the sign names only its start.
 constexpr qsizetype ShownBoxText = 12;
 
-bool cuts(const char16_t *line, qsizetype length, qsizetype end)
-{
-    return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
-}
-
 } // namespace
 
 std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
 {
     std::array<Cuts, 2> found;
     forEachDividedLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
-        if (cuts(begin, end - begin, colEnd1))
+        if (cutsLine(begin, end - begin, colEnd1))
             found[0].note(line);
-        if (cuts(begin, end - begin, colEnd2))
+        if (cutsLine(begin, end - begin, colEnd2))
             found[1].note(line);
         return true;
     });
@@ -35,7 +30,7 @@ std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2)
 
 std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int columnEnd)
 {
-    if (!cuts(line.utf16(), line.size(), columnEnd))
+    if (!cutsLine(line.utf16(), line.size(), columnEnd))
         return std::nullopt;
     qsizetype first = columnEnd - 1;
     while (first > 0 && line[first - 1] != u' ')

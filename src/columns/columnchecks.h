@@ -24,6 +24,12 @@ using Cuts = LineNumbers;
 // is no blank, as the division does not trim it). An end of 0 cuts nothing.
 std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2);
 
+// Whether the end cuts the line [line, line + length) so.
+inline bool cutsLine(const char16_t *line, qsizetype length, qsizetype end)
+{
+    return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
+}
+
 // Where the end falls inside a run of non-blank characters of one line: the run, as the index of
 // its first character and one past its last; nullopt when the end cuts the line nowhere.
 std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int columnEnd);

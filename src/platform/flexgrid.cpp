@@ -361,7 +361,8 @@ void FlexGrid::saveAsCsv()
                name + QStringLiteral(".csv"), QStringLiteral("csv")});
     if (!path)
         return;
-    if (!TableExport::saveCsv(m_model, *path))
+    const QByteArray csv = m_csvContent ? m_csvContent() : TableText::csv(TableExport::cells(m_model));
+    if (!SaveFile::write(*path, csv))
         m_services->message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 

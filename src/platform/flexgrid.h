@@ -119,6 +119,9 @@ public:
     void copyToClipboard();
     // Asks for a file name and writes the whole table as CSV; a failed write shows its message.
     void saveAsCsv();
+    // What "Save as CSV..." writes, where the grid's owner makes it: the same bytes as the
+    // command line writes of the table, not the cells as the grid happens to hold them.
+    void setCsvContent(std::function<QByteArray()> content) { m_csvContent = std::move(content); }
     // Adds an entry of the grid's owner to the context menu, after the grid's own ones, in the
     // order added. The owner keeps the action; a deleted one leaves the menu.
     void addMenuAction(QAction *action);
@@ -146,4 +149,5 @@ private:
     QList<int> m_colWidths;
     Services *m_services = nullptr;
     QList<QPointer<QAction>> m_menuActions;
+    std::function<QByteArray()> m_csvContent;
 };

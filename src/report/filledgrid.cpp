@@ -9,13 +9,16 @@ std::variant<FilledGrid, FillGridRefusal> fillGrid(const QString &text, const QS
     Division &division = std::get<Division>(divided);
     FilledGrid filled;
     filled.intervals = std::move(division.intervals);
+    filled.numbers = std::make_shared<const IntervalNumbers>(filled.intervals, locale);
     IntervalOrigin &origin = filled.source.origin;
     origin.reportPath = reportPath;
     origin.text = text;
     origin.colEnd1 = colEnd1;
     origin.colEnd2 = colEnd2;
     origin.sourceLines = std::move(division.sourceLines);
+    origin.cuts = division.cuts;
+    origin.tabs = division.tabs;
     if (checks == FillGridChecks::Run)
-        filled.source.checks = IntervalChecks(filled.intervals, locale);
+        filled.source.checks = IntervalChecks(filled.intervals, *filled.numbers);
     return filled;
 }

@@ -16,7 +16,7 @@ struct ProblemCells
     Problem problem;
     std::array<bool, 4> columns;
 };
-constexpr std::array<ProblemCells, 9> Problems{{
+constexpr std::array<ProblemCells, 10> Problems{{
     {IntervalChecks::InitialNotNumber, {true, false, false, false}},
     {IntervalChecks::EndNotNumber, {false, true, false, false}},
     {IntervalChecks::EndNotBelowInitial, {true, true, false, false}},
@@ -26,6 +26,7 @@ constexpr std::array<ProblemCells, 9> Problems{{
     {IntervalChecks::NoVolume, {false, false, true, true}},
     {IntervalChecks::CutNotNumber, {false, false, true, false}},
     {IntervalChecks::FillNotNumber, {false, false, false, true}},
+    {IntervalChecks::FillTwoNumbers, {false, false, false, true}},
 }};
 
 // A depth of many characters is named by its start, so that a summary stays short.
@@ -45,58 +46,70 @@ IntervalChecks::IntervalChecks()
 }
 
 IntervalChecks::IntervalChecks(const Intervals &intervals, const QLocale &locale)
-    : m_intervals(intervals)
-    , m_locale(locale)
-    , m_reader(locale)
+    : IntervalChecks(intervals, IntervalNumbers(intervals, locale))
 {
+}
+
+IntervalChecks::IntervalChecks(const Intervals &intervals, const IntervalNumbers &numbers)
+    : m_intervals(intervals)
+    , m_locale(numbers.locale())
+    , m_reader(m_locale)
+    , m_elevations(numbers.direction() == IntervalNumbers::Direction::Up)
+{
+    using N = IntervalNumbers;
     m_problems.resize(intervals.size(), 0);
     const int count = intervalCount();
-    // The depths of two rows in turn; a row that starts where the one above ends holds the same
-    // text, which reads the same.
-    std::array<Decimal, 2> ends;
-    bool aboveEndRead = false;
+    // A depth is a number to the checks also where an answer could not carry it.
+    const auto isNumber = [&](int row, N::Field field) {
+        return numbers.state(row, field) == N::Read || numbers.state(row, field) == N::TooLong;
+    };
+    // -1, 0 or 1 as depth a lies before, at or after depth b in the report's direction.
+    const auto order = [&](int rowA, N::Field a, int rowB, N::Field b) {
+        int c;
+        if (numbers.isRead(rowA, a) && numbers.isRead(rowB, b)) {
+            c = ExactInt::compare(numbers.units(rowA, a), numbers.units(rowB, b));
+        } else {
+            // The rare depth of more digits than the units hold is compared as written.
+            Decimal x;
+            Decimal y;
+            m_reader.read(a == N::Initial ? intervals[rowA].InitialDepth : intervals[rowA].EndDepth, x);
+            m_reader.read(b == N::Initial ? intervals[rowB].InitialDepth : intervals[rowB].EndDepth, y);
+            c = compareDecimals(x, y);
+        }
+        return m_elevations ? -c : c;
+    };
     for (int row = 1; row <= count; ++row) {
         const IntervalRecord &record = intervals[row];
-        Decimal &end = ends[row % 2];
-        const Decimal &aboveEnd = ends[(row + 1) % 2];
-        Decimal initial;
-        bool initialRead;
-        if (row > 1 && record.InitialDepth == intervals[row - 1].EndDepth) {
-            initialRead = aboveEndRead;
-            initial = aboveEnd;
-        } else {
-            initialRead = m_reader.read(record.InitialDepth, initial);
-        }
-        const bool endRead = m_reader.read(record.EndDepth, end);
-
+        const bool initialRead = isNumber(row, N::Initial);
+        const bool endRead = isNumber(row, N::End);
         quint16 found = 0;
         if (!initialRead)
             found |= InitialNotNumber;
         if (!endRead)
             found |= EndNotNumber;
-        if (initialRead && endRead && compareDecimals(end, initial) <= 0)
+        if (initialRead && endRead && order(row, N::End, row, N::Initial) <= 0)
             found |= EndNotBelowInitial;
-        if (row > 1 && initialRead && aboveEndRead) {
-            const int order = compareDecimals(initial, aboveEnd);
-            found |= order > 0 ? Gap : order < 0 ? Overlap : 0;
+        if (row > 1 && initialRead && isNumber(row - 1, N::End)) {
+            const int o = order(row, N::Initial, row - 1, N::End);
+            found |= o > 0 ? Gap : o < 0 ? Overlap : 0;
         }
 
-        // Calculate takes the cut volume where there is one, else the fill volume.
         const bool cut = !record.CutVolume.isEmpty();
         const bool fill = !record.FillVolume.isEmpty();
+        const bool twoInFill = numbers.state(row, N::Fill) == N::TwoNumbers;
         if (cut && fill)
             found |= BothVolumes;
-        if (!cut && !fill) {
+        if (!cut && !fill)
             found |= NoVolume;
-        } else {
-            Decimal volume;
-            if (!m_reader.read(cut ? record.CutVolume : record.FillVolume, volume) || !isVolume(volume))
-                found |= cut ? CutNotNumber : FillNotNumber;
-        }
+        else if (cut && !numbers.isRead(row, N::Cut))
+            found |= CutNotNumber;
+        else if (!cut && !numbers.isRead(row, N::Fill))
+            found |= twoInFill ? FillTwoNumbers : FillNotNumber;
+        if (cut && twoInFill)
+            found |= FillTwoNumbers;
 
         m_problems[row] = found;
         m_warnings += std::popcount(unsigned(found));
-        aboveEndRead = endRead;
     }
 }
 
@@ -114,11 +127,8 @@ QString IntervalChecks::distance(int row) const
     m_reader.read(initialText, initial);
     m_reader.read(aboveText, above);
     // Written with the decimal separator of the depths, and as many places as they have.
-    const QString localePoint = m_locale.decimalPoint();
-    const bool localeWritten = localePoint != QLatin1String(".")
-                               && (initialText.contains(localePoint) || aboveText.contains(localePoint));
-    const QString point = localeWritten ? localePoint : QStringLiteral(".");
-    return decimalDistance(initial, above, std::max(initial.places, above.places), point);
+    return decimalDistance(initial, above, std::max(initial.places, above.places),
+                           IntervalNumbers::depthPointOf(m_locale, {initialText, aboveText}));
 }
 
 QString IntervalChecks::problemText(int row, Problem problem) const
@@ -129,7 +139,8 @@ QString IntervalChecks::problemText(int row, Problem problem) const
     case EndNotNumber:
         return QStringLiteral("row %1: End Depth is not a number").arg(row);
     case EndNotBelowInitial:
-        return QStringLiteral("row %1: End Depth is not greater than Initial Depth").arg(row);
+        return m_elevations ? QStringLiteral("row %1: End Depth is not less than Initial Depth").arg(row)
+                            : QStringLiteral("row %1: End Depth is not greater than Initial Depth").arg(row);
     case Gap:
         return QStringLiteral("row %1 starts %2 below row %3").arg(row).arg(distance(row)).arg(row - 1);
     case Overlap:
@@ -142,6 +153,13 @@ QString IntervalChecks::problemText(int row, Problem problem) const
         return QStringLiteral("row %1: Cut Volume is not a number: Calculate will refuse").arg(row);
     case FillNotNumber:
         return QStringLiteral("row %1: Fill Volume is not a number: Calculate will refuse").arg(row);
+    case FillTwoNumbers:
+        return countsCutVolume(m_intervals[row])
+                   ? QStringLiteral("row %1: Fill Volume holds two numbers: a third volume column falls into it")
+                         .arg(row)
+                   : QStringLiteral("row %1: Fill Volume holds two numbers: a third volume column falls into it: "
+                                    "Calculate will refuse")
+                         .arg(row);
     }
     return {};
 }

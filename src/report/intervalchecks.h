@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimals.h"
+#include "report/intervalnumbers.h"
 #include "report/intervals.h"
 
 #include <QList>
@@ -9,24 +10,27 @@
 #include <QStringList>
 
 // What the intervals of a Fill Grid hold that Calculate would refuse, or that would give a wrong
-// answer without a word: depths that are not numbers, run backwards, leave a gap to the row above
-// or overlap it, and volumes that are missing, doubled or not numbers. Each interval is checked
-// (the closing record only carries the last end depth and is left alone); numbers are read as
-// Calculate reads volumes. Rows are the rows of the interval table, element k of the list being
-// row k.
+// answer without a word: depths that are not numbers, run against the report's direction (the
+// first interval of some thickness sets it: depths that grow, or elevations that fall), leave a
+// gap to the row above or overlap it, and volumes that are missing, doubled or not numbers, or a
+// fill field that holds a further volume column. Each interval is checked (the closing record
+// only carries the last end depth and is left alone), from the numbers of the list as they were
+// read once for everything that computes with them. Rows are the rows of the interval table,
+// element k of the list being row k.
 class IntervalChecks
 {
 public:
     enum Problem : quint16 {
         InitialNotNumber = 1 << 0,
         EndNotNumber = 1 << 1,
-        EndNotBelowInitial = 1 << 2, // the End Depth is not greater than the Initial Depth
+        EndNotBelowInitial = 1 << 2, // the End Depth is not beyond the Initial Depth in the report's direction
         Gap = 1 << 3,                // starts below the End Depth of the row above
         Overlap = 1 << 4,            // starts above it
         BothVolumes = 1 << 5,        // Calculate counts the cut volume alone
         NoVolume = 1 << 6,
         CutNotNumber = 1 << 7, // the volume Calculate reads
         FillNotNumber = 1 << 8,
+        FillTwoNumbers = 1 << 9, // two numbers in the fill field: a further volume column
     };
 
     // How many warnings a summary names before it ends in ", …".
@@ -34,6 +38,8 @@ public:
 
     // The checks of no intervals: nothing to say.
     IntervalChecks();
+    IntervalChecks(const Intervals &intervals, const IntervalNumbers &numbers);
+    // The same, reading the numbers of the list here.
     IntervalChecks(const Intervals &intervals, const QLocale &locale);
 
     int intervalCount() const;
@@ -63,6 +69,7 @@ private:
     Intervals m_intervals; // a shared copy of the list checked
     QLocale m_locale;
     DecimalReader m_reader;
+    bool m_elevations = false;
     QList<quint16> m_problems; // one per element of the list
     int m_warnings = 0;
 };

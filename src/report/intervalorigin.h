@@ -1,8 +1,12 @@
 #pragma once
 
+#include "common/linenumbers.h"
+
 #include <QList>
 #include <QString>
 #include <QStringView>
+
+#include <array>
 
 // What the interval list was built from: the report file, the report text and the column ends
 // that the last accepted Fill Grid used, and the line of the text each interval was taken from.
@@ -14,6 +18,9 @@ struct IntervalOrigin
     int colEnd1 = 0;
     int colEnd2 = 0;
     QList<int> sourceLines; // of each element of the list, as the division gives them
+    // The lines of the text that each column end cuts, and those that hold a tab.
+    std::array<LineNumbers, 2> cuts;
+    LineNumbers tabs;
     // Counts the lists that accepted Fill Grids gave, a list equal to the one before counting
     // once: a table built from the list knows by it whether the list has changed since.
     int generation = 0;

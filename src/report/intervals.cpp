@@ -1,6 +1,8 @@
 #include "report/intervals.h"
 
+#include "columns/columnchecks.h"
 #include "common/dividedlines.h"
+#include "common/tabletext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,11 +124,18 @@ std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int
     // The limit counts the intervals made, not the blank lines skipped: the 16-bit numbers are
     // the list's element indices, and a skipped line takes no element.
     bool tooMany = false;
+    const bool anyTab = reportText.contains(u'\t');
     forEachIntervalLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
         if (intervals.size() - 1 == MaxProcessedLines) {
             tooMany = true;
             return false;
         }
+        for (int i : {0, 1}) {
+            if (ColumnChecks::cutsLine(begin, end - begin, i == 0 ? colEnd1 : colEnd2))
+                division.cuts[size_t(i)].note(line);
+        }
+        if (anyTab && QStringView(begin, end).contains(u'\t'))
+            division.tabs.note(line);
         IntervalRecord &record = intervals.emplaceBack();
         fillInterval(record, begin, end, end1, end2, intervals.at(intervals.size() - 2).EndDepth);
         division.sourceLines.append(line);
@@ -151,4 +160,19 @@ QStringList intervalTableHeader()
 QStringList intervalTableRow(const IntervalRecord &record)
 {
     return {record.InitialDepth, record.EndDepth, record.CutVolume, record.FillVolume};
+}
+
+QByteArray intervalsCsv(const Intervals &intervals)
+{
+    TableText::CsvWriter writer(intervals.size() * 24);
+    for (const QString &header : intervalTableHeader())
+        writer.field(header);
+    writer.endRecord();
+    for (qsizetype k = 1; k < intervals.size(); ++k) {
+        const IntervalRecord &record = intervals[k];
+        for (const QString *field : {&record.InitialDepth, &record.EndDepth, &record.CutVolume, &record.FillVolume})
+            writer.field(*field);
+        writer.endRecord();
+    }
+    return writer.bytes();
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "common/linenumbers.h"
+
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <variant>
 
 // One depth interval as the report states it; all four fields stay text.
@@ -37,10 +41,14 @@ QString refusalMessage(FillGridRefusal refusal);
 // What a division gives: the interval list, and beside it the line of the report text that each
 // element was taken from, counted from 1 as the text area counts its lines (blank lines, which
 // make no interval, count too); 0 for the placeholder and the closing record.
+// Beside them, found on the same pass over the lines, the lines that each column end cuts and
+// those that hold a tab, as ColumnChecks finds them.
 struct Division
 {
     Intervals intervals;
     QList<int> sourceLines;
+    std::array<LineNumbers, 2> cuts;
+    LineNumbers tabs;
 };
 
 // Divides every line of the report text that is followed by CR LF at the two column ends into
@@ -51,3 +59,6 @@ std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int
 // depth, cut volume, fill volume.
 QStringList intervalTableHeader();
 QStringList intervalTableRow(const IntervalRecord &record);
+// The interval table as CSV, as its "Save as CSV..." and --intervals write it: the header row, then
+// one row per element from the first interval to the closing record.
+QByteArray intervalsCsv(const Intervals &intervals);

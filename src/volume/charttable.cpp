@@ -1,39 +1,27 @@
 #include "volume/charttable.h"
 
+#include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
-#include <QtGlobal>
-
-ChartTable::ChartTable(int rows, int columns)
-    : m_rows(qMax(rows, 0))
-    , m_columns(qMax(columns, 0))
-    , m_cells(qsizetype(m_rows) * m_columns)
+ChartTable::ChartTable(std::shared_ptr<const VolumeTable> table)
+    : m_table(std::move(table))
+    , m_rows(m_table ? m_table->rowCount() + 1 : 2)
 {
 }
 
-const std::optional<QString> &ChartTable::cell(int row, int column) const
+std::optional<QString> ChartTable::cell(int row, int column) const
 {
-    // A cell outside the table reads as empty rather than touching memory it does not own.
-    static const std::optional<QString> none;
-    if (row < 1 || row > m_rows || column < 1 || column > m_columns)
-        return none;
-    return m_cells[qsizetype(row - 1) * m_columns + (column - 1)];
+    if (row < 1 || row > m_rows || column < 1 || column > 2)
+        return std::nullopt;
+    if (row == 1)
+        return column == 2 ? std::optional<QString>(QStringLiteral("depth")) : std::nullopt;
+    if (!m_table)
+        return QString();
+    const VolumeLedger &ledger = m_table->ledger;
+    return column == 1 ? ledger.volumeText(row - 2) : ledger.depthText(row - 2);
 }
 
-void ChartTable::setCell(int row, int column, const QString &text)
+ChartContent ChartTable::content(bool cutAndFill) const
 {
-    if (row < 1 || row > m_rows || column < 1 || column > m_columns)
-        return;
-    m_cells[qsizetype(row - 1) * m_columns + (column - 1)] = text;
-}
-
-ChartTable chartTableOf(const QList<VolumeRow> &rows)
-{
-    ChartTable table(int(rows.size()) + 1, 2);
-    table.setCell(1, 2, QStringLiteral("depth"));
-    for (int r = 0; r < rows.size(); ++r) {
-        table.setCell(r + 2, 1, rows[r].volume);
-        table.setCell(r + 2, 2, rows[r].depth);
-    }
-    return table;
+    return chartContent(m_table ? &m_table->ledger : nullptr, cutAndFill);
 }

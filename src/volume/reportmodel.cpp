@@ -30,7 +30,7 @@ void ReportModel::setFilled(FilledGrid filled)
 ReportModel::Volumes ReportModel::volumes()
 {
     if (!m_volumes)
-        m_volumes = calculateVolumes(*m_filled, QLocale());
+        m_volumes = calculateVolumes(*m_filled);
     return *m_volumes;
 }
 

@@ -69,6 +69,8 @@ Q_DECLARE_METATYPE(Feed)
 namespace {
 
 const QString Hint = QStringLiteral("Try 'tarvel --help' for more information.\n");
+// How the line that counts a report's warnings without --checks ends.
+constexpr auto WarningsLine = "; --checks lists them\n";
 
 // Two intervals at the column ends 20 and 35, between lines without ">" that loading drops.
 const QByteArray GoodReport = "Page 1\r\n"
@@ -102,6 +104,10 @@ const QByteArray BadFillReport = "0.00 > 2.50              12.40       m3\r\n";
 // Depths that run back up: no answers between them.
 const QByteArray BackwardsReport = "2.50 > 5.00              12.40\r\n"
                                    "0.00 > 2.50               1.00\r\n";
+// A gap between two intervals at the column ends 11 and 20.
+const QByteArray GapReport = "0.00 > 1.00  10.00\r\n1.50 > 2.00  10.00\r\n";
+// Elevations that fall, at the column ends 16 and 25.
+const QByteArray ElevationsReport = "120.00 > 119.75   10.0\r\n119.75 > 119.50   20.0\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
 const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
 const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
@@ -466,7 +472,7 @@ void TestCommandLine::commandLines_data()
     const QString saveMissing = QStringLiteral(": There is an error saving the file ! (No such file or directory)\n");
     const QString saveFolder = QStringLiteral(": There is an error saving the file ! (Is a directory)\n");
     const QString colsNok = QStringLiteral(": Value cols NOK : Column 1 is bigger then Column 2 !\n");
-    const QString noData = QStringLiteral(": No valid data in Grid !\n");
+    const QString noData = QStringLiteral(": No valid data in Grid ! (row 1 has no volume)\n");
 
     QTest::newRow("a good report, both tables, an earlier file replaced")
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/vol.csv", "%IN%/good.txt"}
@@ -500,7 +506,29 @@ void TestCommandLine::commandLines_data()
         << QStringLiteral("%IN%/good.txt: the volume never reaches 20 between the depths 0.00 and 5.00\n") << nothing;
     QTest::newRow("--at of depths that run backwards")
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/backwards.txt"} << none << nothing << 1 << none
-        << QStringLiteral("%IN%/backwards.txt: row 2: Depth is less than the depth of row 1\n") << nothing;
+        << QStringLiteral("%IN%/backwards.txt: row 2 starts above the end of row 1\n") << nothing;
+    // Nothing is added in a gap between intervals.
+    QTest::newRow("--at and --depth-of across a gap")
+        << QStringList{"--ends", "11,20", "--at", "1,1.25", "--depth-of", "10", "%IN%/gap.txt"} << none << nothing << 0
+        << QByteArray("1.00,10.0\r\n1.25,10.0\r\n1.00,10.0\r\n") << quiet << nothing;
+    QTest::newRow("--at of elevations that fall")
+        << QStringList{"--ends", "16,25", "--at", "119.6", "--depth-of", "20", "%IN%/elevations.txt"} << none << nothing
+        << 0 << QByteArray("119.60,22.0\r\n119.63,20.0\r\n") << quiet << nothing;
+
+    // Without --checks, one line counts a report's warnings and names the first.
+    QTest::newRow("the warnings counted without --checks")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
+        << QStringLiteral("%IN%/good.txt: 1 warning: row 1 has both volumes (fill not counted); --checks lists them\n")
+        << nothing;
+    QTest::newRow("several warnings counted, then the refusal")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/nodata.txt"} << none << nothing << 1 << none
+        << QStringLiteral(
+               "%IN%/nodata.txt: 1 warning: row 1 has no volume: Calculate will refuse; --checks lists them\n"
+               "%IN%/nodata.txt: No valid data in Grid ! (row 1 has no volume)\n")
+        << nothing;
+    QTest::newRow("a clean report says nothing without --checks")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/second.txt"} << none << nothing << 0 << SecondVolumes
+        << QStringLiteral("") << nothing;
     QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing << 2
                             << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
     QTest::newRow("--at with several reports")
@@ -604,7 +632,8 @@ void TestCommandLine::commandLines_data()
         << QByteArray("Depth,Volume\r\n0.00,0.0\r\n2.50,12.0\r\n5.00,18.2\r\n")
         << QStringLiteral("%IN%/good.txt: End Column 2 at 28 cuts 1 line: 1\n"
                           "%IN%/good.txt: --ends 18,33 divides every line\n"
-                          "%IN%/good.txt: row 1 has both volumes (fill not counted)\n")
+                          "%IN%/good.txt: row 1 has both volumes (fill not counted)\n"
+                          "%IN%/good.txt: row 1: Fill Volume holds two numbers: a third volume column falls into it\n")
         << nothing;
     QTest::newRow("--checks names the lines that loading split at a comma")
         << QStringList{"--ends", "20,35", "--checks", "%IN%/split.txt"} << none << nothing << 0 << none
@@ -645,6 +674,7 @@ void TestCommandLine::commandLines_data()
                           "%IN%/good.txt: --ends 18,33 divides every line\n"
                           "%IN%/good.txt: row 1 has both volumes (fill not counted)\n"
                           "%IN%/good.txt: row 1: Cut Volume is not a number: Calculate will refuse\n"
+                          "%IN%/good.txt: row 1: Fill Volume holds two numbers: a third volume column falls into it\n"
                           "%IN%/good.txt: row 2 starts 0.50 below row 1\n"
                           "%IN%/good.txt: row 2 has both volumes (fill not counted)\n")
         << nothing;
@@ -719,8 +749,9 @@ void TestCommandLine::commandLines_data()
     const QByteArray goodPdf = pdf("good.txt", "2 intervals from 0.00 to 5.00, total 18.6, cut 12.4, fill 9.3, net 3.1",
                                    {"Warnings", "\u2022 row 1 has both volumes (fill not counted)"},
                                    {"0.00 0.0 0.0 0.0 0.0", "2.50 12.4 12.4 3.1 9.3", "5.00 18.6 12.4 9.3 3.1"});
-    const QByteArray secondPdf = pdf("second.txt", "1 interval from 7.00 to 8.00, total 1.3, cut 1.3, fill .0, net 1.3",
-                                     {}, {"7.00 0.0 0.0 0.0 0.0", "8.00 1.3 1.3 .0 1.3"});
+    const QByteArray secondPdf = pdf("second.txt",
+                                     "1 interval from 7.00 to 8.00, total 1.3, cut 1.3, fill 0.0, net 1.3", {},
+                                     {"7.00 0.0 0.0 0.0 0.0", "8.00 1.3 1.3 0.0 1.3"});
     QTest::newRow("a good report as a PDF, with the warnings of the checks")
         << QStringList{"--ends", "20,35", "--pdf", "%OUT%/report.pdf", "%IN%/good.txt"} << none
         << Files{{"report.pdf", "old"}} << 0 << none << quiet << Files{{"report.pdf", goodPdf}};
@@ -755,7 +786,9 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/folder.txt"} << none << nothing << 1
         << none << "%IN%/folder.txt" + openFolder << nothing;
     QTest::newRow("a binary report") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%IN%/binary.bin"}
-                                     << none << nothing << 1 << none << "%IN%/binary.bin" + noData << nothing;
+                                     << none << nothing << 1 << none
+                                     << "%IN%/binary.bin: No valid data in Grid ! (row 1: Cut Volume is not a number)\n"
+                                     << nothing;
     QTest::newRow("50 MB of noise") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%NOISE%"} << none
                                     << nothing << 1 << none << "%NOISE%: Too many lines: max.= 32765\n"
                                     << nothing;
@@ -843,10 +876,19 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
     QByteArray binary;
     for (int k = 0; k < 64 * 256; ++k)
         binary.append(char(k % 256));
-    const Files reports{{"good.txt", GoodReport},       {"other/good.txt", GoodReport},    {"second.txt", SecondReport},
-                        {"nodata.txt", NoDataReport},   {"wide.txt", WideReport},          {"empty.txt", QByteArray()},
-                        {"binary.bin", binary},         {"split.txt", SplitReport},        {"nogap.txt", NoGapReport},
-                        {"badfill.txt", BadFillReport}, {"backwards.txt", BackwardsReport}};
+    const Files reports{{"good.txt", GoodReport},
+                        {"other/good.txt", GoodReport},
+                        {"second.txt", SecondReport},
+                        {"nodata.txt", NoDataReport},
+                        {"wide.txt", WideReport},
+                        {"empty.txt", QByteArray()},
+                        {"binary.bin", binary},
+                        {"split.txt", SplitReport},
+                        {"nogap.txt", NoGapReport},
+                        {"badfill.txt", BadFillReport},
+                        {"backwards.txt", BackwardsReport},
+                        {"gap.txt", GapReport},
+                        {"elevations.txt", ElevationsReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
@@ -875,7 +917,13 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         expanded.append(expand(argument));
 
     const Run result = run(expanded, true, feed, outFolder);
-    QCOMPARE(QString::fromLocal8Bit(result.err), expand(err));
+    // Without --checks a report's warnings are counted in a line of their own; a row that does not
+    // name that line is about something else, and it is left out of the comparison there.
+    QString said = QString::fromLocal8Bit(result.err);
+    if (!err.contains(QLatin1String(WarningsLine)))
+        said.remove(
+            QRegularExpression(QStringLiteral("^[^\n]*; --checks lists them\n"), QRegularExpression::MultilineOption));
+    QCOMPARE(said, expand(err));
     QCOMPARE(result.exitCode, exitCode);
     if (out.startsWith("pdf:"))
         QVERIFY(sameFile(result.out, expected({}, out)));
@@ -1159,7 +1207,9 @@ void TestCommandLine::sameFilesAsTheWindows()
                             dir.filePath("intervals.csv"), "--volumes", dir.filePath("volumes.csv"), "--chart",
                             dir.filePath("chart.png"), "--pdf", dir.filePath("report.pdf"), path},
                            false);
-    QCOMPARE(result.err, QByteArray());
+    // Both reports have rows with both volumes: the one line that counts their warnings, no message.
+    QCOMPARE(result.err.count('\n'), 1);
+    QVERIFY(result.err.endsWith(WarningsLine));
     QCOMPARE(result.exitCode, 0);
     const QByteArray intervals = TestFiles::read(dir.filePath("intervals.csv"));
     QVERIFY(intervals.count("\r\n") > 20);

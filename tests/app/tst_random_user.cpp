@@ -310,7 +310,7 @@ void Session::noteFocus(QWindow *focus)
         // Each activation rebuilds the table from the list as it is now, or refuses and closes.
         m_builtWindow = ours;
         m_builtFrom = program->model.intervals();
-        if (!buildVolumeTable(m_builtFrom, QLocale()))
+        if (!std::holds_alternative<VolumeLedger>(VolumeLedger::build(m_builtFrom, nullptr)))
             expect(NoData);
     }
 }
@@ -792,19 +792,21 @@ QString Session::checkWindows()
     if (Form_Calculate *calc = window->calculateWindow()) {
         if (calc != m_builtWindow)
             return QStringLiteral("the volume window is open but never became active");
-        const std::optional<QList<VolumeRow>> table = buildVolumeTable(m_builtFrom, QLocale());
+        const auto built = VolumeLedger::build(m_builtFrom, nullptr);
+        const auto *table = std::get_if<VolumeLedger>(&built);
         if (!table)
             return QStringLiteral("the volume window stays open on a list it refused");
         const FlexGrid &grid = *GridCalc(calc);
-        if (grid.rows() != table->size() + 1 || grid.textMatrix(0, 0) != QLatin1String("Depth")
+        if (grid.rows() != table->rowCount() + 1 || grid.textMatrix(0, 0) != QLatin1String("Depth")
             || grid.textMatrix(0, 1) != QLatin1String("Volume"))
-            return QStringLiteral("GridCalc has %1 rows for %2 volume rows").arg(grid.rows()).arg(table->size());
+            return QStringLiteral("GridCalc has %1 rows for %2 volume rows").arg(grid.rows()).arg(table->rowCount());
         for (int r = 1; r < grid.rows(); ++r) {
-            const VolumeRow &row = table->at(r - 1);
-            if (grid.textMatrix(r, 0) != row.depth || grid.textMatrix(r, 1) != row.volume)
+            const QString depth = table->depthText(r - 1);
+            const QString volume = table->volumeText(r - 1);
+            if (grid.textMatrix(r, 0) != depth || grid.textMatrix(r, 1) != volume)
                 return QStringLiteral("GridCalc row %1 is %2 | %3, expected %4 | %5")
                     .arg(r)
-                    .arg(grid.textMatrix(r, 0), grid.textMatrix(r, 1), row.depth, row.volume);
+                    .arg(grid.textMatrix(r, 0), grid.textMatrix(r, 1), depth, volume);
         }
     }
 

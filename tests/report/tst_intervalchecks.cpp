@@ -59,8 +59,29 @@ void TestIntervalChecks::problems_data()
         << QList<QStringList>{{"", "", "1", ""}} << c
         << QStringList{"row 1: Initial Depth is not a number", "row 1: End Depth is not a number"};
     QTest::newRow("an End Depth above the Initial Depth")
-        << QList<QStringList>{{"101", "100", "1", ""}} << c
-        << QStringList{"row 1: End Depth is not greater than Initial Depth"};
+        << QList<QStringList>{{"100", "101", "1", ""}, {"102", "101.5", "1", ""}} << c
+        << QStringList{"row 2: End Depth is not greater than Initial Depth", "row 2 starts 1 below row 1"};
+    // Elevations that fall are judged in their own direction, which the first interval sets.
+    QTest::newRow("elevations that fall")
+        << QList<QStringList>{{"120.00", "119.75", "1", ""}, {"119.75", "119.50", "1", ""}} << c << QStringList{};
+    QTest::newRow("an elevation that rises")
+        << QList<QStringList>{{"120.00", "119.75", "1", ""}, {"119.75", "119.80", "1", ""}} << c
+        << QStringList{"row 2: End Depth is not less than Initial Depth"};
+    QTest::newRow("a gap between elevations")
+        << QList<QStringList>{{"120.00", "119.75", "1", ""}, {"119.50", "119.00", "1", ""}} << c
+        << QStringList{"row 2 starts 0.25 below row 1"};
+    QTest::newRow("an overlap of elevations")
+        << QList<QStringList>{{"120.00", "119.75", "1", ""}, {"119.80", "119.00", "1", ""}} << c
+        << QStringList{"row 2 starts 0.05 above the end of row 1"};
+    // A further volume column falls into the fill field: named as such.
+    QTest::newRow("a third volume column beside a cut")
+        << QList<QStringList>{{"1", "2", "4.75", "13.86   -9.11"}} << c
+        << QStringList{"row 1 has both volumes (fill not counted)",
+                       "row 1: Fill Volume holds two numbers: a third volume column falls into it"};
+    QTest::newRow("a third volume column without a cut")
+        << QList<QStringList>{{"1", "2", "", "13.86   -9.11"}} << c
+        << QStringList{"row 1: Fill Volume holds two numbers: a third volume column falls into it: Calculate will "
+                       "refuse"};
     QTest::newRow("an End Depth equal to the Initial Depth")
         << QList<QStringList>{{"101.0", "101.00", "1", ""}} << c
         << QStringList{"row 1: End Depth is not greater than Initial Depth"};

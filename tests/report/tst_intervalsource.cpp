@@ -1,5 +1,6 @@
 // The warnings of the checks for an interval list, as a PDF report and --checks list them: the
 // cuts of the list's column ends over its text, End Column 1 first, then its intervals' problems.
+#include "columns/columnchecks.h"
 #include "report/intervals.h"
 #include "report/intervalsource.h"
 
@@ -27,10 +28,12 @@ void TestIntervalSource::warnings_data()
     QTest::newRow("a clean list") << good << 12 << 17 << true << QStringList{};
     QTest::newRow("both ends cut: the cuts, then what they did to the row")
         << both << 3 << 15 << true
-        << QStringList{"End Column 1 at 3 cuts 1 line: 1", "End Column 2 at 15 cuts 1 line: 1",
+        << QStringList{"End Column 1 at 3 cuts 1 line: 1",
+                       "End Column 2 at 15 cuts 1 line: 1",
                        "row 1: End Depth is not greater than Initial Depth",
                        "row 1 has both volumes (fill not counted)",
-                       "row 1: Cut Volume is not a number: Calculate will refuse"};
+                       "row 1: Cut Volume is not a number: Calculate will refuse",
+                       "row 1: Fill Volume holds two numbers: a third volume column falls into it"};
     QTest::newRow("no list: the cuts alone")
         << both << 15 << 3 << false
         << QStringList{"End Column 1 at 15 cuts 1 line: 1", "End Column 2 at 3 cuts 1 line: 1"};
@@ -49,6 +52,8 @@ void TestIntervalSource::warnings()
     source.origin.text = text;
     source.origin.colEnd1 = colEnd1;
     source.origin.colEnd2 = colEnd2;
+    source.origin.cuts = ColumnChecks::findCuts(text, colEnd1, colEnd2);
+    source.origin.tabs = ColumnChecks::findTabs(text);
     if (divided) {
         const auto division = divideReport(text, colEnd1, colEnd2);
         QVERIFY(std::holds_alternative<Division>(division));

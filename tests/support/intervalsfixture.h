@@ -1,11 +1,18 @@
 #pragma once
 
+#include "report/filledgrid.h"
+#include "report/intervalnumbers.h"
 #include "report/intervals.h"
+
+#include <QLocale>
+
+#include <memory>
 
 // Interval lists for tests of what is built from them.
 namespace IntervalsFixture {
 
-// An interval of the list as Fill Grid leaves it: depth, cut volume, fill volume.
+// An interval of the list as Fill Grid leaves it: depth, cut volume, fill volume; its end depth
+// is the next interval's depth, as intervalList() sets it.
 inline IntervalRecord interval(const QString &depth, const QString &cut, const QString &fill)
 {
     IntervalRecord record;
@@ -15,13 +22,27 @@ inline IntervalRecord interval(const QString &depth, const QString &cut, const Q
     return record;
 }
 
-// The list of a Fill Grid: the empty placeholder, the intervals, and the closing record.
+// The list of a Fill Grid: the empty placeholder, the intervals, and the closing record. An
+// interval without an end depth ends where the next one starts, as in a report without gaps.
 inline Intervals intervalList(const QList<IntervalRecord> &intervals, const QString &lastDepth)
 {
     Intervals list{IntervalRecord{}};
     list.append(intervals);
     list.append(interval(lastDepth, QString(), QString()));
+    for (qsizetype k = 1; k + 1 < list.size(); ++k) {
+        if (list[k].EndDepth.isEmpty())
+            list[k].EndDepth = list[k + 1].InitialDepth;
+    }
     return list;
+}
+
+// The Fill Grid of a list, its numbers read under `locale`.
+inline FilledGrid filledOf(const Intervals &intervals, const QLocale &locale)
+{
+    FilledGrid filled;
+    filled.intervals = intervals;
+    filled.numbers = std::make_shared<const IntervalNumbers>(intervals, locale);
+    return filled;
 }
 
 } // namespace IntervalsFixture

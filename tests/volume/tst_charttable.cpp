@@ -1,5 +1,6 @@
 #include "volume/charttable.h"
 
+#include "support/intervalsfixture.h"
 #include "volume/volumetable.h"
 
 #include <QTest>
@@ -8,6 +9,15 @@ namespace {
 
 using Cell = std::optional<QString>;
 using Row = QList<Cell>;
+
+using IntervalsFixture::interval;
+using IntervalsFixture::intervalList;
+
+std::shared_ptr<const VolumeTable> tableOf(const Intervals &intervals)
+{
+    return std::get<std::shared_ptr<const VolumeTable>>(
+        calculateVolumes(IntervalsFixture::filledOf(intervals, QLocale::c())));
+}
 
 QList<Row> cellsOf(const ChartTable &table)
 {
@@ -35,35 +45,30 @@ private slots:
 
 void TestChartTable::ofVolumeRows_data()
 {
-    QTest::addColumn<QList<QStringList>>("volumeRows"); // depth, volume
+    QTest::addColumn<Intervals>("intervals");
     QTest::addColumn<QList<Row>>("expected");
 
-    QTest::newRow("one data row") << QList<QStringList>{{"", "0.0"}}
+    QTest::newRow("one data row") << intervalList({}, "")
                                   << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("")}};
-    QTest::newRow("worked example") << QList<QStringList>{{"100.0", "0.0"},
-                                                          {"101.5", "12.2"},
-                                                          {"103.0", "16.7"},
-                                                          {"104.0", "16.7"}}
+    QTest::newRow("worked example") << intervalList(
+        {interval("100.0", "12.2", ""), interval("101.5", "", "4.5"), interval("103.0", "0.04", "7")}, "104.0")
                                     << QList<Row>{{Cell{}, QString("depth")},
                                                   {QString("0.0"), QString("100.0")},
                                                   {QString("12.2"), QString("101.5")},
                                                   {QString("16.7"), QString("103.0")},
                                                   {QString("16.7"), QString("104.0")}};
     QTest::newRow("volume below 1 stays text")
-        << QList<QStringList>{{"1", "0.0"}, {"2", ".6"}}
+        << intervalList({interval("1", "0.6", "")}, "2")
         << QList<Row>{{Cell{}, QString("depth")}, {QString("0.0"), QString("1")}, {QString(".6"), QString("2")}};
 }
 
 void TestChartTable::ofVolumeRows()
 {
-    QFETCH(QList<QStringList>, volumeRows);
+    QFETCH(Intervals, intervals);
     QFETCH(QList<Row>, expected);
 
-    QList<VolumeRow> rows;
-    for (const QStringList &row : volumeRows)
-        rows.append({row[0], row[1]});
-    const ChartTable table = chartTableOf(rows);
-    QCOMPARE(table.rows(), int(rows.size()) + 1);
+    const ChartTable table(tableOf(intervals));
+    QCOMPARE(table.rows(), int(expected.size()));
     QCOMPARE(table.columns(), 2);
     QCOMPARE(cellsOf(table), expected);
     // Every cell but the corner holds a text, an empty depth included.
@@ -74,17 +79,15 @@ void TestChartTable::ofVolumeRows()
 
 void TestChartTable::outsideCells()
 {
-    // Cells outside the table read as empty and writing them changes nothing.
-    ChartTable table(2, 2);
-    table.setCell(1, 1, "a");
-    const ChartTable before = table;
-    for (const auto &[row, column] : {std::pair{0, 1}, {1, 0}, {3, 1}, {1, 3}, {-1, -1}}) {
+    // Cells outside the table read as empty.
+    const ChartTable table(tableOf(intervalList({interval("5", "3", "")}, "6")));
+    for (const auto &[row, column] : {std::pair{0, 1}, {1, 0}, {4, 1}, {1, 3}, {-1, -1}})
         QVERIFY(!table.cell(row, column));
-        table.setCell(row, column, "x");
-    }
-    QCOMPARE(table, before);
     QVERIFY(!ChartTable().cell(1, 1));
     QVERIFY(ChartTable().isEmpty());
+    // Before the volume window's first build: its one empty row.
+    const ChartTable unbuilt{std::shared_ptr<const VolumeTable>()};
+    QCOMPARE(cellsOf(unbuilt), (QList<Row>{{Cell{}, QString("depth")}, {QString(""), QString("")}}));
 }
 
 QTEST_GUILESS_MAIN(TestChartTable)

@@ -19,6 +19,15 @@ QString workedExample()
            + QStringLiteral("  5.00 > 7.50       ") + QStringLiteral("      8.75     \r\n");
 }
 
+// The rows of a volume table, "depth volume" each.
+QStringList rowsOf(const VolumeTable &table)
+{
+    QStringList rows;
+    for (int r = 0; r < table.rowCount(); ++r)
+        rows.append(table.ledger.depthText(r) + u' ' + table.ledger.volumeText(r));
+    return rows;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(VolumeRefusal)
@@ -109,11 +118,11 @@ void TestReportModel::volumesOfTheListAsItIsNow()
     ReportModel model;
     model.setFilled({intervalList({interval("100.0", "12.2", ""), interval("101.5", "", "4.5")}, "103.0"), {}});
     const auto first = std::get<std::shared_ptr<const VolumeTable>>(model.volumes());
-    QCOMPARE(first->rows, (QList<VolumeRow>{{"100.0", "0.0"}, {"101.5", "12.2"}, {"103.0", "16.7"}}));
+    QCOMPARE(rowsOf(*first), (QStringList{"100.0 0.0", "101.5 12.2", "103.0 16.7"}));
     QCOMPARE(first->intervalCount(), 2);
     QCOMPARE(first->source.origin.generation, 1);
-    // Each row also holds the number its text shows, for the chart.
-    QCOMPARE(first->rows[2].total, 16.7);
+    // Each row also gives the number its text shows, for the chart.
+    QCOMPARE(first->ledger.volumeNumber(2), 16.7);
 
     // Asked again for the same list: the same table, not a new one.
     QCOMPARE(std::get<std::shared_ptr<const VolumeTable>>(model.volumes()), first);
@@ -121,10 +130,10 @@ void TestReportModel::volumesOfTheListAsItIsNow()
     // A new list: the next Calculate builds its table; the one kept stays as it was.
     model.setFilled({intervalList({interval("7", "-0.6", "")}, "8"), {}});
     const auto second = std::get<std::shared_ptr<const VolumeTable>>(model.volumes());
-    QCOMPARE(second->rows, (QList<VolumeRow>{{"7", "0.0"}, {"8", "-.6"}}));
-    QCOMPARE(second->rows[1].total, -0.6);
+    QCOMPARE(rowsOf(*second), (QStringList{"7 0.0", "8 -.6"}));
+    QCOMPARE(second->ledger.volumeNumber(1), -0.6);
     QCOMPARE(second->source.origin.generation, 2);
-    QCOMPARE(first->rows.size(), 3);
+    QCOMPARE(first->rowCount(), 3);
 }
 
 void TestReportModel::volumeRefusalNamesTheRow_data()
@@ -167,7 +176,8 @@ void TestReportModel::chartTableOfTheLastGraph()
     ReportModel model;
     QSignalSpy changed(&model, &ReportModel::chartTableChanged);
     QVERIFY(model.chartTable().isEmpty());
-    model.setChartTable(chartTableOf({{"5", "0.0"}, {"6", "3.0"}}));
+    model.setFilled({intervalList({interval("5", "3", "")}, "6"), {}});
+    model.setChartTable(ChartTable(std::get<std::shared_ptr<const VolumeTable>>(model.volumes())));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.chartTable().rows(), 3);
     QCOMPARE(model.chartTable().cell(3, 1), std::optional<QString>("3.0"));

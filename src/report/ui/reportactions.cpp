@@ -19,6 +19,7 @@ void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled)
     grid.addSourceRows(int(filled->intervals.size() - 1),
                        [filled](int row, int col) { return intervalTableRow(filled->intervals[row + 1]).value(col); });
     grid.setNoteSource([filled](int row, int col) { return filled->source.checks.cellNote(row, col); });
+    grid.setCsvContent([filled] { return intervalsCsv(filled->intervals); });
 }
 
 std::optional<ReportRead> openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)

@@ -3,7 +3,6 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "common/savefile.h"
-#include "common/tabletext.h"
 #include "platform/controls.h"
 #include "platform/depthchart.h"
 #include "platform/flexgrid.h"
@@ -18,7 +17,7 @@
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
-#include "volume/volumechart.h"
+#include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include <QAction>
@@ -120,27 +119,26 @@ void Form_Calculate::Form_Activate()
         return;
     }
     const auto built = std::get<std::shared_ptr<const VolumeTable>>(volumes);
-    if (built != m_built) {
-        m_profile.reset();
+    if (built != m_built)
         m_answer.clear();
-    }
     m_built = built;
     showStatus();
-    const VolumeRow &first = m_built->rows.constFirst();
-    GridCalc->setTextMatrix(1, 0, first.depth);
-    GridCalc->setTextMatrix(1, 1, first.volume);
-    // The grid reads the further rows from the table when it shows them, with no copy per row.
-    GridCalc->addSourceRows(int(m_built->rows.size() - 1), [table = m_built](int row, int col) {
-        const VolumeRow &r = table->rows[row + 1];
-        return col == 0 ? r.depth : r.volume;
+    const VolumeLedger &ledger = m_built->ledger;
+    GridCalc->setTextMatrix(1, 0, ledger.depthText(0));
+    GridCalc->setTextMatrix(1, 1, ledger.volumeText(0));
+    // The grid reads the further rows from the ledger when it shows them, with no copy per row.
+    GridCalc->addSourceRows(ledger.rowCount() - 1, [table = m_built](int row, int col) {
+        return col == 0 ? table->ledger.depthText(row + 1) : table->ledger.volumeText(row + 1);
     });
+    // "Save as CSV..." writes the table as the command line does, not the grid's cells.
+    GridCalc->setCsvContent([table = m_built] { return volumesCsv(table->ledger); });
 }
 
 void Form_Calculate::ComGraph_Click()
 {
-    // The table shown, as the grid holds it; before a build, its one empty row.
-    m_model.setChartTable(chartTableOf(m_built ? m_built->rows : QList<VolumeRow>{VolumeRow{}}));
-    m_graph.show(m_built);
+    // The table shown; before a build, its one empty row.
+    m_model.setChartTable(ChartTable(m_built));
+    m_graph.show(m_model.chartTable());
     connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
             Qt::UniqueConnection);
     highlightOnChart(GridCalc->currentGridRow());
@@ -160,7 +158,7 @@ void Form_Calculate::GridCalc_SaveAsPdf()
     }
     // The chart of this table as the chart window would draw it, never shown.
     DepthChart offscreen;
-    offscreen.setContent(volumeChart(m_built->rows, locale()), locale());
+    offscreen.setContent(chartContent(&m_built->ledger), locale());
     writePdfReport(this, m_services, *path, report, &offscreen);
 }
 
@@ -168,7 +166,8 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
 {
     if (!m_built)
         return;
-    if (const auto *refusal = std::get_if<VolumeRefusal>(&m_built->totals)) {
+    const auto csv = totalsCsv(m_built->ledger);
+    if (const auto *refusal = std::get_if<VolumeRefusal>(&csv)) {
         m_answer = QStringLiteral("no cut and fill totals: ") + refusal->text();
         showStatus();
         return;
@@ -180,8 +179,7 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
                name + QStringLiteral("-cut-fill.csv"), QStringLiteral("csv")});
     if (!path)
         return;
-    const QByteArray csv = TableText::csv(cutFillCells(m_built->rows, std::get<VolumeTotals>(m_built->totals)));
-    if (!SaveFile::write(*path, csv))
+    if (!SaveFile::write(*path, std::get<QByteArray>(csv)))
         m_services.message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
@@ -194,9 +192,7 @@ void Form_Calculate::GridCalc_Ask(bool atDepth)
         atDepth ? QStringLiteral("Depth:") : QStringLiteral("Volume:"), QString());
     if (!typed)
         return;
-    if (!m_profile)
-        m_profile = DepthProfile::of(*m_built, QLocale());
-    m_answer = typedAnswer(*m_profile, atDepth, *typed, QLocale());
+    m_answer = typedAnswer(m_built->ledger, atDepth, *typed, QLocale());
     showStatus();
 }
 
@@ -214,8 +210,8 @@ void Form_Calculate::showStatus()
                                                !showsCurrentIntervals());
     if (!m_answer.isEmpty())
         status = m_answer + StatusTexts::Separator + status;
-    if (const auto *totals = std::get_if<VolumeTotals>(&m_built->totals))
-        status += StatusTexts::Separator + totals->summary();
+    if (const QString totals = m_built->ledger.totalsSummary(); !totals.isEmpty())
+        status += StatusTexts::Separator + totals;
     Status->setStatus(status);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "volume/depthprofile.h"
 #include "volume/volumetable.h"
 
 #include <QWidget>
@@ -71,8 +70,6 @@ private:
     ReportModel &m_model;
     // The table shown, with what it was built from as it was then; none before a build.
     std::shared_ptr<const VolumeTable> m_built;
-    // The answers between the depths of m_built, prepared at the first question; the last answer.
-    std::optional<DepthProfile::Built> m_profile;
     QString m_answer;
     GraphWindow &m_graph;
     Services &m_services;

@@ -5,12 +5,12 @@
 #include "platform/twips.h"
 #include "volume/chartplace.h"
 #include "volume/ui/pdfreport.h"
-#include "volume/volumechart.h"
+#include "volume/volumeoutputs.h"
 
 #include <QAction>
 #include <QShortcut>
 
-Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent)
+Form_Graph::Form_Graph(const ChartTable &table, Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
@@ -35,7 +35,7 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     ChartCalc->setPointerText([this](double, double depth) { return pointerText(depth); });
     connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
-    Form_Load(std::move(table));
+    Form_Load(table);
 }
 
 QChart *Form_Graph::chart() const
@@ -43,39 +43,29 @@ QChart *Form_Graph::chart() const
     return ChartCalc->chart();
 }
 
-void Form_Graph::Form_Load(std::shared_ptr<const VolumeTable> table)
+void Form_Graph::Form_Load(const ChartTable &table)
 {
-    showTable(std::move(table));
+    showTable(table);
 }
 
-void Form_Graph::showTable(std::shared_ptr<const VolumeTable> table)
+void Form_Graph::showTable(const ChartTable &table)
 {
-    m_table = std::move(table);
-    m_savePdf->setEnabled(m_table != nullptr);
-    m_profile.reset();
-    m_cutAndFill->setEnabled(m_table && std::holds_alternative<VolumeTotals>(m_table->totals));
+    m_table = table;
+    const std::shared_ptr<const VolumeTable> &shown = m_table.table();
+    m_savePdf->setEnabled(shown != nullptr);
+    m_cutAndFill->setEnabled(shown && !shown->ledger.totalsRefusal());
     showCutAndFill();
 }
 
 void Form_Graph::showCutAndFill()
 {
-    ChartContent content = volumeChart(m_table ? m_table->rows : QList<VolumeRow>{VolumeRow{}}, locale());
-    if (m_cutAndFill->isChecked() && m_table) {
-        if (const auto *totals = std::get_if<VolumeTotals>(&m_table->totals))
-            content.series.append(cutFillSeries(content.series.constFirst(), *totals));
-    }
-    ChartCalc->setContent(content);
+    ChartCalc->setContent(m_table.content(m_cutAndFill->isChecked()));
 }
 
 QString Form_Graph::pointerText(double depth)
 {
-    if (!m_table)
-        return QString();
-    if (!m_profile)
-        m_profile = DepthProfile::of(*m_table, QLocale());
-    const auto *profile = std::get_if<DepthProfile>(&*m_profile);
-    const std::optional<DepthAnswer> answer = profile ? profile->volumeAt(depth) : std::nullopt;
-    return answer ? answer->depth + QStringLiteral(": ") + answer->volume : QString();
+    const std::shared_ptr<const VolumeTable> &shown = m_table.table();
+    return shown ? pointerAnswer(shown->ledger, depth) : QString();
 }
 
 void Form_Graph::highlightRow(int index)
@@ -85,10 +75,11 @@ void Form_Graph::highlightRow(int index)
 
 void Form_Graph::ChartCalc_SaveAsPdf()
 {
-    if (!m_table)
+    const std::shared_ptr<const VolumeTable> &shown = m_table.table();
+    if (!shown)
         return;
-    const std::optional<QString> path = askPdfFile(this, m_services, m_table->source.origin.reportPath);
+    const std::optional<QString> path = askPdfFile(this, m_services, shown->source.origin.reportPath);
     if (!path)
         return;
-    writePdfReport(this, m_services, *path, pdfReportOf(*m_table, QDate::currentDate()), chart());
+    writePdfReport(this, m_services, *path, pdfReportOf(*shown, QDate::currentDate()), chart());
 }

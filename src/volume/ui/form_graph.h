@@ -1,6 +1,6 @@
 #pragma once
 
-#include "volume/depthprofile.h"
+#include "volume/charttable.h"
 #include "volume/volumetable.h"
 
 #include <QWidget>
@@ -19,20 +19,20 @@ class Form_Graph : public QWidget
     Q_OBJECT
 
 public:
-    // `table`: the volume table whose chart it shows; null for the volume window's table before
-    // its first build (one empty row), which has no report to save.
-    Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent = nullptr);
+    // `table`: the chart table whose chart it shows, as "Graph" built it; one without a volume
+    // table (the volume window's before its first build, one empty row) has no report to save.
+    Form_Graph(const ChartTable &table, Services &services, QWidget *parent = nullptr);
 
     // The chart as drawn, for its export.
     QChart *chart() const;
 
-    // Hands the chart the table of `table`, which it then shows in place of what it showed.
-    void showTable(std::shared_ptr<const VolumeTable> table);
+    // Hands the chart the chart table, which it then shows in place of what it showed.
+    void showTable(const ChartTable &table);
 
     // The volume table shown, with what it was built from: for the rows that follow each other
     // and for the report that "Save as PDF..." writes. Null while that is not known, and that
     // entry is off.
-    const std::shared_ptr<const VolumeTable> &shownTable() const { return m_table; }
+    const std::shared_ptr<const VolumeTable> &shownTable() const { return m_table.table(); }
 
     // Highlights the point of a data row of the chart table (index from 0; -1: none).
     void highlightRow(int index);
@@ -42,7 +42,7 @@ signals:
     void rowClicked(int index);
 
 private:
-    void Form_Load(std::shared_ptr<const VolumeTable> table);
+    void Form_Load(const ChartTable &table);
     void ChartCalc_SaveAsPdf();
     // "Show cut and fill": the cut and fill totals as two more series while it is checked.
     void showCutAndFill();
@@ -54,7 +54,5 @@ private:
     QAction *m_cutAndFill = nullptr;
 
     Services &m_services;
-    std::shared_ptr<const VolumeTable> m_table;
-    // The answers between the depths of m_table, prepared when the pointer first asks.
-    std::optional<DepthProfile::Built> m_profile;
+    ChartTable m_table;
 };

@@ -9,14 +9,14 @@ GraphWindow::GraphWindow(WindowList &windows, Services &services)
 {
 }
 
-void GraphWindow::show(std::shared_ptr<const VolumeTable> table)
+void GraphWindow::show(const ChartTable &table)
 {
     if (!m_window) {
-        m_window = new Form_Graph(std::move(table), m_services);
+        m_window = new Form_Graph(table, m_services);
         m_windows.add(m_window);
     } else {
         // "Graph" has just built this table; an older picture would pass for the answer.
-        m_window->showTable(std::move(table));
+        m_window->showTable(table);
     }
     m_window->show();
     m_window->raise();

@@ -16,10 +16,9 @@ class GraphWindow
 public:
     GraphWindow(WindowList &windows, Services &services);
 
-    // Shows the chart window with the chart of `table`: a new window takes it when it is created,
-    // an open one takes it in place of the table it showed, and comes to the front. A null table
-    // is the volume window's before its first build: its empty row, and no report to save.
-    void show(std::shared_ptr<const VolumeTable> table);
+    // Shows the chart window with the chart of the chart table: a new window takes it when it is
+    // created, an open one takes it in place of the table it showed, and comes to the front.
+    void show(const ChartTable &table);
     Form_Graph *window() const { return m_window; }
     // The generation of the interval list that the table the chart shows was built from; -1
     // while no window is open or that is not known.

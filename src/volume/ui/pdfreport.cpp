@@ -5,6 +5,7 @@
 #include "platform/chartexport.h"
 #include "platform/services.h"
 #include "volume/pdfpages.h"
+#include "volume/volumeoutputs.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -304,12 +305,8 @@ PdfReport pdfReportOf(const VolumeTable &table, QDate date)
     report.colEnd2 = source.origin.colEnd2;
     report.date = date;
     report.warnings = source.warnings();
-    if (const auto *totals = std::get_if<VolumeTotals>(&table.totals)) {
-        report.totals = totals->summary();
-        report.table = cutFillCells(table.rows, *totals);
-    } else {
-        report.table = volumeTableCells(table.rows);
-    }
+    report.totals = table.ledger.totalsSummary();
+    report.table = volumeCells(table.ledger, true);
     return report;
 }
 

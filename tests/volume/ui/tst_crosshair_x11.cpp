@@ -33,10 +33,9 @@ void TestCrosshair::labelAtAKnownDepth()
     QLocale::setDefault(english);
     const ReportRead read = readReportFile(TestFiles::example("cut-fill.txt"));
     auto filled = fillGrid(read.text, QString(), 20, 35, english);
-    const auto table = std::get<std::shared_ptr<const VolumeTable>>(
-        calculateVolumes(std::get<FilledGrid>(filled), english));
+    const auto table = std::get<std::shared_ptr<const VolumeTable>>(calculateVolumes(std::get<FilledGrid>(filled)));
     ScriptedServices services;
-    Form_Graph graph(table, services);
+    Form_Graph graph(ChartTable(table), services);
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
     ChartControl *chart = ChartCalc(&graph);

@@ -171,7 +171,7 @@ void TestFormCalculate::layout()
     Windows w;
     std::unique_ptr<QWidget> window;
     if (chartWindow)
-        window = std::make_unique<Form_Graph>(nullptr, w.services);
+        window = std::make_unique<Form_Graph>(ChartTable(std::shared_ptr<const VolumeTable>()), w.services);
     else
         window = std::make_unique<Form_Calculate>(w.model, w.graph, w.services, w.windows);
     const QRect expected = Twips::toPixels(twips.x(), twips.y(), twips.width(), twips.height());
@@ -496,7 +496,7 @@ void TestFormCalculate::statusEndsWithTotals()
     Windows w;
     w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
-    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("3 intervals \u2014 cut 12.2, fill 11.5, net .7"));
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("3 intervals \u2014 cut 12.2, fill 11.5, net 0.7"));
 
     // A fill beside a cut that does not read gives no totals; the table stands as it was.
     w.setIntervals(intervalList({interval("1", "2", "m3")}, "2"));
@@ -524,9 +524,9 @@ void TestFormCalculate::saveCutAndFill()
     QCOMPARE(w.services.saveDialogs[0].fileName, QStringLiteral("volumes-cut-fill.csv"));
     QCOMPARE(TestFiles::read(path), QByteArray("Depth,Volume,Cut,Fill,Net\r\n"
                                                "100.0,0.0,0.0,0.0,0.0\r\n"
-                                               "101.5,12.2,12.2,.0,12.2\r\n"
+                                               "101.5,12.2,12.2,0.0,12.2\r\n"
                                                "103.0,16.7,12.2,4.5,7.7\r\n"
-                                               "104.0,16.7,12.2,11.5,.7\r\n"));
+                                               "104.0,16.7,12.2,11.5,0.7\r\n"));
 
     // A file that cannot be written: the saving message, nothing else.
     w.services.chooseSaveFile(dir.filePath("no/such/folder/totals.csv"));

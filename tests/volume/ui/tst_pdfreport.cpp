@@ -2,6 +2,7 @@
 // the chart drawn as vectors, every row of the table once and in order over numbered pages, and
 // a failed save that leaves the earlier file whole.
 #include "platform/chartcontrol.h"
+#include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/failingsavefile.h"
@@ -9,6 +10,7 @@
 #include "support/testfiles.h"
 #include "volume/charttable.h"
 #include "volume/ui/pdfreport.h"
+#include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include <QBuffer>
@@ -49,30 +51,31 @@ Colour colouredPixels(const QImage &page)
     return colour;
 }
 
-// The example report divided at 20 and 35, as the volume window shows its table.
-QList<QStringList> exampleTable()
+// The example report divided at 20 and 35, as Calculate builds its table.
+std::shared_ptr<const VolumeTable> exampleVolumes()
 {
     const ReportRead read = readReportFile(TestFiles::example(QStringLiteral("cut-fill.txt")));
-    const auto intervals = divideReport(read.text, 20, 35);
-    if (!read.ok || !std::holds_alternative<Division>(intervals))
+    auto filled = fillGrid(read.text, QString(), 20, 35, QLocale::c());
+    if (!read.ok || !std::holds_alternative<FilledGrid>(filled))
         return {};
-    const std::optional<QList<VolumeRow>> rows = buildVolumeTable(std::get<Division>(intervals).intervals,
-                                                                  QLocale::c());
-    if (!rows)
-        return {};
-    return volumeTableCells(*rows);
+    const auto volumes = calculateVolumes(std::get<FilledGrid>(filled));
+    const auto *table = std::get_if<std::shared_ptr<const VolumeTable>>(&volumes);
+    return table ? *table : nullptr;
 }
 
-// The chart of a table, as the chart window builds it; never shown.
+// Its cells, as the volume window shows them.
+QList<QStringList> exampleTable()
+{
+    const std::shared_ptr<const VolumeTable> table = exampleVolumes();
+    return table ? volumeCells(table->ledger) : QList<QStringList>{};
+}
+
+// The chart of the example, as the chart window builds it; never shown.
 struct Chart
 {
-    explicit Chart(const QList<QStringList> &table)
+    Chart()
     {
-        // Below the header row: depth, volume.
-        QList<VolumeRow> rows;
-        for (qsizetype r = 1; r < table.size(); ++r)
-            rows.append({table[r].value(0), table[r].value(1)});
-        control.setData(chartTableOf(rows));
+        control.setData(ChartTable(exampleVolumes()));
         control.setCategoryAxisTitle(QStringLiteral("Volume"));
         control.setValueAxisTitle(QStringLiteral("Depth"));
         control.resize(377, 313);
@@ -148,7 +151,7 @@ void TestPdfReport::exampleReport()
     const QString reportPath = TestFiles::example(QStringLiteral("cut-fill.txt"));
     const QList<QStringList> table = exampleTable();
     QCOMPARE(table.size(), 24);
-    Chart chart(table);
+    Chart chart;
     QVERIFY(QTest::qWaitForWindowExposed(&chart.control));
     const QSizeF chartSize = chart.control.chart()->size();
 
@@ -238,7 +241,7 @@ void TestPdfReport::longWarnings()
     warnings[1] = QStringLiteral("A long warning begins here") + QStringLiteral(" and goes on").repeated(60)
                   + QStringLiteral(" and ends here");
     const QList<QStringList> table = exampleTable();
-    Chart chart(table);
+    Chart chart;
     PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), table);
     report.warnings = warnings;
     const QString pdf = m_dir.filePath(QStringLiteral("warnings.pdf"));

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where the compiler has 128-bit integers, the usual exact values are held in them; a compiler
+// without them (MSVC), and a build that is told to behave as one (TARVEL_NO_INT128), holds 64
+// bits inline and takes the longer form sooner. Both give the same numbers.
+#if defined(__SIZEOF_INT128__) && !defined(TARVEL_NO_INT128)
+#define TARVEL_HAS_INT128 1
+#else
+#define TARVEL_HAS_INT128 0
+#endif
+
+// An exact whole number of any size, for the sums and the answers that must never round: the
+// usual values inline, larger ones as limbs of 32 bits. Every operation gives the exact result;
+// only the division says how it rounds. A plain value, cheap to copy.
+class ExactInt
+{
+public:
+#if TARVEL_HAS_INT128
+    __extension__ typedef __int128 Small;
+#else
+    using Small = std::int64_t;
+#endif
+
+    ExactInt() = default;
+    ExactInt(std::int64_t value)
+        : m_small(value)
+    {
+    }
+
+    // The number whose decimal digits (values 0 to 9, the most significant first) are `digits`,
+    // times 10^shift (shift >= 0).
+    static ExactInt fromDigits(const char *digits, int count, int shift, bool negative);
+    static ExactInt powerOfTen(int n);
+
+    bool isZero() const
+    {
+        return !m_big && m_small == 0;
+    }
+    bool isNegative() const;
+    int sign() const
+    {
+        return isZero() ? 0 : isNegative() ? -1 : 1;
+    }
+    // Whether the value is held inline: the fast path of every operation.
+    bool isSmall() const
+    {
+        return !m_big;
+    }
+    Small small() const
+    {
+        return m_small;
+    }
+
+    ExactInt operator-() const;
+    ExactInt abs() const
+    {
+        return isNegative() ? -*this : *this;
+    }
+    friend ExactInt operator+(const ExactInt &a, const ExactInt &b);
+    friend ExactInt operator-(const ExactInt &a, const ExactInt &b);
+    friend ExactInt operator*(const ExactInt &a, const ExactInt &b);
+    ExactInt &operator+=(const ExactInt &b)
+    {
+        return *this = *this + b;
+    }
+    ExactInt &operator-=(const ExactInt &b)
+    {
+        return *this = *this - b;
+    }
+
+    friend bool operator==(const ExactInt &a, const ExactInt &b)
+    {
+        return compare(a, b) == 0;
+    }
+    friend std::strong_ordering operator<=>(const ExactInt &a, const ExactInt &b)
+    {
+        const int c = compare(a, b);
+        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    }
+    static int compare(const ExactInt &a, const ExactInt &b);
+
+    // a / b taken to the nearest whole number, an exact half away from zero; b must not be 0.
+    static ExactInt roundedQuotient(const ExactInt &a, const ExactInt &b);
+    // a / b taken toward minus infinity; b must not be 0.
+    static ExactInt flooredQuotient(const ExactInt &a, const ExactInt &b);
+
+    // The decimal digits of the magnitude, "0" for zero.
+    std::string magnitudeDigits() const;
+    // The value when it fits 64 bits.
+    std::optional<std::int64_t> toInt64() const;
+    // The nearest double of value x 10^-places; infinite beyond the double range.
+    double toDouble(int places = 0) const;
+
+private:
+    struct Big
+    {
+        bool negative = false;
+        std::vector<std::uint32_t> limbs; // the magnitude, least significant first, no zero on top
+    };
+    using Limbs = std::vector<std::uint32_t>;
+
+    static ExactInt ofMagnitude(Limbs magnitude, bool negative);
+    Limbs magnitude() const;
+
+    Small m_small = 0;
+    std::shared_ptr<const Big> m_big; // while the value does not fit `Small`
+};
+
+// Exact values at one scale, one per row: 64 bits each while every value fits them, as nearly
+// every report's do, else ExactInt. Appended in order, read by index.
+class ExactColumn
+{
+public:
+    void reserve(qsizetype count) { m_small.reserve(size_t(count)); }
+    void append(const ExactInt &value);
+    qsizetype size() const { return m_exact.empty() ? qsizetype(m_small.size()) : qsizetype(m_exact.size()); }
+    ExactInt at(qsizetype k) const { return m_exact.empty() ? ExactInt(m_small[size_t(k)]) : m_exact[size_t(k)]; }
+    // The value where every value fits 64 bits; nullopt else.
+    std::optional<std::int64_t> small(qsizetype k) const
+    {
+        if (!m_exact.empty())
+            return std::nullopt;
+        return m_small[size_t(k)];
+    }
+
+private:
+    std::vector<std::int64_t> m_small;
+    std::vector<ExactInt> m_exact; // once a value does not fit 64 bits, all of them
+};

@@ -1,0 +1,415 @@
+#include "volume/volumeledger.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Field = IntervalNumbers::Field;
+
+constexpr std::int64_t Powers[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000,
+                                   10000000000000000,
+                                   100000000000000000,
+                                   1000000000000000000};
+
+// The largest value within the single range, in volume units: SingleOverflow x 10^places.
+ExactInt singleLimit(int places)
+{
+    const std::string_view digits = SingleOverflow;
+    std::string values(digits.size(), 0);
+    for (size_t k = 0; k < digits.size(); ++k)
+        values[k] = char(digits[k] - '0');
+    return ExactInt::fromDigits(values.data(), int(values.size()), places, false);
+}
+
+// A number's units at `places` places, when it has no digit beyond them.
+ExactInt unitsAt(const Decimal &number, int places)
+{
+    return ExactInt::fromDigits(number.digits, number.count, int(number.exponent + places), number.negative);
+}
+
+// A typed number of many characters is named by its start.
+QString shortened(const QString &text)
+{
+    constexpr qsizetype Shown = 24;
+    return text.size() > Shown ? text.first(Shown - 1) + u'…' : text;
+}
+
+qint64 placesOf(const Decimal &number)
+{
+    return std::max<qint64>(number.places, number.isZero() ? 0 : -number.exponent);
+}
+
+// Units written with exactly `places` places after `point`, a digit at least before it.
+QString fixedText(const ExactInt &units, int places, const QString &point)
+{
+    std::string digits = units.magnitudeDigits();
+    if (int(digits.size()) <= places)
+        digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
+    const size_t whole = digits.size() - size_t(places);
+    QString text;
+    if (units.isNegative())
+        text += u'-';
+    text += QLatin1String(digits.data(), qsizetype(whole));
+    if (places > 0) {
+        text += point;
+        text += QLatin1String(digits.data() + whole, qsizetype(places));
+    }
+    return text;
+}
+
+} // namespace
+
+QString ProfileRefusal::text() const
+{
+    switch (reason) {
+    case NoDepths:
+        return QStringLiteral("row 1: Depth is not a number");
+    case InitialNotNumber:
+        return QStringLiteral("row %1: Initial Depth is not a number").arg(row);
+    case EndNotNumber:
+        return QStringLiteral("row %1: End Depth is not a number").arg(row);
+    case InitialTooLong:
+    case EndTooLong:
+        return QStringLiteral("row %1: %2 Depth has more than %3 decimal places or %4 digits before its point")
+            .arg(row)
+            .arg(reason == InitialTooLong ? QStringLiteral("Initial") : QStringLiteral("End"))
+            .arg(MaxDepthPlaces)
+            .arg(MaxDepthDigits);
+    case EndBehind:
+        return elevations ? QStringLiteral("row %1: End Depth is greater than Initial Depth").arg(row)
+                          : QStringLiteral("row %1: End Depth is less than Initial Depth").arg(row);
+    case Overlap:
+        return QStringLiteral("row %1 starts above the end of row %2").arg(row).arg(row - 1);
+    }
+    return {};
+}
+
+std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &intervals,
+                                                              std::shared_ptr<const IntervalNumbers> numbers)
+{
+    // Element 1 gives the first depth; without it there is nothing to start from.
+    if (intervals.size() < 2)
+        return VolumeRefusal{VolumeRefusal::NoIntervals, 0};
+    const qsizetype upper = intervals.size() - 1;
+    if (upper > MaxVolumeRows)
+        return VolumeRefusal{VolumeRefusal::TooManyRows, 0};
+    const int count = int(upper - 1);
+    // The numbers are those the division read; a list put together by hand has them read here.
+    if (!numbers || numbers->intervalCount() != count)
+        numbers = std::make_shared<const IntervalNumbers>(intervals, QLocale());
+    const IntervalNumbers &n = *numbers;
+
+    // Every counted volume must be a number before anything is summed.
+    for (int row = 1; row <= count; ++row) {
+        const IntervalRecord &record = intervals[row];
+        const Field counted = countsCutVolume(record) ? IntervalNumbers::Cut : IntervalNumbers::Fill;
+        if (n.isRead(row, counted))
+            continue;
+        const auto reason = !record.CutVolume.isEmpty()    ? VolumeRefusal::CutNotNumber
+                            : !record.FillVolume.isEmpty() ? VolumeRefusal::FillNotNumber
+                                                           : VolumeRefusal::NoVolume;
+        return VolumeRefusal{reason, row};
+    }
+
+    VolumeLedger ledger;
+    ledger.m_numbers = std::move(numbers);
+    ledger.m_writer = TenthsWriter(n.locale());
+    if (n.volumePlaces() > 0)
+        ledger.m_tenthUnit = ExactInt::powerOfTen(n.volumePlaces() - 1);
+    ledger.m_depths.reserve(upper);
+    for (qsizetype k = 1; k <= upper; ++k)
+        ledger.m_depths.append(intervals[k].InitialDepth);
+
+    const ExactInt limit = singleLimit(n.volumePlaces());
+    ExactInt sums[3];
+    for (ExactColumn &column : ledger.m_totals) {
+        column.reserve(upper);
+        column.append(ExactInt());
+    }
+    bool totalled = true;
+    for (int row = 1; row <= count; ++row) {
+        const bool cut = countsCutVolume(intervals[row]);
+        sums[Counted] += n.units(row, cut ? IntervalNumbers::Cut : IntervalNumbers::Fill);
+        if (sums[Counted].abs() >= limit)
+            return VolumeRefusal{VolumeRefusal::TotalTooLarge, row};
+        ledger.m_totals[Counted].append(sums[Counted]);
+        if (!totalled)
+            continue;
+        for (const Field field : {IntervalNumbers::Cut, IntervalNumbers::Fill}) {
+            const IntervalNumbers::State state = n.state(row, field);
+            if (state != IntervalNumbers::Read && state != IntervalNumbers::Empty) {
+                ledger.m_totalsRefusal = VolumeRefusal{
+                    field == IntervalNumbers::Cut ? VolumeRefusal::CutNotNumber : VolumeRefusal::FillNotNumber, row};
+                totalled = false;
+                break;
+            }
+        }
+        if (!totalled) {
+            ledger.m_totals[Cut] = {};
+            ledger.m_totals[Fill] = {};
+            continue;
+        }
+        sums[Cut] += n.units(row, IntervalNumbers::Cut);
+        sums[Fill] += n.units(row, IntervalNumbers::Fill);
+        ledger.m_totals[Cut].append(sums[Cut]);
+        ledger.m_totals[Fill].append(sums[Fill]);
+    }
+
+    // The depths of the answers: each interval's own, in the report's direction, none behind the
+    // one above.
+    auto &refusal = ledger.m_answersRefusal;
+    const bool elevations = n.direction() == IntervalNumbers::Direction::Up;
+    if (count == 0)
+        refusal = ProfileRefusal{ProfileRefusal::NoDepths, 1, elevations};
+    for (int row = 1; row <= count && !refusal; ++row) {
+        const auto state = [&](Field field) { return n.state(row, field); };
+        if (state(IntervalNumbers::Initial) == IntervalNumbers::TooLong)
+            refusal = ProfileRefusal{ProfileRefusal::InitialTooLong, row, elevations};
+        else if (!n.isRead(row, IntervalNumbers::Initial))
+            refusal = ProfileRefusal{ProfileRefusal::InitialNotNumber, row, elevations};
+        else if (state(IntervalNumbers::End) == IntervalNumbers::TooLong)
+            refusal = ProfileRefusal{ProfileRefusal::EndTooLong, row, elevations};
+        else if (!n.isRead(row, IntervalNumbers::End))
+            refusal = ProfileRefusal{ProfileRefusal::EndNotNumber, row, elevations};
+        else if (ledger.oriented(n.units(row, IntervalNumbers::End))
+                 < ledger.oriented(n.units(row, IntervalNumbers::Initial)))
+            refusal = ProfileRefusal{ProfileRefusal::EndBehind, row, elevations};
+        else if (row > 1
+                 && ledger.oriented(n.units(row, IntervalNumbers::Initial))
+                        < ledger.oriented(n.units(row - 1, IntervalNumbers::End)))
+            refusal = ProfileRefusal{ProfileRefusal::Overlap, row, elevations};
+    }
+    return ledger;
+}
+
+ExactInt VolumeLedger::oriented(const ExactInt &units) const
+{
+    return m_numbers->direction() == IntervalNumbers::Direction::Up ? -units : units;
+}
+
+ExactInt VolumeLedger::total(Column column, int row) const
+{
+    if (column == Net)
+        return m_totals[Cut].at(row) - m_totals[Fill].at(row);
+    return m_totals[column].at(row);
+}
+
+ExactInt VolumeLedger::tenths(const ExactInt &units) const
+{
+    const int places = volumePlaces();
+    if (places == 0)
+        return units * ExactInt(10);
+    if (places == 1)
+        return units;
+    if (places <= 18) {
+        if (const std::optional<std::int64_t> small = units.toInt64()) {
+            const std::uint64_t unit = std::uint64_t(Powers[places - 1]);
+            const std::uint64_t magnitude = *small < 0 ? 0 - std::uint64_t(*small) : std::uint64_t(*small);
+            std::uint64_t q = magnitude / unit;
+            if (magnitude % unit >= unit - magnitude % unit)
+                ++q;
+            return *small < 0 ? -std::int64_t(q) : std::int64_t(q);
+        }
+    }
+    return ExactInt::roundedQuotient(units, m_tenthUnit);
+}
+
+QString VolumeLedger::tenthsText(const ExactInt &tenths, bool plain) const
+{
+    const std::string digits = tenths.magnitudeDigits();
+    std::string_view whole(digits.data(), digits.size() - 1);
+    if (whole.empty() && plain)
+        whole = "0";
+    return m_writer.text(tenths.isNegative(), whole, digits.back() - '0');
+}
+
+QString VolumeLedger::volumeText(int row) const
+{
+    if (row == 0)
+        return QStringLiteral("0.0");
+    return tenthsText(tenths(m_totals[Counted].at(row)), false);
+}
+
+void VolumeLedger::appendVolumeText(std::string &out, int row) const
+{
+    const QByteArray text = volumeText(row).toUtf8();
+    out.append(text.constData(), size_t(text.size()));
+}
+
+double VolumeLedger::volumeNumber(int row) const
+{
+    return row == 0 ? 0.0 : tenths(m_totals[Counted].at(row)).toDouble(1);
+}
+
+QString VolumeLedger::totalText(Column column, int row) const
+{
+    return tenthsText(tenths(total(column, row)), true);
+}
+
+double VolumeLedger::totalNumber(Column column, int row) const
+{
+    return tenths(total(column, row)).toDouble(1);
+}
+
+QString VolumeLedger::totalsSummary() const
+{
+    if (m_totalsRefusal)
+        return {};
+    const int last = rowCount() - 1;
+    return QStringLiteral("cut %1, fill %2, net %3")
+        .arg(totalText(Cut, last), totalText(Fill, last), totalText(Net, last));
+}
+
+std::optional<double> VolumeLedger::depthNumber(int row) const
+{
+    const IntervalNumbers &n = *m_numbers;
+    // A row's depth is its interval's initial depth; the last row's is the last end depth.
+    const bool last = row == intervalCount();
+    const int interval = last ? row : row + 1;
+    const Field field = last ? IntervalNumbers::End : IntervalNumbers::Initial;
+    if (interval == 0)
+        return std::nullopt;
+    switch (n.state(interval, field)) {
+    case IntervalNumbers::Read:
+        return n.units(interval, field).toDouble(n.depthPlaces());
+    case IntervalNumbers::TooLong:
+        // Too long for an answer, not for a place on the chart.
+        return DecimalReader(n.locale()).toDouble(m_depths[row]);
+    default:
+        return std::nullopt;
+    }
+}
+
+QString VolumeLedger::noVolumeText(const QString &asked) const
+{
+    return QStringLiteral("no volume at %1: the depths run from %2 to %3")
+        .arg(asked, m_depths.constFirst(), m_depths.constLast());
+}
+
+QString VolumeLedger::neverReachedText(const QString &asked) const
+{
+    return QStringLiteral("the volume never reaches %1 between the depths %2 and %3")
+        .arg(asked, m_depths.constFirst(), m_depths.constLast());
+}
+
+std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(double depth) const
+{
+    if (!std::isfinite(depth))
+        return QString();
+    Decimal decimal;
+    const QString text = QString::number(depth, 'f', depthPlaces());
+    if (!DecimalReader(QLocale::c()).read(text, decimal))
+        return QString();
+    return volumeAt(decimal, text);
+}
+
+std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(const Decimal &depth, const QString &asked) const
+{
+    const IntervalNumbers &n = *m_numbers;
+    const QString point = n.depthPoint();
+    const qint64 askedPlaces = placesOf(depth);
+    if (depth.truncated || askedPlaces > MaxDepthPlaces || depth.top() > MaxDepthDigits)
+        return QStringLiteral("%1: a depth carries at most %2 decimal places and %3 digits before its point")
+            .arg(shortened(asked))
+            .arg(MaxDepthPlaces)
+            .arg(MaxDepthDigits);
+    const int places = int(std::max<qint64>(n.depthPlaces(), askedPlaces));
+    const ExactInt askedUnits = unitsAt(depth, places);
+    const QString askedText = fixedText(askedUnits, places, point);
+    if (m_answersRefusal)
+        return m_answersRefusal->text();
+    const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
+    const auto initial = [&](int row) { return oriented(n.units(row, IntervalNumbers::Initial)) * scale; };
+    const auto end = [&](int row) { return oriented(n.units(row, IntervalNumbers::End)) * scale; };
+    const ExactInt x = oriented(askedUnits);
+    const int count = intervalCount();
+    if (x < initial(1) || x > end(count))
+        return noVolumeText(asked);
+
+    // The intervals that end at or above the depth count whole; the next one counts in part when
+    // the depth lies inside it, and not at all in a gap before it.
+    int lo = 0;
+    int hi = count;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        if (end(mid) <= x)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const int whole = lo;
+    const ExactInt before = m_totals[Counted].at(whole);
+    ExactInt numerator = before;
+    ExactInt denominator(1);
+    if (whole < count && initial(whole + 1) < x) {
+        const int row = whole + 1;
+        const ExactInt thickness = end(row) - initial(row);
+        const ExactInt added = m_totals[Counted].at(row) - before;
+        numerator = before * thickness + (x - initial(row)) * added;
+        denominator = thickness;
+    }
+    // Tenths of numerator / denominator volume units.
+    const int volumePlaces = this->volumePlaces();
+    ExactInt tenthsValue = volumePlaces == 0 ? ExactInt::roundedQuotient(numerator * ExactInt(10), denominator)
+                                             : ExactInt::roundedQuotient(numerator, denominator * m_tenthUnit);
+    return DepthAnswer{askedText, tenthsText(tenthsValue, true)};
+}
+
+std::variant<DepthAnswer, QString> VolumeLedger::depthOf(const Decimal &volume, const QString &asked) const
+{
+    const IntervalNumbers &n = *m_numbers;
+    if (!isVolume(volume))
+        return QStringLiteral("%1: a volume lies within the single range, with at most %2 decimal places")
+            .arg(shortened(asked))
+            .arg(MaxVolumeDecimalPlaces);
+    const int places = int(std::max<qint64>(volumePlaces(), placesOf(volume)));
+    const ExactInt v = unitsAt(volume, places);
+    // The volume asked, to a tenth as the answer shows it.
+    const ExactInt askedTenths = places == 0 ? v * ExactInt(10)
+                                             : ExactInt::roundedQuotient(v, ExactInt::powerOfTen(places - 1));
+    const QString shown = tenthsText(askedTenths, true);
+    if (m_answersRefusal)
+        return m_answersRefusal->text();
+
+    const ExactInt scale = ExactInt::powerOfTen(places - volumePlaces());
+    const auto totalAt = [&](int row) { return m_totals[Counted].at(row) * scale; };
+    const auto initial = [&](int row) { return n.units(row, IntervalNumbers::Initial); };
+    const auto end = [&](int row) { return n.units(row, IntervalNumbers::End); };
+    const auto answer = [&](const ExactInt &units) {
+        return DepthAnswer{fixedText(units, n.depthPlaces(), n.depthPoint()), shown};
+    };
+    const int count = intervalCount();
+    if (v.isZero())
+        return answer(initial(1));
+    ExactInt before;
+    for (int row = 1; row <= count; ++row) {
+        const ExactInt after = totalAt(row);
+        if (after == v)
+            return answer(end(row));
+        if ((before < v && v < after) || (after < v && v < before)) {
+            // initial + (v - before) / (after - before) of the way to the end, taken to the depths'
+            // last place, an exact half away from zero.
+            const ExactInt rise = after - before;
+            return answer(
+                ExactInt::roundedQuotient(initial(row) * rise + (v - before) * (end(row) - initial(row)), rise));
+        }
+        before = after;
+    }
+    return neverReachedText(asked);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "common/decimals.h"
+#include "common/exactint.h"
+#include "report/intervalnumbers.h"
+#include "report/intervals.h"
+#include "volume/volumerefusal.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+// An answer between the depths: a depth written with the depths' places ("117.30") and the
+// volume down to it, to a tenth ("133.4", "0.6").
+struct DepthAnswer
+{
+    QString depth;
+    QString volume;
+
+    bool operator==(const DepthAnswer &) const = default;
+};
+
+// Why a ledger gives no answers between its depths: the first interval whose depths cannot be
+// placed in the report's direction.
+struct ProfileRefusal
+{
+    enum Reason {
+        NoDepths,         // no interval at all
+        InitialNotNumber, // the Initial Depth is not a number
+        EndNotNumber,
+        InitialTooLong, // a depth with more places or digits than an answer carries
+        EndTooLong,
+        EndBehind, // the End Depth lies behind the Initial Depth, against the report's direction
+        Overlap,   // the interval starts before the one above it ends
+    };
+
+    Reason reason = NoDepths;
+    int row = 0; // of the interval table, counted from 1
+    bool elevations = false;
+
+    // "row 5: Initial Depth is not a number", "row 4 starts above the end of row 3".
+    QString text() const;
+    bool operator==(const ProfileRefusal &) const = default;
+};
+
+// The one account of a volume table: for every row the exact running sums of the counted volume
+// (cut, else fill), of the cut volumes, of the fill volumes and of cut - fill, in one volume unit;
+// and each interval's own initial and end depth. Every output of the volumes is a view of it: the
+// volume table's "#.0" texts, the totals, the answers between the depths, the chart's series and
+// the PDF's table. Built once, in one pass over the intervals; sums are exact at any size
+// (ExactInt), rounded only where they are shown.
+//
+// Row r (from 0) of the volume table is element r + 1 of the interval list: its InitialDepth, and
+// the sum of the volumes of the intervals above it.
+class VolumeLedger
+{
+public:
+    enum Column { Counted, Cut, Fill, Net };
+
+    // The ledger of an interval list, or why the volume table cannot be built (the refusal that
+    // Calculate shows). The totals and the answers have refusals of their own, which leave the
+    // volume table standing.
+    static std::variant<VolumeLedger, VolumeRefusal> build(const Intervals &intervals,
+                                                           std::shared_ptr<const IntervalNumbers> numbers);
+
+    int rowCount() const { return int(m_depths.size()); }
+    int intervalCount() const { return rowCount() - 1; }
+    // The volume table's depth text of a row.
+    const QString &depthText(int row) const { return m_depths[row]; }
+    // A running sum down to a row, in units of 10^-volumePlaces().
+    ExactInt total(Column column, int row) const;
+    int volumePlaces() const { return m_numbers->volumePlaces(); }
+
+    // The volume table's text of a row: "0.0" in row 0, else the "#.0" pattern of the total.
+    QString volumeText(int row) const;
+    // The volume table's texts, appended as bytes (UTF-8) for a CSV, without a QString each.
+    void appendVolumeText(std::string &out, int row) const;
+    // The number the volume text of a row shows.
+    double volumeNumber(int row) const;
+
+    // The cut, fill and net totals: a refusal where a cut or fill text that Calculate does not
+    // count is not a volume (the fill beside a cut); none where all are.
+    const std::optional<VolumeRefusal> &totalsRefusal() const { return m_totalsRefusal; }
+    // A total as a plain tenth, "0.0" for zero and a leading zero below one ("0.4", "-0.4").
+    QString totalText(Column column, int row) const;
+    double totalNumber(Column column, int row) const;
+    // "cut 214.7, fill 127.6, net 87.1", down to the last depth; empty without totals.
+    QString totalsSummary() const;
+
+    // Answers between the depths, in the report's own direction: within an interval the volume
+    // grows linearly from its initial to its end depth, and within a gap between intervals it
+    // stays. A refusal where the depths cannot be placed.
+    const std::optional<ProfileRefusal> &answersRefusal() const { return m_answersRefusal; }
+    // The volume down to `depth` (`asked` as the user wrote it); at an interval's end, all of it.
+    // Or why there is none.
+    std::variant<DepthAnswer, QString> volumeAt(const Decimal &depth, const QString &asked) const;
+    // The same at the depth nearest to `depth` that the depths' places write, as the pointer asks.
+    std::variant<DepthAnswer, QString> volumeAt(double depth) const;
+    // The first depth at which the volume reaches `volume`, or why there is none.
+    std::variant<DepthAnswer, QString> depthOf(const Decimal &volume, const QString &asked) const;
+    // The places after the point that the depths write.
+    int depthPlaces() const { return m_numbers->depthPlaces(); }
+
+    // A row's depth as a number, where it reads as one; for the chart.
+    std::optional<double> depthNumber(int row) const;
+    const IntervalNumbers &numbers() const { return *m_numbers; }
+
+private:
+    VolumeLedger() = default;
+
+    // Tenths of a total, half away from zero.
+    ExactInt tenths(const ExactInt &units) const;
+    QString tenthsText(const ExactInt &tenths, bool plain) const;
+    QString noVolumeText(const QString &asked) const;
+    QString neverReachedText(const QString &asked) const;
+    // A depth's units in the report's direction, so that the answers always look downward.
+    ExactInt oriented(const ExactInt &units) const;
+
+    std::shared_ptr<const IntervalNumbers> m_numbers;
+    QList<QString> m_depths; // shares the interval list's texts
+    ExactColumn m_totals[3]; // Counted, Cut, Fill
+    std::optional<VolumeRefusal> m_totalsRefusal;
+    std::optional<ProfileRefusal> m_answersRefusal;
+    TenthsWriter m_writer{QLocale::c()};
+    ExactInt m_tenthUnit; // 10^(volumePlaces - 1), where volumePlaces > 0
+};

@@ -1,0 +1,129 @@
+#include "volume/volumeoutputs.h"
+
+#include "common/tabletext.h"
+#include "volume/volumetable.h"
+
+namespace {
+
+const QStringList TotalsHeader{QStringLiteral("Cut"), QStringLiteral("Fill"), QStringLiteral("Net")};
+
+} // namespace
+
+QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals)
+{
+    const bool totals = withTotals && !ledger.totalsRefusal();
+    QList<QStringList> cells;
+    cells.reserve(ledger.rowCount() + 1);
+    cells.append(volumeTableHeader() + (totals ? TotalsHeader : QStringList()));
+    for (int row = 0; row < ledger.rowCount(); ++row) {
+        QStringList cellsOfRow{ledger.depthText(row), ledger.volumeText(row)};
+        if (totals) {
+            for (const VolumeLedger::Column column : {VolumeLedger::Cut, VolumeLedger::Fill, VolumeLedger::Net})
+                cellsOfRow.append(ledger.totalText(column, row));
+        }
+        cells.append(std::move(cellsOfRow));
+    }
+    return cells;
+}
+
+QByteArray volumesCsv(const VolumeLedger &ledger)
+{
+    TableText::CsvWriter writer((qsizetype(ledger.rowCount()) + 1) * 16);
+    for (const QString &header : volumeTableHeader())
+        writer.field(header);
+    writer.endRecord();
+    for (int row = 0; row < ledger.rowCount(); ++row) {
+        writer.field(ledger.depthText(row));
+        writer.field(ledger.volumeText(row));
+        writer.endRecord();
+    }
+    return writer.bytes();
+}
+
+std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger)
+{
+    if (const std::optional<VolumeRefusal> &refusal = ledger.totalsRefusal())
+        return *refusal;
+    return TableText::csv(volumeCells(ledger, true));
+}
+
+std::variant<QByteArray, QString> answersCsv(const VolumeLedger &ledger, const QStringList &atDepths,
+                                             const QStringList &depthOfVolumes, const DecimalReader &reader)
+{
+    if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
+        return refusal->text();
+    QList<QStringList> lines;
+    for (const bool atDepth : {true, false}) {
+        for (const QString &asked : atDepth ? atDepths : depthOfVolumes) {
+            Decimal number;
+            if (!reader.read(asked, number))
+                return QStringLiteral("\"%1\" is not a %2")
+                    .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
+            const auto answer = atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);
+            if (const auto *why = std::get_if<QString>(&answer))
+                return *why;
+            const DepthAnswer &a = std::get<DepthAnswer>(answer);
+            lines.append({a.depth, a.volume});
+        }
+    }
+    return TableText::csv(lines);
+}
+
+QString typedAnswer(const VolumeLedger &ledger, bool atDepth, const QString &typed, const QLocale &locale)
+{
+    if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
+        return QStringLiteral("no answers between the depths: ") + refusal->text();
+    Decimal number;
+    const QString asked = typed.trimmed();
+    if (!DecimalReader(locale).read(asked, number))
+        return QStringLiteral("\"%1\" is not a %2")
+            .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
+    const auto answer = atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);
+    if (const auto *why = std::get_if<QString>(&answer))
+        return *why;
+    const DepthAnswer &a = std::get<DepthAnswer>(answer);
+    return atDepth ? QStringLiteral("at %1: %2").arg(a.depth, a.volume)
+                   : QStringLiteral("%1 reached at %2").arg(a.volume, a.depth);
+}
+
+QString pointerAnswer(const VolumeLedger &ledger, double depth)
+{
+    if (ledger.answersRefusal())
+        return {};
+    const auto answer = ledger.volumeAt(depth);
+    const auto *a = std::get_if<DepthAnswer>(&answer);
+    return a ? a->depth + QStringLiteral(": ") + a->volume : QString();
+}
+
+ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill)
+{
+    ChartSeries depths;
+    depths.label = QStringLiteral("depth");
+    ChartContent content{QStringLiteral("Volume"), QStringLiteral("Depth"), {}};
+    if (!ledger) {
+        depths.points.append({0.0, std::nullopt, QString(), QString()});
+        content.series.append(depths);
+        return content;
+    }
+    const int rows = ledger->rowCount();
+    depths.points.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        depths.points.append(
+            {ledger->volumeNumber(row), ledger->depthNumber(row), ledger->volumeText(row), ledger->depthText(row)});
+    content.series.append(depths);
+    if (!cutAndFill || ledger->totalsRefusal())
+        return content;
+    for (const auto &[column, label] :
+         {std::pair{VolumeLedger::Cut, QStringLiteral("cut")}, std::pair{VolumeLedger::Fill, QStringLiteral("fill")}}) {
+        ChartSeries series;
+        series.label = label;
+        series.points.reserve(rows);
+        for (int row = 0; row < rows; ++row) {
+            const ChartSeries::Point &depth = content.series.constFirst().points[row];
+            series.points.append(
+                {ledger->totalNumber(column, row), depth.y, ledger->totalText(column, row), depth.yText});
+        }
+        content.series.append(series);
+    }
+    return content;
+}
