@@ -479,6 +479,14 @@ double ExactInt::toDouble(int places) const
     return value;
 }
 
+void ExactColumn::widen()
+{
+    m_exact.reserve(std::max(m_small.capacity(), m_small.size() + 1));
+    for (const std::int64_t v : m_small)
+        m_exact.emplace_back(v);
+    m_small = {};
+}
+
 void ExactColumn::append(const ExactInt &value)
 {
     if (m_exact.empty()) {
@@ -486,10 +494,31 @@ void ExactColumn::append(const ExactInt &value)
             m_small.push_back(*small);
             return;
         }
-        m_exact.reserve(m_small.capacity() > m_small.size() ? m_small.capacity() : m_small.size() + 1);
-        for (const std::int64_t v : m_small)
-            m_exact.emplace_back(v);
-        m_small = {};
+        widen();
     }
     m_exact.push_back(value);
+}
+
+void ExactColumn::rescale(int places)
+{
+    if (places <= 0)
+        return;
+    if (m_exact.empty() && places <= 18) {
+        std::int64_t factor = 1;
+        for (int k = 0; k < places; ++k)
+            factor *= 10;
+        bool fits = true;
+        for (const std::int64_t v : m_small)
+            fits = fits && v <= INT64_MAX / factor && v >= -(INT64_MAX / factor);
+        if (fits) {
+            for (std::int64_t &v : m_small)
+                v *= factor;
+            return;
+        }
+    }
+    if (m_exact.empty())
+        widen();
+    const ExactInt factor = ExactInt::powerOfTen(places);
+    for (ExactInt &v : m_exact)
+        v = v * factor;
 }

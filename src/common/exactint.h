@@ -122,17 +122,24 @@ class ExactColumn
 public:
     void reserve(qsizetype count) { m_small.reserve(size_t(count)); }
     void append(const ExactInt &value);
+    void append(std::int64_t value)
+    {
+        if (m_exact.empty())
+            m_small.push_back(value);
+        else
+            m_exact.emplace_back(value);
+    }
     qsizetype size() const { return m_exact.empty() ? qsizetype(m_small.size()) : qsizetype(m_exact.size()); }
     ExactInt at(qsizetype k) const { return m_exact.empty() ? ExactInt(m_small[size_t(k)]) : m_exact[size_t(k)]; }
-    // The value where every value fits 64 bits; nullopt else.
-    std::optional<std::int64_t> small(qsizetype k) const
-    {
-        if (!m_exact.empty())
-            return std::nullopt;
-        return m_small[size_t(k)];
-    }
+    // Whether every value fits 64 bits, and then the values.
+    bool isSmall() const { return m_exact.empty(); }
+    std::int64_t smallAt(qsizetype k) const { return m_small[size_t(k)]; }
+    // Every value times 10^places: the column moves to a finer unit.
+    void rescale(int places);
 
 private:
+    void widen();
+
     std::vector<std::int64_t> m_small;
     std::vector<ExactInt> m_exact; // once a value does not fit 64 bits, all of them
 };

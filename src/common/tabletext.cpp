@@ -76,6 +76,14 @@ void CsvWriter::field(QStringView text)
     m_bytes.append(utf8.constData(), size_t(utf8.size()));
 }
 
+void CsvWriter::plainField(std::string_view text)
+{
+    if (m_recordStarted)
+        m_bytes.push_back(',');
+    m_recordStarted = true;
+    m_bytes.append(text);
+}
+
 void CsvWriter::endRecord()
 {
     m_bytes.append("\r\n");

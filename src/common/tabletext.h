@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 
 // A table's cells as text for other programs: tab-separated for the clipboard, CSV for a file.
 // Cell texts go out exactly as the table shows them, so a decimal comma stays a comma.
@@ -27,6 +28,8 @@ public:
     explicit CsvWriter(qsizetype expectedSize = 0);
 
     void field(QStringView text);
+    // A field of ASCII characters that needs no quotes, such as a number.
+    void plainField(std::string_view text);
     void endRecord();
     QByteArray bytes() const;
 

@@ -17,8 +17,8 @@
 struct FilledGrid
 {
     Intervals intervals;
-    std::shared_ptr<const IntervalNumbers> numbers = std::make_shared<const IntervalNumbers>();
     IntervalSource source;
+    std::shared_ptr<const IntervalNumbers> numbers = std::make_shared<const IntervalNumbers>();
 };
 
 // Whether the division's checks are run. The windows always show them; a command line that

@@ -66,7 +66,13 @@ IntervalChecks::IntervalChecks(const Intervals &intervals, const IntervalNumbers
     // -1, 0 or 1 as depth a lies before, at or after depth b in the report's direction.
     const auto order = [&](int rowA, N::Field a, int rowB, N::Field b) {
         int c;
-        if (numbers.isRead(rowA, a) && numbers.isRead(rowB, b)) {
+        const ExactColumn &columnA = numbers.column(a);
+        const ExactColumn &columnB = numbers.column(b);
+        if (numbers.isRead(rowA, a) && numbers.isRead(rowB, b) && columnA.isSmall() && columnB.isSmall()) {
+            const std::int64_t x = columnA.smallAt(rowA - 1);
+            const std::int64_t y = columnB.smallAt(rowB - 1);
+            c = x < y ? -1 : x > y ? 1 : 0;
+        } else if (numbers.isRead(rowA, a) && numbers.isRead(rowB, b)) {
             c = ExactInt::compare(numbers.units(rowA, a), numbers.units(rowB, b));
         } else {
             // The rare depth of more digits than the units hold is compared as written.

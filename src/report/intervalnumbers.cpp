@@ -7,35 +7,6 @@ namespace {
 using Field = IntervalNumbers::Field;
 using State = IntervalNumbers::State;
 
-// A number as read, in a compact form: its digits as one whole number where they fit 64 bits,
-// else a note to read its text again where its value is needed (the rare volume of many digits).
-struct Compact
-{
-    std::uint64_t digits = 0;
-    qint64 exponent = 0;
-    bool negative = false;
-    bool isLong = false;
-};
-
-constexpr int CompactDigits = 19;
-
-Compact compactOf(const Decimal &number)
-{
-    Compact c;
-    c.exponent = number.exponent;
-    c.negative = number.negative;
-    c.isLong = number.count > CompactDigits;
-    for (int k = 0; k < number.count && !c.isLong; ++k)
-        c.digits = c.digits * 10 + std::uint64_t(number.digits[k]);
-    return c;
-}
-
-// The places after the point that a number needs or writes.
-qint64 placesOf(const Decimal &number)
-{
-    return std::max<qint64>(number.places, number.isZero() ? 0 : -number.exponent);
-}
-
 // A field that is not one number, but two or more with blanks between them.
 bool twoNumbers(QStringView text, const DecimalReader &reader)
 {
@@ -46,60 +17,118 @@ bool twoNumbers(QStringView text, const DecimalReader &reader)
     return std::all_of(words.begin(), words.end(), [&](QStringView word) { return reader.read(word, number); });
 }
 
-ExactInt unitsOf(const Compact &c, const QString &text, const DecimalReader &reader, int scale)
+// A number as read: its digits as a whole number times 10^exponent, and the places its text
+// writes.
+struct Reading
 {
-    if (c.digits == 0 && !c.isLong)
-        return {};
-    const qint64 shift = c.exponent + scale;
-    if (!c.isLong) {
-        constexpr std::uint64_t Powers[] = {1,
-                                            10,
-                                            100,
-                                            1000,
-                                            10000,
-                                            100000,
-                                            1000000,
-                                            10000000,
-                                            100000000,
-                                            1000000000,
-                                            10000000000,
-                                            100000000000,
-                                            1000000000000,
-                                            10000000000000,
-                                            100000000000000,
-                                            1000000000000000,
-                                            10000000000000000,
-                                            100000000000000000,
-                                            1000000000000000000};
-        if (shift <= 18 && c.digits <= std::uint64_t(INT64_MAX) / Powers[shift]) {
-            const std::int64_t units = std::int64_t(c.digits * Powers[shift]);
-            return c.negative ? -units : units;
+    bool negative = false;
+    std::uint64_t digits = 0; // where the number has at most 18 significant digits
+    int count = 0;            // digits kept in `digits`; -1 where there are more
+    qint64 exponent = 0;
+    qint64 places = 0;
+};
+
+// Most report numbers are plain: "-12.35", "100.00". These are read here in one short pass, as
+// DecimalReader would read them under every locale; anything else goes to the reader.
+bool readPlain(QStringView text, Reading &read)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+    read.negative = p != end && *p == u'-';
+    p += read.negative;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    bool any = false;
+    int trailingZeros = 0;
+    for (; p != end; ++p) {
+        const char16_t c = *p;
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
         }
-        char digits[CompactDigits + 1];
-        int count = 0;
-        for (std::uint64_t rest = c.digits; rest != 0; rest /= 10)
-            digits[count++] = char(rest % 10);
-        std::reverse(digits, digits + count);
-        return ExactInt::fromDigits(digits, count, int(shift), c.negative);
+        if (c < u'0' || c > u'9')
+            return false;
+        any = true;
+        fraction += point;
+        if (digits == 0 && c == u'0') {
+            trailingZeros = 0;
+            continue;
+        }
+        if (++count > 18)
+            return false;
+        digits = digits * 10 + (c - u'0');
+        trailingZeros = c == u'0' ? trailingZeros + 1 : 0;
     }
-    Decimal number;
-    reader.read(text, number);
-    return ExactInt::fromDigits(number.digits, number.count, int(number.exponent + scale), number.negative);
+    if (!any || (point && fraction == 0))
+        return false;
+    // Without the trailing zeros, as the reader keeps a number.
+    for (int z = 0; z < trailingZeros; ++z)
+        digits /= 10;
+    read.digits = digits;
+    read.count = digits == 0 ? 0 : count - trailingZeros;
+    read.exponent = digits == 0 ? 0 : -(fraction - trailingZeros);
+    read.places = fraction;
+    read.negative = read.negative && digits != 0;
+    return true;
 }
 
-const QString &fieldText(const IntervalRecord &record, Field field)
+Reading readOf(const Decimal &number)
 {
-    switch (field) {
-    case IntervalNumbers::Initial:
-        return record.InitialDepth;
-    case IntervalNumbers::End:
-        return record.EndDepth;
-    case IntervalNumbers::Cut:
-        return record.CutVolume;
-    case IntervalNumbers::Fill:
-        break;
+    Reading read;
+    read.negative = number.negative;
+    read.exponent = number.exponent;
+    read.places = number.places;
+    read.count = number.count <= 18 ? number.count : -1;
+    for (int k = 0; k < number.count && read.count >= 0; ++k)
+        read.digits = read.digits * 10 + std::uint64_t(number.digits[k]);
+    return read;
+}
+
+constexpr std::int64_t Powers[] = {1,
+                                   10,
+                                   100,
+                                   1000,
+                                   10000,
+                                   100000,
+                                   1000000,
+                                   10000000,
+                                   100000000,
+                                   1000000000,
+                                   10000000000,
+                                   100000000000,
+                                   1000000000000,
+                                   10000000000000,
+                                   100000000000000,
+                                   1000000000000000,
+                                   10000000000000000,
+                                   100000000000000000,
+                                   1000000000000000000};
+
+// A number's units at `scale` places (scale + exponent >= 0), in 64 bits where they fit.
+void appendUnits(ExactColumn &column, const Reading &read, const Decimal *number, int scale)
+{
+    const qint64 shift = read.exponent + scale;
+    if (read.count == 0) {
+        column.append(std::int64_t(0));
+        return;
     }
-    return record.FillVolume;
+    if (read.count > 0 && shift <= 18 && read.digits <= std::uint64_t(INT64_MAX / Powers[shift])) {
+        const std::int64_t units = std::int64_t(read.digits) * Powers[shift];
+        column.append(read.negative ? -units : units);
+        return;
+    }
+    if (number) {
+        column.append(ExactInt::fromDigits(number->digits, number->count, int(shift), number->negative));
+        return;
+    }
+    char digits[20];
+    int count = 0;
+    for (std::uint64_t rest = read.digits; rest != 0; rest /= 10)
+        digits[count++] = char(rest % 10);
+    std::reverse(digits, digits + count);
+    column.append(ExactInt::fromDigits(digits, count, int(shift), read.negative));
 }
 
 } // namespace
@@ -118,66 +147,78 @@ IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &loca
     m_states.resize(size_t(count));
     for (auto &places : m_places)
         places.resize(size_t(count), 0);
-    std::vector<std::array<Compact, 4>> compact(static_cast<size_t>(count));
-
-    // The numbers are read once; their units follow once the smallest places are known.
-    qint64 depthPlaces = 0;
-    qint64 volumePlaces = 0;
-    for (int row = 1; row <= count; ++row) {
-        const IntervalRecord &record = intervals[row];
-        for (const Field field : {Initial, End, Cut, Fill}) {
-            State &state = m_states[size_t(row - 1)][field];
-            const QString &text = fieldText(record, field);
-            // An interval usually starts where the one before ended, in the same text.
-            if (field == Initial && row > 1 && text == intervals[row - 1].EndDepth) {
-                state = m_states[size_t(row - 2)][End];
-                compact[size_t(row - 1)][field] = compact[size_t(row - 2)][End];
-                m_places[0][size_t(row - 1)] = m_places[1][size_t(row - 2)];
-                continue;
-            }
-            if (text.isEmpty()) {
-                state = Empty;
-                continue;
-            }
-            Decimal number;
-            if (!reader.read(text, number)) {
-                state = field == Fill && twoNumbers(text, reader) ? TwoNumbers : NotNumber;
-                continue;
-            }
-            if (field == Cut || field == Fill) {
-                if (!isVolume(number)) {
-                    state = NotNumber;
-                    continue;
-                }
-                if (!number.isZero())
-                    volumePlaces = std::max(volumePlaces, -number.exponent);
-            } else {
-                const qint64 places = placesOf(number);
-                if (number.truncated || places > MaxDepthPlaces || number.top() > MaxDepthDigits) {
-                    state = TooLong;
-                    continue;
-                }
-                depthPlaces = std::max(depthPlaces, places);
-                m_places[field == End][size_t(row - 1)] = quint8(places);
-            }
-            state = Read;
-            compact[size_t(row - 1)][field] = compactOf(number);
-        }
-    }
-    m_depthPlaces = int(depthPlaces);
-    m_volumePlaces = int(volumePlaces);
-
     for (ExactColumn &column : m_units)
         column.reserve(count);
+
+    // One pass: each number goes in at the finest unit seen so far, and a number of more places
+    // moves its two columns to a finer unit, which most reports never need after their first row.
+    int scales[2] = {0, 0}; // depths, volumes
     for (int row = 1; row <= count; ++row) {
+        const IntervalRecord &record = intervals[row];
+        std::array<State, 4> &states = m_states[size_t(row - 1)];
+        const std::array<const QString *, 4> texts{&record.InitialDepth, &record.EndDepth, &record.CutVolume,
+                                                   &record.FillVolume};
         for (const Field field : {Initial, End, Cut, Fill}) {
-            const bool read = m_states[size_t(row - 1)][field] == Read;
-            const int scale = field == Initial || field == End ? m_depthPlaces : m_volumePlaces;
-            m_units[field].append(
-                read ? unitsOf(compact[size_t(row - 1)][field], fieldText(intervals[row], field), reader, scale)
-                     : ExactInt());
+            State &state = states[field];
+            ExactColumn &column = m_units[field];
+            const QString &text = *texts[field];
+            const bool depth = field == Initial || field == End;
+            // An interval usually starts where the one before ended, in the same text, which the
+            // division shares rather than copies.
+            const auto sameText = [](const QString &a, const QString &b) {
+                return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+            };
+            if (field == Initial && row > 1 && sameText(text, intervals[row - 1].EndDepth)) {
+                state = m_states[size_t(row - 2)][End];
+                m_places[0][size_t(row - 1)] = m_places[1][size_t(row - 2)];
+                const ExactColumn &ends = m_units[End];
+                if (state != Read)
+                    column.append(std::int64_t(0));
+                else if (ends.isSmall())
+                    column.append(ends.smallAt(row - 2));
+                else
+                    column.append(ends.at(row - 2));
+                continue;
+            }
+            state = NotNumber;
+            Reading read;
+            Decimal number;
+            const bool plain = readPlain(text, read);
+            if (text.isEmpty()) {
+                state = Empty;
+            } else if (!plain && !reader.read(text, number)) {
+                if (field == Fill && twoNumbers(text, reader))
+                    state = TwoNumbers;
+            } else {
+                if (!plain)
+                    read = readOf(number);
+                const qint64 places = depth ? std::max<qint64>(read.places, read.count == 0 ? 0 : -read.exponent)
+                                            : (read.count == 0 ? 0 : -read.exponent);
+                if (plain
+                    || (depth ? !number.truncated && places <= MaxDepthPlaces && number.top() <= MaxDepthDigits
+                              : isVolume(number)))
+                    state = Read;
+                else if (depth)
+                    state = TooLong;
+                if (state == Read) {
+                    int &scale = scales[depth ? 0 : 1];
+                    if (places > scale) {
+                        const Field first = depth ? Initial : Cut;
+                        m_units[first].rescale(int(places) - scale);
+                        m_units[first + 1].rescale(int(places) - scale);
+                        scale = int(places);
+                    }
+                    if (depth)
+                        m_places[field == End][size_t(row - 1)] = quint8(places);
+                    appendUnits(column, read, plain ? nullptr : &number, scale);
+                    continue;
+                }
+            }
+            column.append(std::int64_t(0));
         }
     }
+    m_depthPlaces = scales[0];
+    m_volumePlaces = scales[1];
 
     for (int row = 1; row <= count; ++row) {
         if (!isRead(row, Initial) || !isRead(row, End))

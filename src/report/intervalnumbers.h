@@ -56,6 +56,8 @@ public:
     // A field that was read, in units of 10^-depthPlaces() for the depths and of
     // 10^-volumePlaces() for the volumes; 0 for one that was not.
     ExactInt units(int row, Field field) const { return m_units[field].at(row - 1); }
+    // The units of one field, row 1 first.
+    const ExactColumn &column(Field field) const { return m_units[field]; }
     // The places that a depth's own text writes ("0.50": 2).
     int writtenPlaces(int row, Field field) const { return m_places[field == End][size_t(row - 1)]; }
 

@@ -1,6 +1,7 @@
 #include "volume/volumeledger.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -130,50 +131,135 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
     VolumeLedger ledger;
     ledger.m_numbers = std::move(numbers);
     ledger.m_writer = TenthsWriter(n.locale());
+    const QString point = n.locale().decimalPoint();
+    ledger.m_plainPoint = point.size() == 1 && point[0].unicode() < 0x80 && n.locale().zeroDigit() == QLatin1String("0")
+                              ? char(point[0].unicode())
+                              : 0;
     if (n.volumePlaces() > 0)
         ledger.m_tenthUnit = ExactInt::powerOfTen(n.volumePlaces() - 1);
     ledger.m_depths.reserve(upper);
     for (qsizetype k = 1; k <= upper; ++k)
         ledger.m_depths.append(intervals[k].InitialDepth);
 
-    const ExactInt limit = singleLimit(n.volumePlaces());
-    ExactInt sums[3];
     for (ExactColumn &column : ledger.m_totals) {
         column.reserve(upper);
-        column.append(ExactInt());
+        column.append(std::int64_t(0));
     }
+    if (!ledger.sumSmall(intervals)) {
+        for (ExactColumn &column : ledger.m_totals) {
+            column = {};
+            column.append(std::int64_t(0));
+        }
+        if (const std::optional<VolumeRefusal> refusal = ledger.sumExact(intervals))
+            return *refusal;
+    }
+    ledger.findDepths();
+    return ledger;
+}
+
+bool VolumeLedger::sumSmall(const Intervals &intervals)
+{
+    // The usual report: every volume and every sum fits 64 bits, which lie far within the single
+    // range, so no total can pass it.
+    const IntervalNumbers &n = *m_numbers;
+    const ExactColumn &cuts = n.column(IntervalNumbers::Cut);
+    const ExactColumn &fills = n.column(IntervalNumbers::Fill);
+    if (!cuts.isSmall() || !fills.isSmall())
+        return false;
+    const auto add = [](std::int64_t &sum, std::int64_t term) {
+        if ((term > 0 && sum > INT64_MAX - term) || (term < 0 && sum < -INT64_MAX - term))
+            return false;
+        sum += term;
+        return true;
+    };
+    std::int64_t sums[3] = {0, 0, 0};
     bool totalled = true;
+    const int count = intervalCount();
+    for (int row = 1; row <= count; ++row) {
+        const std::int64_t cut = cuts.smallAt(row - 1);
+        const std::int64_t fill = fills.smallAt(row - 1);
+        if (!add(sums[Counted], countsCutVolume(intervals[row]) ? cut : fill))
+            return false;
+        m_totals[Counted].append(sums[Counted]);
+        if (!totalled)
+            continue;
+        if (const std::optional<VolumeRefusal> refusal = uncountedRefusal(row)) {
+            m_totalsRefusal = refusal;
+            m_totals[Cut] = {};
+            m_totals[Fill] = {};
+            totalled = false;
+            continue;
+        }
+        if (!add(sums[Cut], cut) || !add(sums[Fill], fill))
+            return false;
+        m_totals[Cut].append(sums[Cut]);
+        m_totals[Fill].append(sums[Fill]);
+    }
+    return true;
+}
+
+std::optional<VolumeRefusal> VolumeLedger::uncountedRefusal(int row) const
+{
+    for (const Field field : {IntervalNumbers::Cut, IntervalNumbers::Fill}) {
+        const IntervalNumbers::State state = m_numbers->state(row, field);
+        if (state != IntervalNumbers::Read && state != IntervalNumbers::Empty)
+            return VolumeRefusal{
+                field == IntervalNumbers::Cut ? VolumeRefusal::CutNotNumber : VolumeRefusal::FillNotNumber, row};
+    }
+    return std::nullopt;
+}
+
+std::optional<VolumeRefusal> VolumeLedger::sumExact(const Intervals &intervals)
+{
+    const IntervalNumbers &n = *m_numbers;
+    m_totalsRefusal.reset();
+    const ExactInt limit = singleLimit(n.volumePlaces());
+    ExactInt sums[3];
+    bool totalled = true;
+    const int count = intervalCount();
     for (int row = 1; row <= count; ++row) {
         const bool cut = countsCutVolume(intervals[row]);
         sums[Counted] += n.units(row, cut ? IntervalNumbers::Cut : IntervalNumbers::Fill);
         if (sums[Counted].abs() >= limit)
             return VolumeRefusal{VolumeRefusal::TotalTooLarge, row};
-        ledger.m_totals[Counted].append(sums[Counted]);
+        m_totals[Counted].append(sums[Counted]);
         if (!totalled)
             continue;
-        for (const Field field : {IntervalNumbers::Cut, IntervalNumbers::Fill}) {
-            const IntervalNumbers::State state = n.state(row, field);
-            if (state != IntervalNumbers::Read && state != IntervalNumbers::Empty) {
-                ledger.m_totalsRefusal = VolumeRefusal{
-                    field == IntervalNumbers::Cut ? VolumeRefusal::CutNotNumber : VolumeRefusal::FillNotNumber, row};
-                totalled = false;
-                break;
-            }
-        }
-        if (!totalled) {
-            ledger.m_totals[Cut] = {};
-            ledger.m_totals[Fill] = {};
+        if (const std::optional<VolumeRefusal> refusal = uncountedRefusal(row)) {
+            m_totalsRefusal = refusal;
+            m_totals[Cut] = {};
+            m_totals[Fill] = {};
+            totalled = false;
             continue;
         }
         sums[Cut] += n.units(row, IntervalNumbers::Cut);
         sums[Fill] += n.units(row, IntervalNumbers::Fill);
-        ledger.m_totals[Cut].append(sums[Cut]);
-        ledger.m_totals[Fill].append(sums[Fill]);
+        m_totals[Cut].append(sums[Cut]);
+        m_totals[Fill].append(sums[Fill]);
     }
+    return std::nullopt;
+}
 
+void VolumeLedger::findDepths()
+{
     // The depths of the answers: each interval's own, in the report's direction, none behind the
     // one above.
-    auto &refusal = ledger.m_answersRefusal;
+    const IntervalNumbers &n = *m_numbers;
+    const int count = intervalCount();
+    auto &refusal = m_answersRefusal;
+    const ExactColumn &initials = n.column(IntervalNumbers::Initial);
+    const ExactColumn &ends = n.column(IntervalNumbers::End);
+    const bool small = initials.isSmall() && ends.isSmall();
+    const int sign = n.direction() == IntervalNumbers::Direction::Up ? -1 : 1;
+    // -1, 0 or 1 as a lies before, at or after b in the report's direction.
+    const auto order = [&](const ExactColumn &ca, int rowA, const ExactColumn &cb, int rowB) {
+        if (small) {
+            const std::int64_t a = ca.smallAt(rowA - 1);
+            const std::int64_t b = cb.smallAt(rowB - 1);
+            return sign * (a < b ? -1 : a > b ? 1 : 0);
+        }
+        return sign * ExactInt::compare(ca.at(rowA - 1), cb.at(rowB - 1));
+    };
     const bool elevations = n.direction() == IntervalNumbers::Direction::Up;
     if (count == 0)
         refusal = ProfileRefusal{ProfileRefusal::NoDepths, 1, elevations};
@@ -187,15 +273,11 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
             refusal = ProfileRefusal{ProfileRefusal::EndTooLong, row, elevations};
         else if (!n.isRead(row, IntervalNumbers::End))
             refusal = ProfileRefusal{ProfileRefusal::EndNotNumber, row, elevations};
-        else if (ledger.oriented(n.units(row, IntervalNumbers::End))
-                 < ledger.oriented(n.units(row, IntervalNumbers::Initial)))
+        else if (order(ends, row, initials, row) < 0)
             refusal = ProfileRefusal{ProfileRefusal::EndBehind, row, elevations};
-        else if (row > 1
-                 && ledger.oriented(n.units(row, IntervalNumbers::Initial))
-                        < ledger.oriented(n.units(row - 1, IntervalNumbers::End)))
+        else if (row > 1 && order(initials, row, ends, row - 1) < 0)
             refusal = ProfileRefusal{ProfileRefusal::Overlap, row, elevations};
     }
-    return ledger;
 }
 
 ExactInt VolumeLedger::oriented(const ExactInt &units) const
@@ -230,6 +312,46 @@ ExactInt VolumeLedger::tenths(const ExactInt &units) const
     return ExactInt::roundedQuotient(units, m_tenthUnit);
 }
 
+std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
+{
+    const int places = volumePlaces();
+    if (places == 1)
+        return units;
+    if (places == 0)
+        return units <= INT64_MAX / 10 && units >= -(INT64_MAX / 10) ? std::optional(units * 10) : std::nullopt;
+    if (places > 19)
+        return std::nullopt;
+    if (places == 19) // 10^18 units make a tenth: every 64-bit total is under ten of them
+        return std::nullopt;
+    const std::uint64_t unit = std::uint64_t(Powers[places - 1]);
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t q = magnitude / unit;
+    if (magnitude % unit >= unit - magnitude % unit)
+        ++q;
+    return units < 0 ? -std::int64_t(q) : std::int64_t(q);
+}
+
+std::optional<std::string_view> VolumeLedger::plainVolumeText(int row, char *out) const
+{
+    if (row == 0)
+        return std::string_view("0.0");
+    if (m_plainPoint == 0 || !m_totals[Counted].isSmall())
+        return std::nullopt;
+    const std::optional<std::int64_t> tenths = smallTenths(m_totals[Counted].smallAt(row));
+    if (!tenths)
+        return std::nullopt;
+    // "#.0": no digit before the point for a value below one; a value shown as zero has no minus.
+    const std::uint64_t magnitude = *tenths < 0 ? 0 - std::uint64_t(*tenths) : std::uint64_t(*tenths);
+    char *p = out;
+    if (*tenths < 0)
+        *p++ = '-';
+    if (magnitude >= 10)
+        p = std::to_chars(p, p + 20, magnitude / 10).ptr;
+    *p++ = m_plainPoint;
+    *p++ = char('0' + magnitude % 10);
+    return std::string_view(out, size_t(p - out));
+}
+
 QString VolumeLedger::tenthsText(const ExactInt &tenths, bool plain) const
 {
     const std::string digits = tenths.magnitudeDigits();
@@ -243,13 +365,10 @@ QString VolumeLedger::volumeText(int row) const
 {
     if (row == 0)
         return QStringLiteral("0.0");
+    char plain[64];
+    if (const std::optional<std::string_view> text = plainVolumeText(row, plain))
+        return QString::fromLatin1(text->data(), qsizetype(text->size()));
     return tenthsText(tenths(m_totals[Counted].at(row)), false);
-}
-
-void VolumeLedger::appendVolumeText(std::string &out, int row) const
-{
-    const QByteArray text = volumeText(row).toUtf8();
-    out.append(text.constData(), size_t(text.size()));
 }
 
 double VolumeLedger::volumeNumber(int row) const

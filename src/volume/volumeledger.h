@@ -78,8 +78,9 @@ public:
 
     // The volume table's text of a row: "0.0" in row 0, else the "#.0" pattern of the total.
     QString volumeText(int row) const;
-    // The volume table's texts, appended as bytes (UTF-8) for a CSV, without a QString each.
-    void appendVolumeText(std::string &out, int row) const;
+    // The volume text of a row as ASCII bytes, where the locale writes it so ("." or "," and the
+    // digits 0 to 9), without a QString; nullopt else. `out` holds 64.
+    std::optional<std::string_view> plainVolumeText(int row, char *out) const;
     // The number the volume text of a row shows.
     double volumeNumber(int row) const;
 
@@ -113,8 +114,19 @@ public:
 private:
     VolumeLedger() = default;
 
+    // The running sums, in 64 bits where every volume and sum fits them; false where one does not.
+    bool sumSmall(const Intervals &intervals);
+    // The same in ExactInt, or the refusal of a total beyond the single range.
+    std::optional<VolumeRefusal> sumExact(const Intervals &intervals);
+    // Why the totals cannot count a row: a cut or a fill that is not a volume.
+    std::optional<VolumeRefusal> uncountedRefusal(int row) const;
+    // Whether the depths give answers, or why not.
+    void findDepths();
+
     // Tenths of a total, half away from zero.
     ExactInt tenths(const ExactInt &units) const;
+    // The same for a total of the 64-bit kind, where the tenths fit them too.
+    std::optional<std::int64_t> smallTenths(std::int64_t units) const;
     QString tenthsText(const ExactInt &tenths, bool plain) const;
     QString noVolumeText(const QString &asked) const;
     QString neverReachedText(const QString &asked) const;
@@ -127,5 +139,7 @@ private:
     std::optional<VolumeRefusal> m_totalsRefusal;
     std::optional<ProfileRefusal> m_answersRefusal;
     TenthsWriter m_writer{QLocale::c()};
+    char m_plainPoint =
+        '.';              // the locale's decimal separator, where it is one ASCII character with ASCII digits; else 0
     ExactInt m_tenthUnit; // 10^(volumePlaces - 1), where volumePlaces > 0
 };

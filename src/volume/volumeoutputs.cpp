@@ -32,9 +32,15 @@ QByteArray volumesCsv(const VolumeLedger &ledger)
     for (const QString &header : volumeTableHeader())
         writer.field(header);
     writer.endRecord();
+    char plain[64];
     for (int row = 0; row < ledger.rowCount(); ++row) {
         writer.field(ledger.depthText(row));
-        writer.field(ledger.volumeText(row));
+        // A plain number goes in as it is, with no QString made for it; a decimal comma needs quotes.
+        const std::optional<std::string_view> text = ledger.plainVolumeText(row, plain);
+        if (text && text->find(',') == std::string_view::npos)
+            writer.plainField(*text);
+        else
+            writer.field(ledger.volumeText(row));
         writer.endRecord();
     }
     return writer.bytes();
