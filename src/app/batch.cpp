@@ -122,12 +122,7 @@ QString settingsRefusal(const ColumnSettings::StartUpEnds &ends)
 // be loaded or leaves column ends that cannot divide a report.
 std::optional<CommandLine::Ends> settingsEnds(const QString &folder, Messages &messages)
 {
-    if (!ColumnSettings::exists(folder))
-        return CommandLine::Ends{QByteArray(ColumnSettings::Default1).toInt(),
-                                 QByteArray(ColumnSettings::Default2).toInt()};
-    const std::optional<ColumnSettings::Contents> contents = ColumnSettings::read(folder);
-    const ColumnSettings::StartUpEnds ends = contents ? ColumnSettings::startUpEnds(*contents)
-                                                      : ColumnSettings::StartUpEnds{0, 0, true};
+    const ColumnSettings::StartUpEnds ends = ColumnSettings::startUp(folder).ends;
     const QString refusal = ends.loadError ? QLatin1String(ColumnSettings::LoadErrorMessage) : settingsRefusal(ends);
     if (!refusal.isEmpty()) {
         messages.say(QDir::toNativeSeparators(ColumnSettings::path(folder)), refusal);

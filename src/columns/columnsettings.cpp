@@ -80,6 +80,29 @@ StartUpEnds startUpEnds(const Contents &contents)
     return ends;
 }
 
+StartUp startUp(const QString &programFolder)
+{
+    StartUp start;
+    if (!exists(programFolder)) {
+        start.missing = true;
+        start.ends = {QByteArray(Default1).toShort(), QByteArray(Default2).toShort(), false, true, true};
+        return start;
+    }
+    const std::optional<Contents> contents = read(programFolder);
+    if (!contents) {
+        start.ends.loadError = true;
+        return start;
+    }
+    start.ends = startUpEnds(*contents);
+    // The keys before the first value that the scroll bars refuse.
+    for (const Assignment &assignment : contents->assignments) {
+        if (assignment.value < ColumnLayout::MinEnd || assignment.value > ColumnLayout::MaxEnd)
+            break;
+        start.applied.append(assignment);
+    }
+    return start;
+}
+
 QString unsetEndsStatus(bool set1, bool set2)
 {
     if (set1 && set2)

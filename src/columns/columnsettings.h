@@ -62,6 +62,17 @@ struct StartUpEnds
 };
 StartUpEnds startUpEnds(const Contents &contents);
 
+// What start-up makes of the program folder's settings file, for the window and the command line
+// alike: no file (the defaults apply, and count as a change), or the keys to apply in file order,
+// those before a load error only, with the column ends they leave.
+struct StartUp
+{
+    bool missing = false;
+    QList<Assignment> applied;
+    StartUpEnds ends;
+};
+StartUp startUp(const QString &programFolder);
+
 // What the main window's status line says after start-up left a column end unset, as an empty or
 // stray settings file does: "settings.ini held no column ends: both are 0". Empty when both are set.
 QString unsetEndsStatus(bool set1, bool set2);

@@ -73,25 +73,21 @@ void ColumnEnds::TextCol_Change(int i)
 
 void ColumnEnds::LoadColumnSettings()
 {
-    const QString folder = m_services.programFolder();
-    if (!ColumnSettings::exists(folder)) {
+    const ColumnSettings::StartUp start = ColumnSettings::startUp(m_services.programFolder());
+    if (start.missing) {
         m_services.message(m_window, QLatin1String(ColumnSettings::NoFileMessage), MessageButtons::Ok);
         m_controls[0].TextCol->setText(QLatin1String(ColumnSettings::Default1));
         m_controls[1].TextCol->setText(QLatin1String(ColumnSettings::Default2));
         return;
     }
-
-    const std::optional<ColumnSettings::Contents> read = ColumnSettings::read(folder);
-    bool ok = read.has_value();
-    const ColumnSettings::Contents contents = read.value_or(ColumnSettings::Contents{});
-    // Each key is applied in file order, so the keys before an error stay applied.
-    for (const ColumnSettings::Assignment &assignment : std::as_const(contents.assignments)) {
-        if (!m_controls[slot(assignment.index)].HScrollCol->assignValue(assignment.value)) {
-            ok = false;
-            break;
-        }
+    // Each key is applied in file order through its scroll bar, so that its Change event runs;
+    // the keys before an error stay applied.
+    for (const ColumnSettings::Assignment &assignment : start.applied) {
+        // Within the bars' range, each of them is taken.
+        [[maybe_unused]] const bool taken = m_controls[slot(assignment.index)].HScrollCol->assignValue(
+            assignment.value);
     }
-    if (!ok || !contents.complete) {
+    if (start.ends.loadError) {
         m_services.message(m_window, QLatin1String(ColumnSettings::LoadErrorMessage), MessageButtons::Ok);
         return;
     }
