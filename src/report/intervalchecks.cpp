@@ -100,7 +100,7 @@ IntervalChecks::IntervalChecks(const Intervals &intervals, const IntervalNumbers
             found |= o > 0 ? Gap : o < 0 ? Overlap : 0;
         }
 
-        const bool cut = !record.CutVolume.isEmpty();
+        const bool cut = countsCutVolume(record);
         const bool fill = !record.FillVolume.isEmpty();
         const bool twoInFill = numbers.state(row, N::Fill) == N::TwoNumbers;
         if (cut && fill)

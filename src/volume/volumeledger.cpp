@@ -122,7 +122,7 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
         const Field counted = countsCutVolume(record) ? IntervalNumbers::Cut : IntervalNumbers::Fill;
         if (n.isRead(row, counted))
             continue;
-        const auto reason = !record.CutVolume.isEmpty()    ? VolumeRefusal::CutNotNumber
+        const auto reason = countsCutVolume(record)        ? VolumeRefusal::CutNotNumber
                             : !record.FillVolume.isEmpty() ? VolumeRefusal::FillNotNumber
                                                            : VolumeRefusal::NoVolume;
         return VolumeRefusal{reason, row};
