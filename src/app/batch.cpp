@@ -162,15 +162,27 @@ struct Refusal
 };
 
 // The report read as the open button reads it; "-" is standard input. A pipe or a FIFO is read
-// to its end, as cat reads it.
+// to its end, as cat reads it, or until it holds more lines than Fill Grid divides.
 ReportRead readBatchReport(const QString &report)
 {
     if (report != QLatin1String(CommandLine::StandardInput))
-        return readReportFile(report, ReportFiles::AnyReadable);
+        return readReportFile(report, ReportFiles::AnyReadable, MaxProcessedLines);
     QFile in;
     if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return readReport(in);
+    return readReport(in, MaxProcessedLines);
+}
+
+// Why a report that was not read whole is refused: past the lines that Fill Grid divides, what
+// Fill Grid says of it, which tests the column ends first; else the open button's message and
+// the reason.
+QString readRefusal(const ReportRead &read, std::optional<CommandLine::Ends> given)
+{
+    if (!read.tooManyKept)
+        return withReason(QLatin1String(OpenErrorMessage), read.reason);
+    if (given && given->colEnd1 >= given->colEnd2)
+        return refusalMessage(FillGridRefusal::ColumnsOutOfOrder);
+    return refusalMessage(FillGridRefusal::TooManyLines);
 }
 
 // The "depth,volume" lines of --at, then those of --depth-of, each in the order given; or why
@@ -209,7 +221,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
-        return Refusal{withReason(QLatin1String(OpenErrorMessage), read.reason), {}};
+        return Refusal{readRefusal(read, given), {}};
     // The window shows such a report as an empty text. Here it would give files without an
     // interval and success, where the file was most likely given by mistake.
     if (read.itemsKept == 0)
