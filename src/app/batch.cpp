@@ -55,7 +55,8 @@ QString withReason(const QString &message, const QString &reason)
 }
 
 // Standard error: one line per message, after the path it concerns; and, on a terminal, a line
-// that shows which report is being done, rewritten in place.
+// that shows which report is being done, rewritten in place. A message that cannot be written
+// (standard error full or closed) fails the run, as what was asked for did not reach anyone.
 class Messages
 {
 public:
@@ -78,8 +79,12 @@ public:
     void say(const QString &path, const QString &message)
     {
         clearProgress();
-        write(path + QStringLiteral(": ") + message + QLatin1Char('\n'));
+        if (!write(path + QStringLiteral(": ") + message + QLatin1Char('\n')))
+            m_lost = true;
     }
+
+    // Whether a message could not be written.
+    bool lost() const { return m_lost; }
 
 private:
     void clearProgress()
@@ -89,15 +94,16 @@ private:
         m_shown = false;
     }
 
-    static void write(const QString &text)
+    static bool write(const QString &text)
     {
         const QByteArray bytes = text.toLocal8Bit();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-        std::fflush(stderr);
+        const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr) == size_t(bytes.size());
+        return std::fflush(stderr) == 0 && written;
     }
 
     bool m_progress;
     bool m_shown = false;
+    bool m_lost = false;
 };
 
 // Why the column ends that start-up leaves from "settings.ini" cannot divide a report; empty when
@@ -373,5 +379,5 @@ int runBatch(const CommandLine &line)
         if (!writeOutputs(std::get<QList<Output>>(made), messages))
             refused = true;
     }
-    return refused ? 1 : 0;
+    return refused || messages.lost() ? 1 : 0;
 }
