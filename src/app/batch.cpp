@@ -332,11 +332,12 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     return outputs;
 }
 
-// Writes a report's files together, so that one that fails leaves the others as they were; false,
-// after the message, when one cannot be written.
-bool writeOutputs(const QList<Output> &outputs, Messages &messages)
+// Writes a report's files together, so that one that fails leaves the others as they were, and
+// none over a report; false, after the message, when one cannot be written.
+bool writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &reports, Messages &messages)
 {
     OutputSet set;
+    set.setReports(reports);
     for (const Output &output : outputs) {
         if (output.path == QLatin1String(CommandLine::StandardOutput))
             set.addDescriptor(fileno(stdout), output.path, output.bytes);
@@ -376,7 +377,7 @@ int runBatch(const CommandLine &line)
             refused = true;
             continue;
         }
-        if (!writeOutputs(std::get<QList<Output>>(made), messages))
+        if (!writeOutputs(std::get<QList<Output>>(made), line.reportFiles, messages))
             refused = true;
     }
     return refused || messages.lost() ? 1 : 0;
