@@ -995,11 +995,12 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         QVERIFY2(sameFile(written.value(it.key()), expected(it.key(), it.value())), qPrintable(it.key()));
 }
 
-// Files that are no plain files, and runs that fail: a report from standard input or a FIFO, an
-// output that is a device, a FIFO or standard output, or that reaches a report or another output
-// through a symlink; a failure in one of a report's files; a report without a line to divide; a
-// settings.ini that sets no column ends; a file size limit. Each row gives the output folder
-// before and after, by the kind and the bytes of each entry.
+// Files that are no plain files, and runs that fail: a report from standard input or a FIFO, also
+// one that does not end, an output that is a device, a FIFO or standard output, or that reaches a
+// report or another output through a symlink, also one swapped in while the run writes it; a
+// failure in one of a report's files; a report without a line to divide; a settings.ini that sets
+// no column ends, or that cannot be read; standard streams closed or full; a file size limit.
+// Each row gives the output folder before and after, by the kind and the bytes of each entry.
 void TestCommandLine::filesBeforeAndAfter_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %IN%: the reports' folder, %OUT%: the output folder
