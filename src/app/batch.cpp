@@ -55,7 +55,8 @@ QString withReason(const QString &message, const QString &reason)
 }
 
 // Standard error: one line per message, after the path it concerns; and, on a terminal, a line
-// that shows which report is being done, rewritten in place.
+// that shows which report is being done, rewritten in place. A message that cannot be written
+// (standard error full or closed) fails the run, as what was asked for did not reach anyone.
 class Messages
 {
 public:
@@ -78,8 +79,12 @@ public:
     void say(const QString &path, const QString &message)
     {
         clearProgress();
-        write(path + QStringLiteral(": ") + message + QLatin1Char('\n'));
+        if (!write(path + QStringLiteral(": ") + message + QLatin1Char('\n')))
+            m_lost = true;
     }
+
+    // Whether a message could not be written.
+    bool lost() const { return m_lost; }
 
 private:
     void clearProgress()
@@ -89,15 +94,16 @@ private:
         m_shown = false;
     }
 
-    static void write(const QString &text)
+    static bool write(const QString &text)
     {
         const QByteArray bytes = text.toLocal8Bit();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-        std::fflush(stderr);
+        const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr) == size_t(bytes.size());
+        return std::fflush(stderr) == 0 && written;
     }
 
     bool m_progress;
     bool m_shown = false;
+    bool m_lost = false;
 };
 
 // Why the column ends that start-up leaves from "settings.ini" cannot divide a report; empty when
@@ -145,15 +151,27 @@ struct Refusal
 };
 
 // The report read as the open button reads it; "-" is standard input. A pipe or a FIFO is read
-// to its end, as cat reads it.
+// to its end, as cat reads it, or until it holds more lines than Fill Grid divides.
 ReportRead readBatchReport(const QString &report)
 {
     if (report != QLatin1String(CommandLine::StandardInput))
-        return readReportFile(report, ReportFiles::AnyReadable);
+        return readReportFile(report, ReportFiles::AnyReadable, MaxProcessedLines);
     QFile in;
     if (!in.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
-    return readReport(in);
+    return readReport(in, MaxProcessedLines);
+}
+
+// Why a report that was not read whole is refused: past the lines that Fill Grid divides, what
+// Fill Grid says of it, which tests the column ends first; else the open button's message and
+// the reason.
+QString readRefusal(const ReportRead &read, std::optional<CommandLine::Ends> given)
+{
+    if (!read.tooManyKept)
+        return withReason(QLatin1String(OpenErrorMessage), read.reason);
+    if (given && given->colEnd1 >= given->colEnd2)
+        return refusalMessage(FillGridRefusal::ColumnsOutOfOrder);
+    return refusalMessage(FillGridRefusal::TooManyLines);
 }
 
 // The outputs a command line asks for, in the order they are made.
@@ -210,7 +228,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
-        return Refusal{withReason(QLatin1String(OpenErrorMessage), read.reason), {}};
+        return Refusal{readRefusal(read, given), {}};
     // The window shows such a report as an empty text. Here it would give files without an
     // interval and success, where the file was most likely given by mistake.
     if (read.itemsKept == 0)
@@ -311,11 +329,12 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     return outputs;
 }
 
-// Writes a report's files together, so that one that fails leaves the others as they were; false,
-// after the message, when one cannot be written.
-bool writeOutputs(const QList<Output> &outputs, Messages &messages)
+// Writes a report's files together, so that one that fails leaves the others as they were, and
+// none over a report; false, after the message, when one cannot be written.
+bool writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &reports, Messages &messages)
 {
     OutputSet set;
+    set.setReports(reports);
     for (const Output &output : outputs) {
         if (output.path == QLatin1String(CommandLine::StandardOutput))
             set.addDescriptor(fileno(stdout), output.path, output.bytes);
@@ -361,8 +380,8 @@ int runBatch(const CommandLine &line)
             refused = true;
             continue;
         }
-        if (!writeOutputs(std::get<QList<Output>>(made), messages))
+        if (!writeOutputs(std::get<QList<Output>>(made), line.reportFiles, messages))
             refused = true;
     }
-    return refused ? 1 : 0;
+    return refused || messages.lost() ? 1 : 0;
 }

@@ -219,6 +219,19 @@ FileIdentity::Identity identityOf(const QString &name, int standardStream)
     return FileIdentity::ofPath(name);
 }
 
+// The reports that are files, by identity. A terminal or a pipe that a report is read from is
+// not changed by writing to it.
+QHash<QString, QString> reportFiles(const QStringList &reports)
+{
+    QHash<QString, QString> files; // identity: as given
+    for (const QString &report : reports) {
+        const FileIdentity::Identity identity = identityOf(report, 0);
+        if (!identity.key.isEmpty() && !identity.stream)
+            files.insert(identity.key, report);
+    }
+    return files;
+}
+
 // The output names against the reports: {name} where several reports need it, one output at
 // most on standard output, standard input read once, and no file written twice or over a
 // report, however its path is written. Empty when all is well.
@@ -250,14 +263,8 @@ QString outputsError(const CommandLine &line)
     if (line.reports.count(QLatin1String(CommandLine::StandardInput)) > 1)
         return QStringLiteral("standard input (-) can be read as one report only");
 
-    // By identity: a symlink or a hard link to a file is that file. A terminal or a pipe that a
-    // report is read from is not changed by writing to it.
-    QHash<QString, QString> reports; // identity: as given
-    for (const QString &report : line.reports) {
-        const FileIdentity::Identity identity = identityOf(report, 0);
-        if (!identity.key.isEmpty() && !identity.stream)
-            reports.insert(identity.key, report);
-    }
+    // By identity: a symlink or a hard link to a file is that file.
+    const QHash<QString, QString> &reports = line.reportFiles;
     QHash<QString, QString> written; // identity: what writes it
     for (const QString &report : line.reports) {
         for (const auto &[option, name] : std::as_const(outputs)) {
@@ -367,6 +374,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     if (line.reports.isEmpty())
         return usageError(QStringLiteral("no report given"));
+    line.reportFiles = reportFiles(line.reports);
     error = outputsError(line);
     if (!error.isEmpty())
         return usageError(error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,9 @@ struct CommandLine
     // The warnings of the checks on standard error.
     bool checks = false;
     QStringList reports;
+    // The reports that are files (not a terminal or a pipe) by their identity (FileIdentity's
+    // key), each as given, as they were when the arguments were read: no output may replace one.
+    QHash<QString, QString> reportFiles;
 
     // The file that an output name gives for a report: {name} replaced by the report's base name.
     static QString outputPath(const QString &output, const QString &report);

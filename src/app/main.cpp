@@ -3,6 +3,7 @@
 #include "app/form_tarvel.h"
 #include "app/program.h"
 #include "common/appinfo.h"
+#include "common/standardstreams.h"
 #include "platform/services.h"
 
 #include <QApplication>
@@ -124,6 +125,7 @@ int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 
 int main(int argc, char *argv[])
 {
+    holdClosedStandardStreams();
 #ifdef SIGXFSZ
     // Beyond a file size limit (ulimit -f) a write then fails, and the run or the window says so
     // and replaces nothing, instead of being ended without a word.

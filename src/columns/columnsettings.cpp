@@ -9,8 +9,15 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <array>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace ColumnSettings {
 
@@ -44,11 +51,31 @@ Contents parse(QByteArrayView bytes)
 
 std::optional<Contents> read(const QString &programFolder)
 {
-    QFile file(path(programFolder));
+    QFile file;
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path(programFolder)).isFile())
+        return std::nullopt;
+    file.setFileName(path(programFolder));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+#else
+    // Opened without waiting, as a FIFO put in its place meanwhile would wait for a writer; what
+    // is open is then tested, not the name.
+    const int descriptor = ::open(QFile::encodeName(path(programFolder)).constData(),
+                                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return std::nullopt;
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
+#endif
+    // A file's size says nothing of a file of the kernel's, so one byte more than is taken is
+    // asked for.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxFileBytes)
         return std::nullopt;
     return parse(bytes);
 }

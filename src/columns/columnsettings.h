@@ -42,8 +42,13 @@ struct Contents
 
 Contents parse(QByteArrayView bytes);
 
+// The largest settings file that is read: the program writes 42 bytes, and one edited by hand
+// stays far below this.
+inline constexpr qsizetype MaxFileBytes = 4096;
+
 // The settings file of the program's folder, read and parsed; nullopt when it cannot be opened
-// or read.
+// or read, when it is no regular file (a link to a device or a FIFO would keep start-up reading
+// or waiting), or when it is longer than MaxFileBytes.
 std::optional<Contents> read(const QString &programFolder);
 
 // The column ends as the main window's start-up leaves them after loading these contents. The

@@ -161,6 +161,16 @@ bool beyondLimits(QByteArrayView item, qsizetype span)
     return item.size() > MaxItemBytes || span > MaxItemSpan;
 }
 
+// Which limit an item beyond them passed, for the line it stands on.
+QString beyondLimitsReason(QByteArrayView item, qsizetype line)
+{
+    return item.size() > MaxItemBytes
+               ? QStringLiteral("line %1: an item longer than %2 MiB").arg(line).arg(MaxItemBytes >> 20)
+               : QStringLiteral("line %1: an item that takes more than %2 MiB with the blanks around it")
+                     .arg(line)
+                     .arg(MaxItemSpan >> 20);
+}
+
 // How far the items of a line are taken.
 enum class Taking {
     WholeLine,  // the line ends within the bytes given, or the file ends with them
@@ -171,25 +181,29 @@ enum class Taking {
 class Scanner
 {
 public:
-    explicit Scanner(TextEncoding encoding)
+    Scanner(TextEncoding encoding, qsizetype maxKept)
         : m_checkUtf8(encoding == TextEncoding::Utf8)
+        , m_maxKept(maxKept)
     {
         m_read.encoding = encoding;
     }
 
     // Complete lines (the bytes end with a line end), or the rest of the file. Of the lines given
-    // only the first may be longer than Chunk. False at an item beyond the limits, the items
-    // before it taken.
+    // only the first may be longer than Chunk. False at an item beyond the limits, or at a kept
+    // item beyond the number that may be kept, the items before it taken.
     bool feed(QByteArrayView lines);
     // The start of a line whose end has not come yet: takes the items that a comma is known to
     // end and returns how many bytes they took; the item after them waits for more bytes. -1 when
-    // an item lies beyond the limits, also the one that waits.
+    // an item lies beyond the limits, also the one that waits, or when one is kept beyond the number.
     qsizetype feedStart(QByteArrayView start);
-    ReportRead finish(bool ok);
+    // `failure` is the device's reason where reading it failed.
+    ReportRead finish(bool ok, const QString &failure = {});
 
 private:
     const char *takeItems(const char *p, const char *end, Taking taking);
+    // False where the read stops: at an item beyond the limits, or one more kept than may be.
     bool takeItem(QByteArrayView item, const char *itemStart, qsizetype span);
+    void stopBeyondLimits(QByteArrayView item);
     void endLine(bool lineEnd);
     void countLines(const char *p, const char *end);
     bool scanLines(const char *p, const char *end);
@@ -198,6 +212,7 @@ private:
 
     ReportRead m_read;
     bool m_checkUtf8;
+    qsizetype m_maxKept;
     bool m_validUtf8 = true;
     QByteArray m_kept; // the kept items' bytes, each with CR LF; those at the start of a line with their indentation
     std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
@@ -217,12 +232,25 @@ void Scanner::checkEncoding(QByteArrayView bytes)
         m_validUtf8 = isValidUtf8(bytes);
 }
 
-bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype span)
+void Scanner::stopBeyondLimits(QByteArrayView item)
 {
     ++m_read.itemsRead;
-    if (beyondLimits(item, span))
+    // No item holds a line end, so the lines before this one are all counted.
+    m_read.reason = beyondLimitsReason(item, m_lines + 1);
+}
+
+bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype span)
+{
+    if (beyondLimits(item, span)) {
+        stopBeyondLimits(item);
         return false;
+    }
+    ++m_read.itemsRead;
     if (item.contains('>')) {
+        if (m_read.itemsKept == m_maxKept) {
+            m_read.tooManyKept = true;
+            return false;
+        }
         // The line's first item keeps its indentation until the indentation that all lines share
         // is known; a quoted item starts inside its quote, an item after a comma after its blanks.
         const bool quoted = item.data() != itemStart && item.data()[-1] == '"';
@@ -259,8 +287,8 @@ void Scanner::endLine(bool lineEnd)
 }
 
 // The items from `p` on, which starts an item of a line, up to and with the line's end; returns
-// where the next line starts, or where the items that wait for more bytes start. nullptr at an
-// item beyond the limits.
+// where the next line starts, or where the items that wait for more bytes start. nullptr where the
+// read stops, as takeItem() says.
 const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
 {
     const QByteArrayView rest(p, end - p);
@@ -278,7 +306,7 @@ const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
             if (!known) {
                 // It only grows while it waits, so one beyond the limits now stays beyond them.
                 if (beyondLimits(item, span)) {
-                    ++m_read.itemsRead;
+                    stopBeyondLimits(item);
                     return nullptr;
                 }
                 return p + start;
@@ -323,7 +351,7 @@ void Scanner::countLines(const char *p, const char *end)
 }
 
 // Whole lines of bytes, or the last bytes of the file, each line short enough that no item of it
-// can be beyond the limits; false at a kept item beyond them all the same.
+// can be beyond the limits; false where the read stops all the same.
 bool Scanner::scanLines(const char *p, const char *end)
 {
     // No item spans a line end, so a line without ">" gives nothing to keep: the scan jumps from
@@ -388,9 +416,12 @@ QByteArray Scanner::keptWithoutCommonIndent() const
     return bytes;
 }
 
-ReportRead Scanner::finish(bool ok)
+ReportRead Scanner::finish(bool ok, const QString &failure)
 {
     m_read.ok = ok;
+    // A stop at the limits that came before the failure says why the read ended.
+    if (m_read.reason.isEmpty())
+        m_read.reason = failure;
     const QByteArray kept = keptWithoutCommonIndent();
     if (!m_validUtf8) {
         m_read.encoding = TextEncoding::Windows1252;
@@ -407,9 +438,9 @@ ReportRead Scanner::finish(bool ok)
 
 // Scans bytes that are all in memory: a window at a time, so that only a line longer than a
 // window is read item by item.
-ReportRead scanBytes(QByteArrayView bytes, TextEncoding encoding)
+ReportRead scanBytes(QByteArrayView bytes, TextEncoding encoding, qsizetype maxKept)
 {
-    Scanner scanner(encoding);
+    Scanner scanner(encoding, maxKept);
     const char *p = bytes.data();
     const char *const end = p + bytes.size();
     while (end - p > Chunk) {
@@ -511,21 +542,21 @@ private:
 
 } // namespace
 
-ReportRead readReportBytes(QByteArrayView bytes)
+ReportRead readReportBytes(QByteArrayView bytes, qsizetype maxKept)
 {
     const EncodingMark mark = detectEncoding(bytes.first(std::min(bytes.size(), EncodingProbeBytes)));
     const QByteArrayView text = bytes.sliced(mark.markBytes);
     if (mark.encoding == TextEncoding::Utf8)
-        return scanBytes(text, mark.encoding);
+        return scanBytes(text, mark.encoding, maxKept);
     QByteArray utf8;
     utf8.reserve(text.size() / 2 * 3 + 4);
     Utf16ToUtf8 converter(mark.encoding == TextEncoding::Utf16BE);
     converter.convert(text, utf8);
     converter.finish(utf8);
-    return scanBytes(utf8, mark.encoding);
+    return scanBytes(utf8, mark.encoding, maxKept);
 }
 
-ReportRead readReport(QIODevice &device)
+ReportRead readReport(QIODevice &device, qsizetype maxKept)
 {
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
         return {};
@@ -533,7 +564,7 @@ ReportRead readReport(QIODevice &device)
         return {};
     Source source(device);
     source.start();
-    Scanner scanner(source.encoding());
+    Scanner scanner(source.encoding(), maxKept);
 
     // The report is read and scanned a chunk at a time through one buffer that stays in the
     // processor's cache: a report of many megabytes is never held whole. No item spans a line
@@ -560,7 +591,7 @@ ReportRead readReport(QIODevice &device)
                 --complete;
             if (scanner.feed(QByteArrayView(bytes, complete)))
                 scanner.feedStart(QByteArrayView(bytes + complete, have - complete));
-            return scanner.finish(false);
+            return scanner.finish(false, device.errorString());
         }
         if (got == 0)
             break;
@@ -588,7 +619,7 @@ ReportRead readReport(QIODevice &device)
     return scanner.finish(scanner.feed(QByteArrayView(buffer.constData(), have)));
 }
 
-ReportRead readReportFile(const QString &path, ReportFiles files)
+ReportRead readReportFile(const QString &path, ReportFiles files, qsizetype maxKept)
 {
     const QFileInfo info(path);
     if (files == ReportFiles::RegularOnly ? !info.isFile() : info.isDir()) {
@@ -608,5 +639,5 @@ ReportRead readReportFile(const QString &path, ReportFiles files)
 
     // Read, not mapped: a mapped file that another program cuts short while it is scanned
     // would end the program with a bus error.
-    return readReport(file);
+    return readReport(file, maxKept);
 }

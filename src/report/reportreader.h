@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
+
 class QIODevice;
 
 // The report text of a report: every item that contains ">", in file order, each followed by
@@ -27,9 +29,12 @@ struct ReportRead
     // The lines of the file that a comma split and that lost a piece without ">" after it, while
     // another piece of them was kept.
     LineNumbers splitLines;
-    // Why a file could not be opened, in the system's words ("No such file or directory"); empty
-    // where the system gave no reason.
+    // Why the read failed: the system's words where a file could not be opened or read ("No such
+    // file or directory"), or the line of an item beyond the limits below ("line 3: an item longer
+    // than 1 MiB"); empty where nothing tells.
     QString reason;
+    // The read stopped as soon as one more item was to be kept than it was given leave to keep.
+    bool tooManyKept = false;
 };
 
 // An item longer than this (1 MiB) fails the read as a read error does, as does one that takes
@@ -42,12 +47,18 @@ inline constexpr qsizetype MaxItemSpan = 2 * MaxItemBytes;
 // What a failed read shows.
 inline constexpr auto OpenErrorMessage = "There is an error opening the file";
 
+// The window keeps every item a report holds. The command line gives the number of lines that
+// Fill Grid divides: a kept item is one such line, so a stream beyond it is refused whatever
+// follows, and reading stops there instead of holding an endless pipe in memory.
+inline constexpr qsizetype AnyNumberKept = std::numeric_limits<qsizetype>::max();
+
 // What readReportFile opens: the window reads regular files only, as anything else (a FIFO
 // without a writer, a device) could keep it waiting; the command line reads pipes as `cat` does.
 enum class ReportFiles { RegularOnly, AnyReadable };
 
 // Reading a report from its bytes, a device or a file. The bytes are scanned and only the
 // items kept are decoded.
-ReportRead readReportBytes(QByteArrayView bytes);
-ReportRead readReport(QIODevice &device);
-ReportRead readReportFile(const QString &path, ReportFiles files = ReportFiles::RegularOnly);
+ReportRead readReportBytes(QByteArrayView bytes, qsizetype maxKept = AnyNumberKept);
+ReportRead readReport(QIODevice &device, qsizetype maxKept = AnyNumberKept);
+ReportRead readReportFile(const QString &path, ReportFiles files = ReportFiles::RegularOnly,
+                          qsizetype maxKept = AnyNumberKept);

@@ -30,13 +30,16 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -50,17 +53,23 @@
 using Files = QMap<QString, QByteArray>;
 
 // The other end of the FIFO "fifo" in the output folder while the program runs: none, a reader
-// there from the start, a reader that comes only once the program has waited for one, or a
-// writer.
-enum class Fifo { None, Reader, LateReader, Writer };
+// there from the start, a reader that comes only once the program has waited for one, a reader
+// there from the start that reads only once the FIFO is full, so that the program waits in its
+// write, or a writer.
+enum class Fifo { None, Reader, LateReader, HeldReader, Writer };
 
 // What a command line gets besides its arguments and its settings.ini.
 struct Feed
 {
     QByteArray input{};       // on standard input, which is closed after it
+    bool inputGoesOn = false; // standard input stays open after `input`, as a pipe that never ends
     QString appendOutputTo{}; // a file of the output folder that standard output is appended to
+    QString errorTo{};        // a file standard error goes to, such as /dev/full
+    QList<int> closed{};      // the standard descriptors that the program is started without
     Fifo fifo = Fifo::None;
     QByteArray piped{};       // what the FIFO's reader is to get, or what its writer writes
+    Files meanwhile{};        // made in the output folder over what is there while the program
+                              // waits for the late or the held reader
     qint64 fileSizeLimit = 0; // in bytes, as ulimit -f sets it; 0 for none
     QString display{};        // DISPLAY for the run; empty: none
 };
@@ -184,6 +193,29 @@ bool makeEntry(QString path, const QByteArray &bytes)
     return TestFiles::write(path, bytes);
 }
 
+// `files` and `more`, those of `more` over those of `files`.
+Files with(Files files, const Files &more)
+{
+    files.insert(more);
+    return files;
+}
+
+// Makes the entries of `files` in `folder`, each over what stands at its name.
+bool replaceEntries(const QString &folder, const Files &files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        QString path = folder + QLatin1Char('/') + it.key();
+        if (QStringLiteral("/@|=%").contains(path.back()))
+            path.chop(1);
+        const QFileInfo there(path);
+        if (there.isDir() && !there.isSymLink() ? !QDir().rmdir(path) : there.exists() && !QFile::remove(path))
+            return false;
+        if (!makeEntry(folder + QLatin1Char('/') + it.key(), it.value()))
+            return false;
+    }
+    return true;
+}
+
 // The other end of a FIFO, on a thread of its own, as another program would hold it. `spare` is
 // a second name for the FIFO, outside the folder the test looks at, by which a peer still
 // waiting is let go also when the FIFO's own name has been given to another file.
@@ -204,15 +236,27 @@ public:
     FifoPeer(const FifoPeer &) = delete;
     FifoPeer &operator=(const FifoPeer &) = delete;
 
-    // Reads the FIFO to its end.
-    void read()
+    // Reads the FIFO to its end; with `held`, only once the FIFO is full, so that the program is
+    // held in its write, and `held` has run.
+    void read(const std::function<void()> &held = {})
     {
         m_reader = true;
-        m_thread = std::thread([this] {
+        m_thread = std::thread([this, held] {
             const int fd = ::open(m_path.constData(), O_RDONLY);
             m_opened = true;
             if (fd < 0)
                 return;
+            if (held) {
+                // Full, or no longer written to.
+                const int size = ::fcntl(fd, F_GETPIPE_SZ);
+                int pending = 0;
+                pollfd written{fd, POLLIN, 0};
+                for (int waited = 0; waited < 60'000 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending < size
+                                     && ::poll(&written, 1, 0) >= 0 && !(written.revents & POLLHUP);
+                     waited += 10)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                held();
+            }
             char buffer[4096];
             for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
                 if (n > 0)
@@ -334,6 +378,7 @@ struct Run
     QByteArray err;
     QByteArray piped;             // what the reader of the FIFO read
     bool waitedForReader = false; // the program still ran, and the FIFO was one, before its reader came
+    bool madeMeanwhile = false;   // the entries of Feed::meanwhile were made
 };
 
 bool isFifo(const QString &path)
@@ -403,18 +448,24 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed 
     if (!feed.display.isEmpty())
         env.insert(QStringLiteral("DISPLAY"), feed.display);
     process.setProcessEnvironment(env);
-    if (feed.fileSizeLimit > 0) {
+    if (feed.fileSizeLimit > 0 || !feed.closed.isEmpty()) {
         const rlim_t limit = rlim_t(feed.fileSizeLimit);
-        process.setChildProcessModifier([limit] {
+        const QList<int> closed = feed.closed;
+        process.setChildProcessModifier([limit, closed] {
             const struct rlimit fileSize
             {
                 limit, limit
             };
-            ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            if (limit > 0)
+                ::setrlimit(RLIMIT_FSIZE, &fileSize);
+            for (const int descriptor : closed)
+                ::close(descriptor);
         });
     }
     if (!feed.appendOutputTo.isEmpty())
         process.setStandardOutputFile(outFolder + QLatin1Char('/') + feed.appendOutputTo, QIODevice::Append);
+    if (!feed.errorTo.isEmpty())
+        process.setStandardErrorFile(feed.errorTo);
     const QString fifo = outFolder + QStringLiteral("/fifo");
     std::optional<FifoPeer> peer;
     if (feed.fifo != Fifo::None)
@@ -424,15 +475,21 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed 
     if (!process.waitForStarted())
         return result;
     process.write(feed.input);
-    process.closeWriteChannel();
+    if (!feed.inputGoesOn)
+        process.closeWriteChannel();
 
+    std::atomic<bool> madeMeanwhile = feed.meanwhile.isEmpty();
+    const auto makeMeanwhile = [&] { madeMeanwhile = replaceEntries(outFolder, feed.meanwhile); };
     if (feed.fifo == Fifo::Reader)
         peer->read();
+    if (feed.fifo == Fifo::HeldReader)
+        peer->read(makeMeanwhile);
     if (feed.fifo == Fifo::Writer)
         peer->write(feed.piped);
     if (feed.fifo == Fifo::LateReader) {
         QTest::qWait(500);
         result.waitedForReader = process.state() == QProcess::Running && isFifo(fifo);
+        makeMeanwhile();
         peer->read();
     }
     const bool finished = process.waitForFinished(120000);
@@ -442,6 +499,7 @@ Run TestCommandLine::run(const QStringList &arguments, bool cLocale, const Feed 
     }
     if (peer)
         result.piped = peer->finish();
+    result.madeMeanwhile = madeMeanwhile;
     if (!finished)
         return result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -567,6 +625,12 @@ void TestCommandLine::commandLines_data()
         << nothing << 2 << none
         << usage("with several reports, the name after --volumes needs {name}, as in --volumes "
                  "{name}-volumes.csv, not \"%OUT%/vol.csv\"")
+        << nothing;
+    QTest::newRow("two reports, --totals without {name}")
+        << QStringList{"--ends", "20,35", "--totals", "%OUT%/t.csv", "%IN%/good.txt", "%IN%/second.txt"} << none
+        << nothing << 2 << none
+        << usage("with several reports, the name after --totals needs {name}, as in --totals "
+                 "{name}-totals.csv, not \"%OUT%/t.csv\"")
         << nothing;
     QTest::newRow("two reports to standard output")
         << QStringList{"--ends", "20,35", "--intervals", "-", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing
@@ -825,6 +889,40 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/link.csv", "%IN%/good.txt"} << none
         << Files{{"link.csv@", "nowhere/t.csv"}} << 1 << none << "%OUT%/link.csv" + saveMissing
         << Files{{"link.csv@", "nowhere/t.csv"}};
+    // ".." after a symlink leads to the parent of where it points, for the folders created as for
+    // the file saved (the folder used to be made beside the link, and kept when the run failed).
+    const Files deepLink{{"sl@", "deep/er"}, {"deep/", {}}, {"deep/er/", {}}};
+    QTest::newRow("a folder created through a symlink and ..")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/sl/../x/iv.csv", "%IN%/good.txt"} << none << deepLink
+        << 0 << none << quiet << with(deepLink, {{"deep/x/", {}}, {"deep/x/iv.csv", GoodIntervals}});
+    QTest::newRow("a folder created through a symlink and .. goes again when the report fails")
+        << QStringList{"--ends",       "20,35",
+                       "--intervals",  "%OUT%/sl/../x/iv.csv",
+                       "--volumes",    "%OUT%/file/vol.csv",
+                       "%IN%/good.txt"}
+        << none << with(deepLink, {{"file", "plain"}}) << 1 << none << "%OUT%/file/vol.csv" + saveError
+        << with(deepLink, {{"file", "plain"}});
+    // Outputs that meet only through a folder the run creates are found out after it is created,
+    // whichever comes first (the second used to replace the first, and the run succeeded).
+    QTest::newRow("two outputs that meet through a folder the run creates")
+        << QStringList{"--ends",    "20,35",           "--intervals",  "%OUT%/out/a.csv",
+                       "--volumes", "%OUT%/lnk/a.csv", "%IN%/good.txt"}
+        << none << Files{{"lnk@", "out"}} << 1 << none
+        << "%OUT%/lnk/a.csv: There is an error saving the file ! (it is the same file as \"%OUT%/out/a.csv\")\n"
+        << Files{{"lnk@", "out"}};
+    QTest::newRow("two outputs that meet through a folder the run creates, the link first")
+        << QStringList{"--ends",    "20,35",           "--intervals",  "%OUT%/lnk/a.csv",
+                       "--volumes", "%OUT%/out/a.csv", "%IN%/good.txt"}
+        << none << Files{{"lnk@", "out"}} << 1 << none
+        << "%OUT%/out/a.csv: There is an error saving the file ! (it is the same file as \"%OUT%/lnk/a.csv\")\n"
+        << Files{{"lnk@", "out"}};
+    // A file of the kernel's is no file that can be saved (the message used to say it did not
+    // exist).
+    QTest::newRow("an output in /proc")
+        << QStringList{"--ends", "20,35", "--volumes", "/proc/version", "%IN%/good.txt"} << none << nothing << 1 << none
+        << QStringLiteral("/proc/version: There is an error saving the file ! (no file can be saved in the "
+                          "kernel's /proc)\n")
+        << nothing;
 
     // The chart is the picture its name says.
     QTest::newRow("--chart .jpg") << QStringList{"--ends", "20,35", "--chart", "%OUT%/c.jpg", "%IN%/good.txt"} << none
@@ -892,7 +990,9 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
-    if (!settings.isNull())
+    if (settings.startsWith('@'))
+        QVERIFY(QFile::link(QString::fromUtf8(settings.mid(1)), settingsPath()));
+    else if (!settings.isNull())
         QVERIFY(TestFiles::write(settingsPath(), settings));
 
     const auto expand = [&](QString text) {
@@ -915,8 +1015,12 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
     QStringList expanded;
     for (const QString &argument : std::as_const(arguments))
         expanded.append(expand(argument));
+    Feed fed = feed;
+    for (auto it = fed.meanwhile.begin(); it != fed.meanwhile.end(); ++it)
+        *it = expected(it.key(), *it);
 
-    const Run result = run(expanded, true, feed, outFolder);
+    const Run result = run(expanded, true, fed, outFolder);
+    QVERIFY(result.madeMeanwhile);
     // Without --checks a report's warnings are counted in a line of their own; a row that does not
     // name that line is about something else, and it is left out of the comparison there.
     QString said = QString::fromLocal8Bit(result.err);
@@ -929,7 +1033,7 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         QVERIFY(sameFile(result.out, expected({}, out)));
     else
         QCOMPARE(result.out, out);
-    if (feed.fifo == Fifo::Reader || feed.fifo == Fifo::LateReader)
+    if (feed.fifo == Fifo::Reader || feed.fifo == Fifo::LateReader || feed.fifo == Fifo::HeldReader)
         QCOMPARE(result.piped, feed.piped);
     if (feed.fifo == Fifo::LateReader)
         QVERIFY(result.waitedForReader);
@@ -939,15 +1043,16 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
         QVERIFY2(sameFile(written.value(it.key()), expected(it.key(), it.value())), qPrintable(it.key()));
 }
 
-// Files that are no plain files, and runs that fail: a report from standard input or a FIFO, an
-// output that is a device, a FIFO or standard output, or that reaches a report or another output
-// through a symlink; a failure in one of a report's files; a report without a line to divide; a
-// settings.ini that sets no column ends; a file size limit. Each row gives the output folder
-// before and after, by the kind and the bytes of each entry.
+// Files that are no plain files, and runs that fail: a report from standard input or a FIFO, also
+// one that does not end, an output that is a device, a FIFO or standard output, or that reaches a
+// report or another output through a symlink, also one swapped in while the run writes it; a
+// failure in one of a report's files; a report without a line to divide; a settings.ini that sets
+// no column ends, or that cannot be read; standard streams closed or full; a file size limit.
+// Each row gives the output folder before and after, by the kind and the bytes of each entry.
 void TestCommandLine::filesBeforeAndAfter_data()
 {
     QTest::addColumn<QStringList>("arguments"); // %IN%: the reports' folder, %OUT%: the output folder
-    QTest::addColumn<QByteArray>("settings");   // beside the program; null: none
+    QTest::addColumn<QByteArray>("settings");   // beside the program; null: none; "@PATH": a symlink to PATH
     QTest::addColumn<Files>("before");          // in the output folder
     QTest::addColumn<Feed>("feed");
     QTest::addColumn<int>("exitCode");
@@ -963,6 +1068,20 @@ void TestCommandLine::filesBeforeAndAfter_data()
     const QString noLine = QStringLiteral(": no line holds a \">\"\n");
     const QStringList twoReports{"--volumes", "%OUT%/{name}.csv", "%IN%/good.txt", "%IN%/second.txt"};
     const QString settingsFile = QStringLiteral("%BIN%/settings.ini: ");
+    const QByteArray header = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n";
+    // Lines as `yes "1.00 > 2.00   3.0"` gives them, each one that Fill Grid divides.
+    const QByteArray keptLine = "1.00 > 2.00   3.0\n";
+    // A report whose interval table fills a FIFO several times over, so that a run that writes it
+    // there waits in its write while its files are ready to be put in place.
+    QByteArray many;
+    QByteArray manyIntervals = header;
+    for (int k = 0; k < 15'000; ++k) {
+        const QByteArray from = QByteArray::number(k);
+        const QByteArray to = QByteArray::number(k + 1);
+        many += (from + " > " + to).leftJustified(20, ' ') + "1.5\r\n";
+        manyIntervals += from + ',' + to + ",1.5,\r\n";
+    }
+    manyIntervals += "15000,,,\r\n";
 
     // Standard input and pipes as reports.
     QTest::newRow("a report on standard input is stdin")
@@ -980,6 +1099,26 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%OUT%/fifo"} << none << Files{{"fifo|", {}}}
         << Feed{.fifo = Fifo::Writer, .piped = GoodReport} << 0 << none << quiet
         << Files{{"fifo|", {}}, {"vol.csv", GoodVolumes}};
+    QTest::newRow("standard input of as many lines as Fill Grid divides")
+        << QStringList{"--ends", "11,20", "--intervals", "%OUT%/iv.csv", "-"} << none << nothing
+        << Feed{.input = keptLine.repeated(32'765)} << 0 << none << quiet
+        << Files{{"iv.csv", header + QByteArray("1.00,2.00,3.0,\r\n").repeated(32'765) + "2.00,,,\r\n"}};
+    // A pipe that does not end: the run stops reading in the piece of 256 KiB that holds line
+    // 32,766, where it used to wait for the pipe's end, holding all it read.
+    QTest::newRow("a pipe of kept lines that goes on, refused at the line limit")
+        << QStringList{"--volumes", "/dev/null", "-"} << none << nothing
+        << Feed{.input = keptLine.repeated(60'000), .inputGoesOn = true} << 1 << none
+        << "stdin: Too many lines: max.= 32765\n"
+        << nothing;
+    QTest::newRow("standard input closed") << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "-"} << none
+                                           << nothing << Feed{.closed = {STDIN_FILENO}} << 1 << none
+                                           << "stdin: There is an error opening the file (Bad file descriptor)\n"
+                                           << nothing;
+    QTest::newRow("an item beyond 1 MiB: the line and the limit")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "%OUT%/long.txt"} << none
+        << Files{{"long.txt", "1 > 2\r\n" + QByteArray(1 << 20, 'x') + ">\r\n"}} << Feed{} << 1 << none
+        << "%OUT%/long.txt: There is an error opening the file (line 2: an item longer than 1 MiB)\n"
+        << Files{{"long.txt", "1 > 2\r\n" + QByteArray(1 << 20, 'x') + ">\r\n"}};
 
     // Outputs that are no regular file are written as they are, never replaced.
     QTest::newRow("a character device written to")
@@ -1010,6 +1149,23 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << QStringList{"--ends", "20,35", "--intervals", "%OUT%/iv.csv", "--volumes", "%OUT%/socket", "%IN%/good.txt"}
         << none << Files{{"socket=", {}}, {"iv.csv", "old"}} << Feed{} << 1 << none << "%OUT%/socket" + saveError + "\n"
         << Files{{"socket=", {}}, {"iv.csv", "old"}};
+    // Standard output closed: the true reason, where Qt's own descriptor used to take its number
+    // and the write failed with "Invalid argument".
+    for (const auto &[arguments, name] : {std::pair{QStringList{"--volumes", "-"}, "-"},
+                                          std::pair{QStringList{"--volumes", "/dev/stdout"}, "/dev/stdout"},
+                                          std::pair{QStringList{"--at", "1"}, "-"}}) {
+        QTest::addRow("standard output closed, %s", qPrintable(arguments.join(' ')))
+            << QStringList{"--ends", "20,35"} + arguments + QStringList{"%IN%/good.txt"} << none << nothing
+            << Feed{.closed = {STDOUT_FILENO}} << 1 << none << name + saveError + " (Bad file descriptor)\n"
+            << nothing;
+    }
+    // Standard error full: the warnings asked for are lost, so the run fails.
+    QTest::newRow("--checks into a full standard error")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/good.txt"} << none << nothing
+        << Feed{.errorTo = "/dev/full"} << 1 << none << quiet << nothing;
+    QTest::newRow("--checks with nothing to say into a full standard error")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/second.txt"} << none << nothing
+        << Feed{.errorTo = "/dev/full"} << 0 << none << quiet << nothing;
     QTest::newRow("standard output named twice")
         << QStringList{"--ends", "20,35", "--volumes", "-", "--intervals", "/dev/stdout", "%IN%/good.txt"} << none
         << nothing << Feed{} << 2 << none
@@ -1043,6 +1199,21 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/link.csv", "%IN%/good.txt"} << none
         << Files{{"link.csv@", "t.csv"}, {"t.csv", "old"}} << Feed{} << 0 << none << quiet
         << Files{{"link.csv@", "t.csv"}, {"t.csv", GoodVolumes}};
+    // A symlink to the report swapped in after the arguments were checked: found where the file is
+    // written (the save used to follow it and replace the report).
+    QTest::newRow("an output turned into a symlink to the report before it is written")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/fifo", "--intervals", "%OUT%/out.csv", "%OUT%/r.txt"}
+        << none << Files{{"fifo|", {}}, {"out.csv", "old"}, {"r.txt", GoodReport}}
+        << Feed{.fifo = Fifo::LateReader, .meanwhile = {{"out.csv@", "r.txt"}}} << 1 << none
+        << "%OUT%/out.csv" + saveError + " (it is the report \"%OUT%/r.txt\")\n"
+        << Files{{"fifo|", {}}, {"out.csv@", "r.txt"}, {"r.txt", GoodReport}};
+    // Or once the file is written beside its place: nothing is put there, and the link stays.
+    QTest::newRow("an output turned into a symlink to the report while it is written")
+        << QStringList{"--ends", "20,35", "--intervals", "%OUT%/fifo", "--volumes", "%OUT%/out.csv", "%OUT%/many.txt"}
+        << none << Files{{"fifo|", {}}, {"out.csv", "old"}, {"many.txt", many}}
+        << Feed{.fifo = Fifo::HeldReader, .piped = manyIntervals, .meanwhile = {{"out.csv@", "many.txt"}}} << 1 << none
+        << "%OUT%/out.csv" + saveError + " (something other than a file took its place meanwhile)\n"
+        << Files{{"fifo|", {}}, {"out.csv@", "many.txt"}, {"many.txt", many}};
 
     // A report's files are put in place together, or none of them.
     QTest::newRow("a second output that fails leaves the first as it was")
@@ -1063,6 +1234,15 @@ void TestCommandLine::filesBeforeAndAfter_data()
         << "%OUT%/good/vol.csv" + saveError + " (Not a directory)\n"
         << Files{
                {"second/", {}}, {"good", "plain"}, {"second/vol.csv", SecondVolumes}, {"second.csv", SecondIntervals}};
+    // A file that cannot be put in place fails the run, and the folders created for the files after
+    // it go again (they used to stay after any failure to put a file in place).
+    QTest::newRow("an output turned into a folder while it is written")
+        << QStringList{"--ends",        "20,35",    "--intervals",     "%OUT%/fifo",    "--volumes",
+                       "%OUT%/out.csv", "--totals", "%OUT%/new/t.csv", "%OUT%/many.txt"}
+        << none << Files{{"fifo|", {}}, {"out.csv", "old"}, {"many.txt", many}}
+        << Feed{.fifo = Fifo::HeldReader, .piped = manyIntervals, .meanwhile = {{"out.csv/", {}}}} << 1 << none
+        << "%OUT%/out.csv" + saveError + " (Is a directory)\n"
+        << Files{{"fifo|", {}}, {"out.csv/", {}}, {"many.txt", many}};
     QTest::newRow("a file size limit: the message, nothing replaced")
         << QStringList{"--ends", "20,35", "--volumes", "%OUT%/vol.csv", "--chart", "%OUT%/chart.png", "%IN%/good.txt"}
         << none << Files{{"vol.csv", "old"}} << Feed{.fileSizeLimit = 100} << 1 << none
@@ -1115,6 +1295,15 @@ void TestCommandLine::filesBeforeAndAfter_data()
     QTest::newRow("the window on a display that cannot be opened")
         << QStringList{"%IN%/good.txt"} << none << nothing << Feed{.display = ":97"} << 1 << none
         << "tarvel: cannot open the display (DISPLAY=:97)\n"
+        << nothing;
+    // Refused at once: read to its end, the device took 21 GB before the run was killed.
+    QTest::newRow("settings.ini a link to a device that never ends")
+        << twoReports << QByteArray("@/dev/zero") << nothing << Feed{} << 1 << none
+        << settingsFile + "There is an error in the ...\\settings.ini file \n"
+        << nothing;
+    QTest::newRow("settings.ini of more than 4 KiB")
+        << twoReports << (settingsKey(1, "20") + settingsKey(2, "35")).leftJustified(4097, ' ') << nothing << Feed{}
+        << 1 << none << settingsFile + "There is an error in the ...\\settings.ini file \n"
         << nothing;
     QTest::newRow("--ends over an empty settings.ini")
         << QStringList{"--ends", "20,35"} + twoReports << QByteArray("") << nothing << Feed{} << 0 << none << quiet

@@ -65,12 +65,12 @@ private:
     QList<QByteArray> m_pieces;
 };
 
-// Bytes without end, as /dev/zero gives them: `pattern` over and over.
+// Bytes without end, as /dev/zero or `yes` give them: `pattern` over and over.
 class EndlessDevice : public QIODevice
 {
 public:
-    explicit EndlessDevice(char pattern)
-        : m_pattern(pattern)
+    explicit EndlessDevice(QByteArray pattern)
+        : m_pattern(std::move(pattern))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -81,14 +81,15 @@ public:
 protected:
     qint64 readData(char *data, qint64 maxSize) override
     {
-        std::memset(data, m_pattern, size_t(maxSize));
+        for (qint64 k = 0; k < maxSize; ++k)
+            data[k] = m_pattern[(handedOut + k) % m_pattern.size()];
         handedOut += maxSize;
         return maxSize;
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-    char m_pattern;
+    QByteArray m_pattern;
 };
 
 // The largest resident size the process has had, in KiB.
@@ -147,6 +148,9 @@ private slots:
     void splitLines();
     void itemLengthLimit_data();
     void itemLengthLimit();
+    void keptLimit_data();
+    void keptLimit();
+    void endlessKeptLinesStop();
     void statusOfAReadStoppedByTheLimit();
     void lineEndsOfAnyKind();
     void fastScanEqualsItemByItem_data();
@@ -172,7 +176,7 @@ void TestReportReader::lineWithoutEndKeepsMemoryBounded()
 {
     for (const char byte : {'\0', 'x', ' '}) {
         const long before = peakResidentKiB();
-        EndlessDevice endless(byte);
+        EndlessDevice endless(QByteArray(1, byte));
         const ReportRead read = readReport(endless);
         QVERIFY(!read.ok);
         QCOMPARE(read.itemsKept, 0);
@@ -420,34 +424,42 @@ void TestReportReader::itemLengthLimit_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("reason"); // what the command line says after the message
 
     const QByteArray mebibyte = QByteArray((1 << 20) - 1, 'x') + '>';
     const QByteArray beyond = mebibyte + 'y';
+    const QString longer = QStringLiteral("line %1: an item longer than 1 MiB");
+    const QString wider = QStringLiteral("line %1: an item that takes more than 2 MiB with the blanks around it");
     QTest::newRow("kept item of 1,048,576 bytes") << mebibyte + "\r\n"
-                                                  << true << QString::fromLatin1(mebibyte + "\r\n");
-    QTest::newRow("kept item one byte longer") << beyond + "\r\n" << false << QString();
-    QTest::newRow("blanks around it and its quotes do not count") << "  \t\"" + mebibyte + "\"  \r\n"
-                                                                  << true << QString::fromLatin1(mebibyte + "\r\n");
-    QTest::newRow("items before it kept, items after it not") << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n"
-                                                              << false << QStringLiteral("1 > 2\r\na > b\r\n");
+                                                  << true << QString::fromLatin1(mebibyte + "\r\n") << QString();
+    QTest::newRow("kept item one byte longer") << beyond + "\r\n" << false << QString() << longer.arg(1);
+    QTest::newRow("blanks around it and its quotes do not count")
+        << "  \t\"" + mebibyte + "\"  \r\n"
+        << true << QString::fromLatin1(mebibyte + "\r\n") << QString();
+    QTest::newRow("items before it kept, items after it not")
+        << "1 > 2\r\na > b, " + beyond + ", c > d\r\n3 > 4\r\n"
+        << false << QStringLiteral("1 > 2\r\na > b\r\n") << longer.arg(2);
     QTest::newRow("at the end of a file without line end")
-        << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n");
+        << "1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n") << longer.arg(2);
     QTest::newRow("a long item without > fails the read too")
         << "1 > 2\r\n" + QByteArray(3 << 20, 'x') + "\r\n3 > 4\r\n"
-        << false << QStringLiteral("1 > 2\r\n");
-    QTest::newRow("an item without > of 1,048,576 bytes is dropped") << QByteArray(1 << 20, 'x') + "\r\n1 > 2\r\n"
-                                                                     << true << QStringLiteral("1 > 2\r\n");
+        << false << QStringLiteral("1 > 2\r\n") << longer.arg(2);
+    QTest::newRow("the line counted past lines without >, blank ones and lone line ends")
+        << "a\r\n\r\nb, c\n\rd\r\n1 > 2\r\n" + beyond << false << QStringLiteral("1 > 2\r\n") << longer.arg(7);
+    QTest::newRow("an item without > of 1,048,576 bytes is dropped")
+        << QByteArray(1 << 20, 'x') + "\r\n1 > 2\r\n"
+        << true << QStringLiteral("1 > 2\r\n") << QString();
     QTest::newRow("an item that takes 2 MiB with the blanks around it and its line end")
         << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray((1 << 20) - 4, ' ') + "\r\n"
-        << true << QStringLiteral("1 > 2\r\na>\r\n");
+        << true << QStringLiteral("1 > 2\r\na>\r\n") << QString();
     QTest::newRow("an item that takes more")
         << "1 > 2\r\nx," + QByteArray(1 << 20, ' ') + "a>" + QByteArray(1 << 20, ' ') + "\r\n"
-        << false << QStringLiteral("1 > 2\r\n");
+        << false << QStringLiteral("1 > 2\r\n") << wider.arg(2);
     QTest::newRow("a long line of short items")
-        << QByteArray("1>2, ").repeated(300'000) << true << QStringLiteral("1>2\r\n").repeated(300'000);
+        << QByteArray("1>2, ").repeated(300'000) << true << QStringLiteral("1>2\r\n").repeated(300'000) << QString();
     QTest::newRow("a long line of short items, then a long one")
         << QByteArray("1>2, ").repeated(300'000) + QByteArray(3 << 20, 'x') << false
-        << QStringLiteral("1>2\r\n").repeated(300'000);
+        << QStringLiteral("1>2\r\n").repeated(300'000) << longer.arg(1);
 }
 
 void TestReportReader::itemLengthLimit()
@@ -455,6 +467,7 @@ void TestReportReader::itemLengthLimit()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, ok);
     QFETCH(QString, expected);
+    QFETCH(QString, reason);
 
     // Scanned at once, and read in chunks, the long line waiting for its end across several.
     QBuffer buffer;
@@ -462,7 +475,57 @@ void TestReportReader::itemLengthLimit()
     for (const ReportRead &read : {readReportBytes(bytes), readReport(buffer)}) {
         QCOMPARE(read.ok, ok);
         QCOMPARE(read.text, expected);
+        QCOMPARE(read.reason, reason);
+        QVERIFY(!read.tooManyKept);
     }
+}
+
+void TestReportReader::keptLimit_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("expected");
+
+    // A limit of 3 kept items.
+    QTest::newRow("as many as may be kept")
+        << QByteArray("1>2\r\n2>3\r\n3>4\r\n") << true << QStringLiteral("1>2\r\n2>3\r\n3>4\r\n");
+    QTest::newRow("one more stops the read")
+        << QByteArray("1>2\r\n2>3\r\n3>4\r\n4>5\r\n") << false << QStringLiteral("1>2\r\n2>3\r\n3>4\r\n");
+    QTest::newRow("items without > do not count") << QByteArray("a\r\n1>2\r\nb, c\r\n\r\n2>3\r\nd\r\n3>4\r\ne\r\n")
+                                                  << true << QStringLiteral("1>2\r\n2>3\r\n3>4\r\n");
+    QTest::newRow("each kept item of a line counts")
+        << QByteArray("1>2, 2>3\r\n3>4, 4>5\r\n") << false << QStringLiteral("1>2\r\n2>3\r\n3>4\r\n");
+}
+
+// The command line stops reading where a report keeps more items than the lines Fill Grid
+// divides: the read fails as soon as one more is to be kept.
+void TestReportReader::keptLimit()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, ok);
+    QFETCH(QString, expected);
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    PiecewiseDevice pieces({bytes});
+    for (const ReportRead &read : {readReportBytes(bytes, 3), readReport(buffer, 3), readReport(pieces, 3)}) {
+        QCOMPARE(read.ok, ok);
+        QCOMPARE(read.tooManyKept, !ok);
+        QCOMPARE(read.text, expected);
+        QVERIFY(read.reason.isEmpty());
+    }
+}
+
+// A stream of kept lines that never ends, as `yes` gives one: the read stops at the limit, where
+// it used to hold the stream in memory until it ended.
+void TestReportReader::endlessKeptLinesStop()
+{
+    EndlessDevice endless("1.00 > 2.00   3.0\n");
+    const ReportRead read = readReport(endless, MaxProcessedLines);
+    QVERIFY(!read.ok);
+    QVERIFY(read.tooManyKept);
+    QCOMPARE(read.itemsKept, MaxProcessedLines);
+    QVERIFY2(endless.handedOut < 4 * MaxItemSpan, qPrintable(QString::number(endless.handedOut)));
 }
 
 // The status counts the item beyond the limit among those read, none of them kept.

@@ -209,6 +209,10 @@ void TestColumnEnds::load_data()
         << QByteArray("\"[ textcol_1 ]\"\r\n10\r\nnoise\r\n\"[ TextCol_2 ]\"\r\n70\r\n") << settings
         << QList<int>{0, 70} << QList<int>{1, 70} << QStringList{"", "70"} << QList<float>{FirstPlace, markerLeft(70)}
         << false << none;
+    const QByteArray keys4060 = Bytes4060 + ' ';
+    QTest::newRow("a file of 4 KiB, the most that is read")
+        << keys4060.leftJustified(ColumnSettings::MaxFileBytes, ' ') << settings << QList<int>{40, 60}
+        << QList<int>{40, 60} << QStringList{"40", "60"} << at4060 << false << none;
     QTest::newRow("LF line ends") << QByteArray("\"[ TextCol_1 ]\"\n12\n\"[ TextCol_2 ]\"\n34\n") << settings
                                   << QList<int>{12, 34} << QList<int>{12, 34} << QStringList{"12", "34"}
                                   << QList<float>{markerLeft(12), markerLeft(34)} << false << none;
@@ -260,7 +264,7 @@ void TestColumnEnds::load()
 
 void TestColumnEnds::loadHugeValue()
 {
-    // 100 MB of digits after a key: the value overflows, loading reports it and ends.
+    // 100 MB of digits after a key: far beyond what a settings file holds, loading reports it.
     QTemporaryDir dir;
     QByteArray bytes("\"[ TextCol_1 ]\"\r\n");
     bytes.append(QByteArray(100 * 1024 * 1024, '7'));

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -136,6 +137,11 @@ void TestSettingsSafety::unreadable_data()
     QTest::newRow("no read permission") << "mode 000";
     // Listed as an ordinary file and opened, but every read fails: unreadable even for root.
     QTest::newRow("link to a file whose reads fail") << "link to /proc/self/mem";
+    // Listed too, and refused at once: the device never ends (start-up used to read it until the
+    // memory ran out), the FIFO would keep start-up waiting for a writer.
+    QTest::newRow("link to a device") << "link to /dev/zero";
+    QTest::newRow("link to a FIFO") << "link to a FIFO";
+    QTest::newRow("one byte more than is read") << "4097 bytes";
 }
 
 void TestSettingsSafety::unreadable()
@@ -145,17 +151,30 @@ void TestSettingsSafety::unreadable()
     QFETCH(QString, kind);
 
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     const QString path = dir.filePath("settings.ini");
     if (kind == QLatin1String("mode 000")) {
         if (runningAsRoot())
             QSKIP("running as root: file permissions do not stop root from reading");
         QVERIFY(TestFiles::write(path, ColumnSettings::format(25, 50)));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    } else if (kind == QLatin1String("4097 bytes")) {
+        const QByteArray keys = ColumnSettings::format(25, 50) + ' ';
+        QVERIFY(TestFiles::write(path, keys.leftJustified(ColumnSettings::MaxFileBytes + 1, ' ')));
+    } else if (kind == QLatin1String("link to a FIFO")) {
+#ifdef Q_OS_UNIX
+        const QString fifo = elsewhere.filePath("fifo");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+#else
+        QSKIP("no FIFOs on this system");
+#endif
     } else {
         REQUIRE_SYMLINKS();
-        if (!QFileInfo(QStringLiteral("/proc/self/mem")).isFile())
-            QSKIP("no /proc/self/mem here");
-        QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), path));
+        const QString target = kind.mid(QStringLiteral("link to ").size());
+        if (!QFileInfo::exists(target))
+            QSKIP("no such file here");
+        QVERIFY(QFile::link(target, path));
     }
     QVERIFY(ColumnSettings::exists(dir.path()));
 
