@@ -293,7 +293,7 @@ void TestSaveAsPdf::chartWindow()
     QCOMPARE(textsOf(ChartCalc(chart)->actions()),
              (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
     volumes->followRow(5);
-    QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), 5);
 
     const QString highlighted = s.out + QStringLiteral("/chart.pdf");
     s.services.chooseSaveFile(highlighted);

@@ -15,6 +15,7 @@
 #include "report/statustexts.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
+#include "volume/rowlinks.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
@@ -224,8 +225,9 @@ bool Form_Calculate::showsCurrentIntervals() const
     return m_built && m_built->source.origin.generation == m_model.origin().generation;
 }
 
-void Form_Calculate::followRow(int row)
+void Form_Calculate::followRow(int intervalRow)
 {
+    const int row = RowLinks::volumeRowOf(intervalRow, GridCalc->rows() - 1);
     GridCalc->selectGridRow(row);
     highlightOnChart(row);
 }
@@ -233,7 +235,7 @@ void Form_Calculate::followRow(int row)
 void Form_Calculate::GridCalc_RowChosen(int row)
 {
     highlightOnChart(row);
-    emit rowChosen(row);
+    emit rowChosen(RowLinks::intervalRowOf(row));
 }
 
 void Form_Calculate::ChartCalc_RowClicked(int index)
@@ -244,7 +246,7 @@ void Form_Calculate::ChartCalc_RowClicked(int index)
     GridCalc->selectGridRow(index + 1);
     // The row chosen on the chart is highlighted there as a row chosen anywhere else is.
     highlightOnChart(index + 1);
-    emit rowChosen(index + 1);
+    emit rowChosen(RowLinks::intervalRowOf(index + 1));
 }
 
 void Form_Calculate::highlightOnChart(int row)
