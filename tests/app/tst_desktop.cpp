@@ -89,6 +89,7 @@ private slots:
     void copyIntervalTable();
     void copyVolumeTable();
     void saveIntervalTableAsCsv();
+    void savedFilesAreNamedAfterTheReport();
     void volumeAndChartKeys();
 };
 
@@ -348,7 +349,7 @@ void TestDesktop::saveIntervalTableAsCsv()
     s.services.chooseSaveFile(path);
     save->trigger();
     QCOMPARE(s.services.saveDialogs.size(), 1);
-    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("Intervals.csv"));
+    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("intervals.csv")); // typed: no report file
     QCOMPARE(s.services.saveDialogs[0].defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(TestFiles::read(path), QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
                                                "0.00,2.50,12.40,3.10\r\n"
@@ -363,6 +364,42 @@ void TestDesktop::saveIntervalTableAsCsv()
     s.services.cancelSaveDialog();
     save->trigger();
     QCOMPARE(s.services.messages.size(), 1);
+}
+
+// "Save as CSV..." of both tables and "Save cut and fill as CSV..." propose files named after the
+// report the tables were built from, in its folder; without a report file, the tables' own names.
+void TestDesktop::savedFilesAreNamedAfterTheReport()
+{
+    Started s;
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(s.reportPath));
+    s.ComFillGrid()->click();
+    Form_Calculate *volumes = s.calculate();
+    QVERIFY(volumes);
+    const auto proposed = [&](FlexGrid *grid, const QString &entry) {
+        const std::unique_ptr<QMenu> menu(grid->createContextMenu());
+        QAction *action = menuAction(menu.get(), entry);
+        if (!action)
+            return QStringLiteral("(no entry %1)").arg(entry);
+        s.services.cancelSaveDialog();
+        action->trigger();
+        return s.services.saveDialogs.takeLast().fileName;
+    };
+    QCOMPARE(proposed(s.GridTarvel(), "Save as CSV..."), s.dir.filePath("report-intervals.csv"));
+    QCOMPARE(proposed(GridCalc(volumes), "Save as CSV..."), s.dir.filePath("report-volumes.csv"));
+    QCOMPARE(proposed(GridCalc(volumes), "Save cut and fill as CSV..."), s.dir.filePath("report-cut-fill.csv"));
+
+    Started typed;
+    QVERIFY(typed.shown());
+    typed.fillGrid();
+    volumes = typed.calculate();
+    QVERIFY(volumes);
+    const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
+    typed.services.cancelSaveDialog();
+    menuAction(menu.get(), "Save as CSV...")->trigger();
+    QCOMPARE(typed.services.saveDialogs.size(), 1);
+    QCOMPARE(typed.services.saveDialogs[0].fileName, QStringLiteral("volumes.csv"));
+    QVERIFY(s.services.messages.isEmpty() && typed.services.messages.isEmpty());
 }
 
 // Ctrl+G in the volume window does what "Graph" does; Escape closes the volume and chart windows.

@@ -1,5 +1,6 @@
 #include "report/ui/reportactions.h"
 
+#include "common/savenames.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
@@ -19,6 +20,8 @@ void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled)
     grid.addSourceRows(int(filled->intervals.size() - 1),
                        [filled](int row, int col) { return intervalTableRow(filled->intervals[row + 1]).value(col); });
     grid.setNoteSource([filled](int row, int col) { return filled->source.checks.cellNote(row, col); });
+    grid.setCsvFileName(SaveNames::besideReport(filled->source.origin.reportPath, QStringLiteral("-intervals.csv"),
+                                                QStringLiteral("intervals.csv")));
 }
 
 std::optional<ReportRead> openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)

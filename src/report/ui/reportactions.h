@@ -18,7 +18,8 @@ class QWidget;
 namespace ReportActions {
 
 // The interval table after an accepted Fill Grid: one row per element from the first interval to
-// the closing record, and the problem cells with their notes.
+// the closing record, and the problem cells with their notes; "Save as CSV..." proposes a file
+// named after the report, in its folder.
 void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled);
 
 // The open button: sets up the File Open dialog and, unless the user cancels, loads the chosen

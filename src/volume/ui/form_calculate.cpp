@@ -3,6 +3,7 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "common/savefile.h"
+#include "common/savenames.h"
 #include "common/tabletext.h"
 #include "platform/controls.h"
 #include "platform/depthchart.h"
@@ -24,7 +25,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -127,6 +127,7 @@ void Form_Calculate::Form_Activate()
     }
     m_built = built;
     showStatus();
+    GridCalc->setCsvFileName(proposedName(QStringLiteral("-volumes.csv"), QStringLiteral("volumes.csv")));
     const VolumeRow &first = m_built->rows.constFirst();
     GridCalc->setTextMatrix(1, 0, first.depth);
     GridCalc->setTextMatrix(1, 1, first.volume);
@@ -174,11 +175,10 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
         showStatus();
         return;
     }
-    const QString reportPath = m_built->source.origin.reportPath;
-    const QString name = reportPath.isEmpty() ? QStringLiteral("volumes") : QFileInfo(reportPath).completeBaseName();
     const std::optional<QString> path = m_services.saveFile(
-        this, {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
-               name + QStringLiteral("-cut-fill.csv"), QStringLiteral("csv")});
+        this,
+        {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
+         proposedName(QStringLiteral("-cut-fill.csv"), QStringLiteral("volumes-cut-fill.csv")), QStringLiteral("csv")});
     if (!path)
         return;
     const QByteArray csv = TableText::csv(cutFillCells(m_built->rows, std::get<VolumeTotals>(m_built->totals)));
@@ -204,6 +204,11 @@ void Form_Calculate::GridCalc_Ask(bool atDepth)
 bool Form_Calculate::chartShowsTable() const
 {
     return m_built && m_graph.window() && m_graph.source() == m_built->source.origin.generation;
+}
+
+QString Form_Calculate::proposedName(const QString &suffix, const QString &fallback) const
+{
+    return SaveNames::besideReport(m_built->source.origin.reportPath, suffix, fallback);
 }
 
 void Form_Calculate::showStatus()

@@ -64,6 +64,8 @@ private:
     void highlightOnChart(int row);
     // Whether the chart window is open and shows the chart of this table.
     bool chartShowsTable() const;
+    // The file name that a save of m_built proposes: after its report, in the report's folder.
+    QString proposedName(const QString &suffix, const QString &fallback) const;
 
     // The controls, each also named so by its objectName.
     FlexGrid *GridCalc = nullptr;
