@@ -9,6 +9,7 @@
 #include "platform/depthchart.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
+#include "platform/screenfit.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
 #include "platform/twips.h"
@@ -38,6 +39,7 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     setObjectName(QStringLiteral("Form_Calculate"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips::toPixels(0, 0, 4845, 8235).size());
+    ScreenFit::keepOnScreen(this);
 
     GridCalc = new FlexGrid(this);
     GridCalc->setObjectName(QStringLiteral("GridCalc"));

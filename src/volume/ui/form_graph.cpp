@@ -2,6 +2,7 @@
 
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
+#include "platform/screenfit.h"
 #include "platform/twips.h"
 #include "volume/chartplace.h"
 #include "volume/ui/pdfreport.h"
@@ -16,6 +17,7 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
 {
     setObjectName(QStringLiteral("Form_Graph"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ScreenFit::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Form1"));
     resize(Twips::toPixels(0, 0, 6330, 5280).size());
 

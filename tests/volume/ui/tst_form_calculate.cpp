@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +149,8 @@ private slots:
     void answersInTheStatusLine_data();
     void answersInTheStatusLine();
     void chartShowsCutAndFill();
+    void windowsOpenWithinTheScreen_data();
+    void windowsOpenWithinTheScreen();
 };
 
 void TestFormCalculate::layout_data()
@@ -628,6 +631,40 @@ void TestFormCalculate::chartShowsCutAndFill()
     show->trigger();
     QCOMPARE(chart->seriesCount(), 1);
     QCOMPARE(chart->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
+}
+
+void TestFormCalculate::windowsOpenWithinTheScreen_data()
+{
+    QTest::addColumn<bool>("chartWindow");
+    QTest::addColumn<bool>("runsOff"); // placed where it runs off the bottom and the right
+    QTest::newRow("volume window, placed off the screen") << false << true;
+    QTest::newRow("chart window, placed off the screen") << true << true;
+    QTest::newRow("chart window, placed within: it stays") << true << false;
+}
+
+void TestFormCalculate::windowsOpenWithinTheScreen()
+{
+    // Where the window system puts a new window so that it runs off the screen's available
+    // area, it is moved in once it is shown; a window placed within stays where it was put.
+    QFETCH(bool, chartWindow);
+    QFETCH(bool, runsOff);
+    Windows w;
+    w.setIntervals(workedExample);
+    std::unique_ptr<QWidget> window;
+    if (chartWindow)
+        window = std::make_unique<Form_Graph>(nullptr, w.services);
+    else
+        window = std::make_unique<Form_Calculate>(w.model, w.graph, w.services, w.windows);
+    const QRect available = window->screen()->availableGeometry();
+    const QPoint placed = runsOff ? available.bottomRight() - QPoint(100, 100) : available.topLeft() + QPoint(10, 10);
+    window->move(placed);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(available.contains(window->frameGeometry()));
+    if (!runsOff)
+        QCOMPARE(window->pos(), placed);
+    else
+        QCOMPARE(window->frameGeometry().bottomRight(), available.bottomRight());
 }
 
 QTEST_MAIN(TestFormCalculate)
