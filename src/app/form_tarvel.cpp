@@ -37,8 +37,6 @@ const QColor LightCyan(192, 255, 255);
 
 // The status line stands under the window's client area, which grows by its height and a margin.
 constexpr int StatusTop = 8970;
-constexpr int StatusHeight = 300;
-constexpr int StatusMargin = 60;
 
 const QString RulerLine1 = QStringLiteral(
     "         1         2         3         4         5         6         7         8");
@@ -135,7 +133,7 @@ Form_Tarvel::Form_Tarvel(Program &program, QWidget *parent)
     setObjectName(QStringLiteral("Form_Tarvel"));
     setWindowIcon(Pictures::icon());
     // The status line adds its height under the client area of 10530 x 8970 twips.
-    const QRect client = Twips::toPixels(0, 0, 10530, StatusTop + StatusHeight + StatusMargin);
+    const QRect client = Twips::toPixels(0, 0, 10530, StatusTop + StatusLine::HeightTwips + StatusLine::MarginTwips);
     resize(client.size());
     m_program.windows.add(this);
 
@@ -235,7 +233,7 @@ void Form_Tarvel::createControls()
     Com_Calculate = place(new QPushButton(QStringLiteral("Calculate"), this), "Com_Calculate", 9300, 6660, 1035, 375);
     describe(Com_Calculate, QStringLiteral("Calculate"));
 
-    Status = place(new StatusLine(this), "Status", 120, StatusTop, 10290, StatusHeight);
+    Status = place(new StatusLine(this), "Status", 120, StatusTop, 10290, StatusLine::HeightTwips);
     describe(Status, QStringLiteral("Status"));
 
     // The markers show over the text and the ruler.

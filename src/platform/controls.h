@@ -132,6 +132,10 @@ class StatusLine : public QLabel
     Q_OBJECT
 
 public:
+    // Under a window's client area: the line's height, and the margin below it, in twips.
+    static constexpr int HeightTwips = 300;
+    static constexpr int MarginTwips = 60;
+
     explicit StatusLine(QWidget *parent = nullptr);
 
     QString status() const { return m_status; }

@@ -2,6 +2,7 @@
 // signs beside the column ends, the status lines, the tinted cells; and how the text, the two
 // tables and the chart follow each other. None of it asks anything or changes what the
 // operations leave.
+#include "report/statustexts.h"
 #include "support/startedprogram.h"
 
 #include "volume/ui/form_calculate.h"
@@ -346,6 +347,9 @@ void TestChecksAndLinks::volumeWindow()
     QPointer<Form_Graph> chart = s.program->graph.window();
     QVERIFY(chart);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 2);
+    StatusLine *chartStatus = findControl<StatusLine>(*chart, QStringLiteral("Status"));
+    const QString drawn = QStringLiteral("Volume table of cut-fill.txt: 22 intervals");
+    QCOMPARE(chartStatus->status(), drawn);
     s.clickRow(GridCalc(volumes), 5);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
     QCOMPARE(ChartCalc(chart)->highlightedPoints().size(), 1);
@@ -380,9 +384,12 @@ void TestChecksAndLinks::volumeWindow()
              built + QStringLiteral(" \u2014 older than the interval table: press Calculate") + totals);
     s.clickRow(s.GridTarvel(), 2);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
+    QCOMPARE(chartStatus->status(), drawn);
     QCOMPARE(s.calculate(), volumes.data());
     // Divided inside the cut volumes, row 4's fill reads "75          13.86": no totals.
     QCOMPARE(status->status(), built);
+    // The chart was drawn from the table before this Calculate.
+    QCOMPARE(chartStatus->status(), QLatin1String(StatusTexts::ChartOlder) + Dash + drawn);
     // Rebuilding the volume table moved its current row, which chose nothing in the main window.
     QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QVERIFY(s.services.messages.isEmpty());

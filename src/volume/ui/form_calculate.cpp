@@ -138,6 +138,8 @@ void Form_Calculate::Form_Activate()
         const VolumeRow &r = table->rows[row + 1];
         return col == 0 ? r.depth : r.volume;
     });
+    if (Form_Graph *chart = m_graph.window())
+        chart->volumeTableBuilt(*m_built);
 }
 
 void Form_Calculate::ComGraph_Click()

@@ -2,14 +2,23 @@
 
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
+#include "platform/controls.h"
 #include "platform/screenfit.h"
 #include "platform/twips.h"
+#include "report/statustexts.h"
 #include "volume/chartplace.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumechart.h"
 
 #include <QAction>
 #include <QShortcut>
+
+namespace {
+
+// The client area's height in twips; the status line stands under it.
+constexpr int ClientHeight = 5280;
+
+} // namespace
 
 Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent)
     : QWidget(parent)
@@ -19,7 +28,8 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     setAttribute(Qt::WA_DeleteOnClose);
     ScreenFit::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Form1"));
-    resize(Twips::toPixels(0, 0, 6330, 5280).size());
+    // The status line adds its height under the client area of 6330 x 5280 twips.
+    resize(Twips::toPixels(0, 0, 6330, ClientHeight + StatusLine::HeightTwips + StatusLine::MarginTwips).size());
 
     ChartCalc = new ChartControl(this);
     ChartCalc->setObjectName(QStringLiteral("ChartCalc"));
@@ -36,6 +46,12 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     ChartCalc->addAction(m_cutAndFill);
     ChartCalc->setPointerText([this](double, double depth) { return pointerText(depth); });
     connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
+
+    Status = new StatusLine(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setGeometry(Twips::toPixels(120, ClientHeight, 6090, StatusLine::HeightTwips));
+    Status->setAccessibleName(QStringLiteral("Chart status"));
+
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     Form_Load(std::move(table));
 }
@@ -57,6 +73,24 @@ void Form_Graph::showTable(std::shared_ptr<const VolumeTable> table)
     m_profile.reset();
     m_cutAndFill->setEnabled(m_table && std::holds_alternative<VolumeTotals>(m_table->totals));
     showCutAndFill();
+    m_olderThanVolumes = false;
+    showStatus();
+}
+
+void Form_Graph::volumeTableBuilt(const VolumeTable &table)
+{
+    m_olderThanVolumes = !m_table || m_table->source.origin.generation != table.source.origin.generation;
+    showStatus();
+}
+
+void Form_Graph::showStatus()
+{
+    // Without a table, the empty row drawn came from no report.
+    if (!m_table)
+        Status->setStatus(m_olderThanVolumes ? QLatin1String(StatusTexts::ChartOlder) : QString());
+    else
+        Status->setStatus(StatusTexts::chartStatus(m_table->source.origin.reportName(), m_table->intervalCount(),
+                                                   m_olderThanVolumes));
 }
 
 void Form_Graph::showCutAndFill()
