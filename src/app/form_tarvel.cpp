@@ -21,6 +21,7 @@
 #include "report/ui/reportactions.h"
 #include "volume/ui/form_calculate.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -177,6 +178,9 @@ void Form_Tarvel::createControls()
     TextEdit->setFont(fixed);
     TextEdit->setTabChangesFocus(true);
     describe(TextEdit, QStringLiteral("Report text"));
+    auto *saveText = new QAction(QStringLiteral("Save text as..."), this);
+    connect(saveText, &QAction::triggered, this, &Form_Tarvel::TextEdit_SaveTextAs);
+    TextEdit->addMenuAction(saveText);
 
     const std::array<QColor, 2> markerColours{Red, Blue};
     const std::array<int, 2> markerLefts{240, 420};
@@ -366,6 +370,15 @@ void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
     m_said = StatusTexts::loaded(QFileInfo(path).fileName(), read);
     m_loadSuggestion = ColumnSuggestion::suggest(TextEdit->text());
     runChecks();
+}
+
+void Form_Tarvel::TextEdit_SaveTextAs()
+{
+    if (const std::optional<QString> path = ReportActions::saveText(*TextEdit, m_reportPath, m_program.services,
+                                                                    this)) {
+        m_said = StatusTexts::textSaved(QFileInfo(*path).fileName());
+        runChecks();
+    }
 }
 
 void Form_Tarvel::ComFillGrid_Click()

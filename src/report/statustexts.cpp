@@ -66,6 +66,11 @@ QString chartStatus(const QString &reportName, int intervals, bool olderThanVolu
     return olderThanVolumes ? QLatin1String(ChartOlder) + Separator + drawn : drawn;
 }
 
+QString textSaved(const QString &fileName)
+{
+    return QStringLiteral("Text saved as ") + fileName;
+}
+
 QString calculateRefused(const QString &reason)
 {
     return QStringLiteral("Calculate refused: ") + reason;

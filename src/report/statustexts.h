@@ -40,4 +40,7 @@ QString volumeStatus(const QString &reportName, int intervals, bool olderThanInt
 // from, after ChartOlder where the volume window has built another table since.
 QString chartStatus(const QString &reportName, int intervals, bool olderThanVolumes);
 
+// What saving the text says: "Text saved as r01.txt".
+QString textSaved(const QString &fileName);
+
 } // namespace StatusTexts

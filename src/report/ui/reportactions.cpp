@@ -1,5 +1,6 @@
 #include "report/ui/reportactions.h"
 
+#include "common/savefile.h"
 #include "common/savenames.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
@@ -54,6 +55,23 @@ ReportRead loadReport(const QString &path, TextArea &textEdit, Services &service
     }
     window->setWindowTitle(window->windowTitle() + QStringLiteral(" => ") + path);
     return read;
+}
+
+std::optional<QString> saveText(const TextArea &textEdit, const QString &reportPath, Services &services,
+                                QWidget *window)
+{
+    const std::optional<QString> path = services.saveFile(
+        window, {QStringLiteral("Save text as"), QStringLiteral("Text (.txt)|*.txt|All files (*)|*"),
+                 reportPath.isEmpty() ? QStringLiteral("report.txt") : reportPath, QStringLiteral("txt")});
+    if (!path)
+        return std::nullopt;
+    // UTF-8 holds every character that can be typed into the text, and the report reader takes
+    // it back as it was shown, whatever encoding the report had.
+    if (!SaveFile::write(*path, textEdit.text().toUtf8())) {
+        services.message(window, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace ReportActions

@@ -36,4 +36,11 @@ ReportRead loadChosenReport(CommonDialog &dialog, const QString &path, TextArea 
 // with its counts; its text is the text area's.
 ReportRead loadReport(const QString &path, TextArea &textEdit, Services &services, QWidget *window);
 
+// "Save text as...": asks for a file, proposing the report loaded last (`reportPath`, empty for
+// none), and writes the text as the text area shows it, its lines ended by CR LF, in UTF-8, whole
+// or not at all. The path written; nullopt after a cancel, and after a failed write, which shows
+// its message.
+std::optional<QString> saveText(const TextArea &textEdit, const QString &reportPath, Services &services,
+                                QWidget *window);
+
 } // namespace ReportActions
