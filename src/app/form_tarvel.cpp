@@ -267,6 +267,7 @@ void Form_Tarvel::createControls()
 
     connect(ComOpen, &QPushButton::clicked, this, &Form_Tarvel::ComOpen_Click);
     connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
+    connect(m_columns, &ColumnEnds::saved, this, &Form_Tarvel::ColumnEnds_Saved);
     connect(ComFillGrid, &QPushButton::clicked, this, &Form_Tarvel::ComFillGrid_Click);
     connect(ComSuggestEnds, &QPushButton::clicked, this, &Form_Tarvel::ComSuggestEnds_Click);
     connect(Com_Calculate, &QPushButton::clicked, this, &Form_Tarvel::Com_Calculate_Click);
@@ -379,6 +380,12 @@ void Form_Tarvel::TextEdit_SaveTextAs()
         m_said = StatusTexts::textSaved(QFileInfo(*path).fileName());
         runChecks();
     }
+}
+
+void Form_Tarvel::ColumnEnds_Saved(int colEnd1, int colEnd2)
+{
+    m_said = StatusTexts::columnEndsSaved(colEnd1, colEnd2);
+    runChecks();
 }
 
 void Form_Tarvel::ComFillGrid_Click()

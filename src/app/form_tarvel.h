@@ -52,6 +52,7 @@ private:
 
     void ComOpen_Click();
     void TextEdit_SaveTextAs();
+    void ColumnEnds_Saved(int colEnd1, int colEnd2);
     void ComFillGrid_Click();
     void ComSuggestEnds_Click();
     void Com_Calculate_Click();

@@ -66,6 +66,11 @@ QString chartStatus(const QString &reportName, int intervals, bool olderThanVolu
     return olderThanVolumes ? QLatin1String(ChartOlder) + Separator + drawn : drawn;
 }
 
+QString columnEndsSaved(int colEnd1, int colEnd2)
+{
+    return QStringLiteral("Column ends %1 and %2 saved").arg(colEnd1).arg(colEnd2);
+}
+
 QString textSaved(const QString &fileName)
 {
     return QStringLiteral("Text saved as ") + fileName;

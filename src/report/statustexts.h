@@ -40,6 +40,9 @@ QString volumeStatus(const QString &reportName, int intervals, bool olderThanInt
 // from, after ChartOlder where the volume window has built another table since.
 QString chartStatus(const QString &reportName, int intervals, bool olderThanVolumes);
 
+// What saving the column ends says: "Column ends 20 and 35 saved".
+QString columnEndsSaved(int colEnd1, int colEnd2);
+
 // What saving the text says: "Text saved as r01.txt".
 QString textSaved(const QString &fileName);
 
