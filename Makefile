@@ -21,6 +21,7 @@ build: deps
 	@MAKEFLAGS=--no-print-directory cmake --build $(BUILD) -j $(JOBS)
 
 run: build
+	@echo "Tarvel: $(abspath $(BUILD))/bin/tarvel, column ends kept in $(abspath $(BUILD))/bin/settings.ini"
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ "$$QT_QPA_PLATFORM" != offscreen ]; then \
 		echo "tarvel: no display to show its window on (DISPLAY is not set); start it from a desktop session."; \
 		exit 1; \

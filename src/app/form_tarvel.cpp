@@ -22,6 +22,7 @@
 #include "report/ui/reportactions.h"
 #include "volume/ui/form_calculate.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -38,8 +39,6 @@ const QColor LightCyan(192, 255, 255);
 
 // The status line stands under the window's client area, which grows by its height and a margin.
 constexpr int StatusTop = 8970;
-constexpr int StatusHeight = 300;
-constexpr int StatusMargin = 60;
 
 const QString RulerLine1 = QStringLiteral(
     "         1         2         3         4         5         6         7         8");
@@ -136,7 +135,7 @@ Form_Tarvel::Form_Tarvel(Program &program, QWidget *parent)
     setObjectName(QStringLiteral("Form_Tarvel"));
     setWindowIcon(Pictures::icon());
     // The status line adds its height under the client area of 10530 x 8970 twips.
-    const QRect client = Twips::toPixels(0, 0, 10530, StatusTop + StatusHeight + StatusMargin);
+    const QRect client = Twips::toPixels(0, 0, 10530, StatusTop + StatusLine::HeightTwips + StatusLine::MarginTwips);
     resize(client.size());
     m_program.windows.add(this);
 
@@ -180,6 +179,9 @@ void Form_Tarvel::createControls()
     TextEdit->setFont(fixed);
     TextEdit->setTabChangesFocus(true);
     describe(TextEdit, QStringLiteral("Report text"));
+    auto *saveText = new QAction(QStringLiteral("Save text as..."), this);
+    connect(saveText, &QAction::triggered, this, &Form_Tarvel::TextEdit_SaveTextAs);
+    TextEdit->addMenuAction(saveText);
 
     const std::array<QColor, 2> markerColours{Red, Blue};
     const std::array<int, 2> markerLefts{240, 420};
@@ -236,7 +238,7 @@ void Form_Tarvel::createControls()
     Com_Calculate = place(new QPushButton(QStringLiteral("Calculate"), this), "Com_Calculate", 9300, 6660, 1035, 375);
     describe(Com_Calculate, QStringLiteral("Calculate"));
 
-    Status = place(new StatusLine(this), "Status", 120, StatusTop, 10290, StatusHeight);
+    Status = place(new StatusLine(this), "Status", 120, StatusTop, 10290, StatusLine::HeightTwips);
     describe(Status, QStringLiteral("Status"));
 
     // The markers show over the text and the ruler.
@@ -266,6 +268,7 @@ void Form_Tarvel::createControls()
 
     connect(ComOpen, &QPushButton::clicked, this, &Form_Tarvel::ComOpen_Click);
     connect(ComSaveSettings, &QPushButton::clicked, m_columns, &ColumnEnds::SaveColumnSettings);
+    connect(m_columns, &ColumnEnds::saved, this, &Form_Tarvel::ColumnEnds_Saved);
     connect(ComFillGrid, &QPushButton::clicked, this, &Form_Tarvel::ComFillGrid_Click);
     connect(ComSuggestEnds, &QPushButton::clicked, this, &Form_Tarvel::ComSuggestEnds_Click);
     connect(Com_Calculate, &QPushButton::clicked, this, &Form_Tarvel::Com_Calculate_Click);
@@ -368,6 +371,21 @@ void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
     m_reportPath = read.ok ? path : QString();
     m_said = StatusTexts::loaded(QFileInfo(path).fileName(), read);
     m_loadSuggestion = ColumnSuggestion::suggest(TextEdit->text());
+    runChecks();
+}
+
+void Form_Tarvel::TextEdit_SaveTextAs()
+{
+    if (const std::optional<QString> path = ReportActions::saveText(*TextEdit, m_reportPath, m_program.services,
+                                                                    this)) {
+        m_said = StatusTexts::textSaved(QFileInfo(*path).fileName());
+        runChecks();
+    }
+}
+
+void Form_Tarvel::ColumnEnds_Saved(int colEnd1, int colEnd2)
+{
+    m_said = StatusTexts::columnEndsSaved(colEnd1, colEnd2);
     runChecks();
 }
 

@@ -51,6 +51,8 @@ private:
     void createShortcuts();
 
     void ComOpen_Click();
+    void TextEdit_SaveTextAs();
+    void ColumnEnds_Saved(int colEnd1, int colEnd2);
     void ComFillGrid_Click();
     void ComSuggestEnds_Click();
     void Com_Calculate_Click();
@@ -93,7 +95,7 @@ private:
     ColumnEnds *m_columns = nullptr;
     QPointer<Form_Calculate> m_calculate;
     QString m_reportPath; // the full path of the report loaded last; empty after a failed load
-    QString m_said;       // what the last load or Fill Grid said
+    QString m_said;       // what the last operation (a load, Fill Grid, a save) said
     bool m_checkPending = false;
     // The ends suggested for the report as it was loaded, which the signs offer while the ends in
     // effect cut its lines; dropped at the first edit of the text.

@@ -2,8 +2,11 @@
 
 #include "platform/tints.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,6 +16,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 HScrollBar::HScrollBar(QWidget *parent)
     : QScrollBar(Qt::Horizontal, parent)
@@ -208,6 +212,33 @@ void TextArea::selectLine(int line)
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     ensureCursorVisible();
+}
+
+void TextArea::addMenuAction(QAction *action)
+{
+    m_menuActions.append(action);
+}
+
+QMenu *TextArea::createContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    bool first = true;
+    for (QAction *action : std::as_const(m_menuActions)) {
+        if (!action)
+            continue;
+        if (std::exchange(first, false))
+            menu->addSeparator();
+        menu->addAction(action);
+    }
+    return menu;
+}
+
+void TextArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void TextArea::mouseReleaseEvent(QMouseEvent *event)

@@ -6,10 +6,14 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
 
 #include <functional>
+
+class QAction;
+class QMenu;
 
 // A horizontal scroll bar whose Change event (valueChanged) follows the thumb only when it is
 // released, and whose value assignment refuses a value outside its range instead of clamping.
@@ -43,7 +47,7 @@ private:
 // A multi-line text area whose text is its lines joined by CR LF, whatever line breaks were
 // typed or pasted into it. A tab takes one character cell, with a faint arrow in it. It can show
 // bands behind its columns of characters and marks under parts of its lines, and tells which line
-// a click went to.
+// a click went to. Its context menu holds the editing entries and then its owner's.
 class TextArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -93,6 +97,12 @@ public:
     // else follows from it: lineClicked is not sent.
     void selectLine(int line);
 
+    // Adds an entry of the owner's to the context menu, after the editing ones, in the order
+    // added. The owner keeps the action; a deleted one leaves the menu.
+    void addMenuAction(QAction *action);
+    // The context menu: the editing entries, then the owner's. The caller owns it.
+    QMenu *createContextMenu();
+
 signals:
     // The user clicked on a line (counted from 1), selecting nothing, or moved the cursor to
     // another line with the keyboard without changing the text.
@@ -103,6 +113,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     QString textOfDocument() const;
@@ -123,6 +134,7 @@ private:
     QList<Band> m_bands;
     MarkSource m_marks;
     QHash<QRgb, QPixmap> m_waveTiles; // the wave of a mark, by its colour
+    QList<QPointer<QAction>> m_menuActions;
 };
 
 // A line of text under a window's controls that says what the last operation found. It shows
@@ -132,6 +144,10 @@ class StatusLine : public QLabel
     Q_OBJECT
 
 public:
+    // Under a window's client area: the line's height, and the margin below it, in twips.
+    static constexpr int HeightTwips = 300;
+    static constexpr int MarginTwips = 60;
+
     explicit StatusLine(QWidget *parent = nullptr);
 
     QString status() const { return m_status; }

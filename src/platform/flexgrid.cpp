@@ -355,10 +355,12 @@ void FlexGrid::saveAsCsv()
 {
     if (!m_services)
         return;
-    const QString name = accessibleName().isEmpty() ? QStringLiteral("table") : accessibleName();
+    QString name = m_csvFileName;
+    if (name.isEmpty())
+        name = (accessibleName().isEmpty() ? QStringLiteral("table") : accessibleName()) + QStringLiteral(".csv");
     const std::optional<QString> path = m_services->saveFile(
-        this, {QStringLiteral("Save as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
-               name + QStringLiteral(".csv"), QStringLiteral("csv")});
+        this, {QStringLiteral("Save as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"), name,
+               QStringLiteral("csv")});
     if (!path)
         return;
     const QByteArray csv = m_csvContent ? m_csvContent() : TableText::csv(TableExport::cells(m_model));

@@ -113,6 +113,9 @@ public:
     // The services that ask for the CSV file's name and report a failed save; without them the
     // menu offers only Copy.
     void setServices(Services *services) { m_services = services; }
+    // The name or path that "Save as CSV..." proposes; until it is set, the grid's accessible
+    // name with ".csv".
+    void setCsvFileName(const QString &name) { m_csvFileName = name; }
 
     // Puts the selected cells (the whole table when nothing is selected) with the header row
     // on the clipboard as tab-separated text.
@@ -148,6 +151,7 @@ private:
     double m_widthTwips = 0;
     QList<int> m_colWidths;
     Services *m_services = nullptr;
+    QString m_csvFileName;
     QList<QPointer<QAction>> m_menuActions;
     std::function<QByteArray()> m_csvContent;
 };

@@ -38,14 +38,42 @@ QString filled(const QString &intervals, const QString &warnings)
     return warnings.isEmpty() ? intervals : intervals + Separator + warnings;
 }
 
+namespace {
+
+// "cut-fill.txt: 22 intervals", or the intervals alone for a text that came from no file.
+QString builtFrom(const QString &reportName, int intervals)
+{
+    const QString counted = intervals == 1 ? QStringLiteral("1 interval")
+                                           : QStringLiteral("%1 intervals").arg(intervals);
+    return reportName.isEmpty() ? counted : reportName + QStringLiteral(": ") + counted;
+}
+
+} // namespace
+
 QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals)
 {
-    QString text = intervals == 1 ? QStringLiteral("1 interval") : QStringLiteral("%1 intervals").arg(intervals);
-    if (!reportName.isEmpty())
-        text = reportName + QStringLiteral(": ") + text;
+    QString text = builtFrom(reportName, intervals);
     if (olderThanIntervals)
         text += Separator + QStringLiteral("older than the interval table: press Calculate");
     return text;
+}
+
+QString chartStatus(const QString &reportName, int intervals, bool olderThanVolumes)
+{
+    const QString drawn = (reportName.isEmpty() ? QStringLiteral("Volume table: ") : QStringLiteral("Volume table of "))
+                          + builtFrom(reportName, intervals);
+    // The note first, where the chart window's narrow line shows it.
+    return olderThanVolumes ? QLatin1String(ChartOlder) + Separator + drawn : drawn;
+}
+
+QString columnEndsSaved(int colEnd1, int colEnd2)
+{
+    return QStringLiteral("Column ends %1 and %2 saved").arg(colEnd1).arg(colEnd2);
+}
+
+QString textSaved(const QString &fileName)
+{
+    return QStringLiteral("Text saved as ") + fileName;
 }
 
 QString calculateRefused(const QString &reason)

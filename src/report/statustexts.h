@@ -8,6 +8,7 @@
 namespace StatusTexts {
 
 inline constexpr auto TableOlder = "The interval table is older than the text: press Fill Grid";
+inline constexpr auto ChartOlder = "The volume table has changed since this chart was drawn: press Graph";
 
 // Between the parts of a status: a full stop would read as a decimal point after a depth.
 inline const QString Separator = QStringLiteral(" \u2014 ");
@@ -34,5 +35,15 @@ QString calculateRefused(const QString &reason);
 // The volume window's: "cut-fill.txt: 22 intervals", the report and the intervals its table was
 // built from, and whether that table is older than the interval table.
 QString volumeStatus(const QString &reportName, int intervals, bool olderThanIntervals);
+
+// The chart window's: "Volume table of cut-fill.txt: 22 intervals", the volume table it was drawn
+// from, after ChartOlder where the volume window has built another table since.
+QString chartStatus(const QString &reportName, int intervals, bool olderThanVolumes);
+
+// What saving the column ends says: "Column ends 20 and 35 saved".
+QString columnEndsSaved(int colEnd1, int colEnd2);
+
+// What saving the text says: "Text saved as r01.txt".
+QString textSaved(const QString &fileName);
 
 } // namespace StatusTexts

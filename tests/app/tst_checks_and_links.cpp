@@ -2,6 +2,7 @@
 // signs beside the column ends, the status lines, the tinted cells; and how the text, the two
 // tables and the chart follow each other. None of it asks anything or changes what the
 // operations leave.
+#include "report/statustexts.h"
 #include "support/startedprogram.h"
 
 #include "volume/ui/form_calculate.h"
@@ -304,7 +305,7 @@ void TestChecksAndLinks::rowsAndLines()
     }
     Form_Calculate *volumes = s.calculate();
     QVERIFY(volumes);
-    s.clickRow(GridCalc(volumes), 2);
+    s.clickRow(GridCalc(volumes), 3);
     QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QCOMPARE(s.TextEdit()->textCursor().hasSelection(), false);
     QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 2);
@@ -331,31 +332,46 @@ void TestChecksAndLinks::volumeWindow()
     QCOMPARE(status->status(), built + totals);
     QCOMPARE(accessibleDescription(status), built + totals);
 
-    // A volume row chosen: the interval row and the text line of that number follow.
+    // A volume row chosen: the interval that ends at its depth, the last one counted in it, and
+    // its text line follow. Row 3, "103.00 22.0", counts 14.31 and 7.73: "101.50 > 103.00".
     s.clickRow(GridCalc(volumes), 3);
-    QCOMPARE(s.GridTarvel()->currentGridRow(), 3);
-    QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 2);
+    QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
+    QCOMPARE(s.GridTarvel()->textMatrix(2, 1), GridCalc(volumes)->textMatrix(3, 0));
+    QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 1);
+    // Row 1, where no interval ends: the first.
+    s.clickRow(GridCalc(volumes), 1);
+    QCOMPARE(s.GridTarvel()->currentGridRow(), 1);
+    s.clickRow(GridCalc(volumes), 3);
 
     ComGraph(volumes)->click();
     QPointer<Form_Graph> chart = s.program->graph.window();
     QVERIFY(chart);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 2);
+    StatusLine *chartStatus = findControl<StatusLine>(*chart, QStringLiteral("Status"));
+    const QString drawn = QStringLiteral("Volume table of cut-fill.txt: 22 intervals");
+    QCOMPARE(chartStatus->status(), drawn);
     s.clickRow(GridCalc(volumes), 5);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
     QCOMPARE(ChartCalc(chart)->highlightedPoints().size(), 1);
 
-    // An interval row chosen in the main window: the volume row and the point follow.
+    // An interval row chosen in the main window: the volume row at its end depth, the first that
+    // counts it, and its point follow; the closing record's is the last row.
     QVERIFY(activate(s.window.get()));
     s.clickRow(s.GridTarvel(), 7);
-    QCOMPARE(GridCalc(volumes)->currentGridRow(), 7);
-    QCOMPARE(ChartCalc(chart)->highlightedRow(), 6);
+    QCOMPARE(GridCalc(volumes)->currentGridRow(), 8);
+    QCOMPARE(GridCalc(volumes)->textMatrix(8, 0), s.GridTarvel()->textMatrix(7, 1));
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), 7);
+    s.GridTarvel()->scrollToBottom();
+    s.clickRow(s.GridTarvel(), 23);
+    QCOMPARE(GridCalc(volumes)->currentGridRow(), 23);
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), 22);
 
-    // A point clicked on the chart: its volume row, the interval row and the line.
+    // A point clicked on the chart: its volume row, the interval row that ends there and its line.
     emit ChartCalc(chart)->rowClicked(9);
     settle();
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
-    QCOMPARE(s.GridTarvel()->currentGridRow(), 10);
-    QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 9);
+    QCOMPARE(s.GridTarvel()->currentGridRow(), 9);
+    QCOMPARE(s.TextEdit()->textCursor().blockNumber(), 8);
 
     // Fill Grid again on the same text and column ends gives the same list: the volume table
     // stays current. A new list while the volume window is not the active one makes its table
@@ -368,9 +384,12 @@ void TestChecksAndLinks::volumeWindow()
              built + QStringLiteral(" \u2014 older than the interval table: press Calculate") + totals);
     s.clickRow(s.GridTarvel(), 2);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 10);
+    QCOMPARE(chartStatus->status(), drawn);
     QCOMPARE(s.calculate(), volumes.data());
     // Divided inside the cut volumes, row 4's fill reads "75          13.86": no totals.
     QCOMPARE(status->status(), built);
+    // The chart was drawn from the table before this Calculate.
+    QCOMPARE(chartStatus->status(), QLatin1String(StatusTexts::ChartOlder) + Dash + drawn);
     // Rebuilding the volume table moved its current row, which chose nothing in the main window.
     QCOMPARE(s.GridTarvel()->currentGridRow(), 2);
     QVERIFY(s.services.messages.isEmpty());

@@ -1,7 +1,8 @@
 // The main window's desktop ways in: a report named on the command line or dropped on it, the
-// keys of its buttons, and the tables' copy to the clipboard and save as CSV.
+// keys of its buttons, the tables' copy to the clipboard and save as CSV, and the text saved.
 #include "app/commandline.h"
 #include "platform/chartcontrol.h"
+#include "report/statustexts.h"
 #include "support/startedprogram.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
@@ -89,6 +91,8 @@ private slots:
     void copyIntervalTable();
     void copyVolumeTable();
     void saveIntervalTableAsCsv();
+    void savedFilesAreNamedAfterTheReport();
+    void saveText();
     void volumeAndChartKeys();
 };
 
@@ -348,7 +352,7 @@ void TestDesktop::saveIntervalTableAsCsv()
     s.services.chooseSaveFile(path);
     save->trigger();
     QCOMPARE(s.services.saveDialogs.size(), 1);
-    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("Intervals.csv"));
+    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("intervals.csv")); // typed: no report file
     QCOMPARE(s.services.saveDialogs[0].defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(TestFiles::read(path), QByteArray("Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
                                                "0.00,2.50,12.40,3.10\r\n"
@@ -363,6 +367,96 @@ void TestDesktop::saveIntervalTableAsCsv()
     s.services.cancelSaveDialog();
     save->trigger();
     QCOMPARE(s.services.messages.size(), 1);
+}
+
+// "Save as CSV..." of both tables and "Save cut and fill as CSV..." propose files named after the
+// report the tables were built from, in its folder; without a report file, the tables' own names.
+void TestDesktop::savedFilesAreNamedAfterTheReport()
+{
+    Started s;
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(s.reportPath));
+    s.ComFillGrid()->click();
+    Form_Calculate *volumes = s.calculate();
+    QVERIFY(volumes);
+    const auto proposed = [&](FlexGrid *grid, const QString &entry) {
+        const std::unique_ptr<QMenu> menu(grid->createContextMenu());
+        QAction *action = menuAction(menu.get(), entry);
+        if (!action)
+            return QStringLiteral("(no entry %1)").arg(entry);
+        s.services.cancelSaveDialog();
+        action->trigger();
+        return s.services.saveDialogs.takeLast().fileName;
+    };
+    QCOMPARE(proposed(s.GridTarvel(), "Save as CSV..."), s.dir.filePath("report-intervals.csv"));
+    QCOMPARE(proposed(GridCalc(volumes), "Save as CSV..."), s.dir.filePath("report-volumes.csv"));
+    QCOMPARE(proposed(GridCalc(volumes), "Save cut and fill as CSV..."), s.dir.filePath("report-cut-fill.csv"));
+
+    Started typed;
+    QVERIFY(typed.shown());
+    typed.fillGrid();
+    volumes = typed.calculate();
+    QVERIFY(volumes);
+    const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
+    typed.services.cancelSaveDialog();
+    menuAction(menu.get(), "Save as CSV...")->trigger();
+    QCOMPARE(typed.services.saveDialogs.size(), 1);
+    QCOMPARE(typed.services.saveDialogs[0].fileName, QStringLiteral("volumes.csv"));
+    QVERIFY(s.services.messages.isEmpty() && typed.services.messages.isEmpty());
+}
+
+// "Save text as..." ends the text area's menu: it proposes a file beside the report loaded, never
+// the report itself, whose other lines the text area does not hold; it writes the text
+// as the area shows it, corrections typed into it too, with CR LF, in UTF-8 whatever the report
+// was read as, so that it loads back as it was; the status line says so. A failed write shows the
+// message and changes nothing; a cancel neither writes nor shows anything.
+void TestDesktop::saveText()
+{
+    Started s;
+    QVERIFY(s.shown());
+    const QString report = s.dir.filePath("cp1252.txt");
+    QVERIFY(TestFiles::write(report, "Depths in m\xb3\r\n0.00 > 2.50              12.40   m\xb3\r\n"));
+    QVERIFY(s.window->openReport(report));
+    s.TextEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(s.TextEdit(), "2.50 > 5.00                          6.20");
+    QTest::keyClick(s.TextEdit(), Qt::Key_Return);
+    const QString text = QStringLiteral("0.00 > 2.50              12.40   m\u00b3\r\n"
+                                        "2.50 > 5.00                          6.20\r\n");
+    QCOMPARE(s.TextEdit()->text(), text);
+
+    const std::unique_ptr<QMenu> menu(s.TextEdit()->createContextMenu());
+    QAction *save = menu->actions().constLast();
+    QCOMPARE(save->text(), QStringLiteral("Save text as..."));
+    const QList<QAction *> entries = menu->actions();
+    QVERIFY(entries.size() > 2 && entries[entries.size() - 2]->isSeparator()); // after the editing entries
+    const std::unique_ptr<QMenu> rulerMenu(s.TextRuler()->createContextMenu());
+    QVERIFY(!menuAction(rulerMenu.get(), "Save text as..."));
+
+    const QString saved = s.dir.filePath("corrected.txt");
+    s.services.chooseSaveFile(saved);
+    save->trigger();
+    QCOMPARE(s.services.saveDialogs.size(), 1);
+    QCOMPARE(s.services.saveDialogs[0].title, QStringLiteral("Save text as"));
+    QCOMPARE(s.services.saveDialogs[0].fileName, s.dir.filePath("cp1252-text.txt"));
+    QCOMPARE(s.services.saveDialogs[0].defaultSuffix, QStringLiteral("txt"));
+    QCOMPARE(TestFiles::read(saved), QByteArray("0.00 > 2.50              12.40   m\xc2\xb3\r\n"
+                                                "2.50 > 5.00                          6.20\r\n"));
+    const QString status = QStringLiteral("Text saved as corrected.txt");
+    QCOMPARE(s.Status()->status(), status + StatusTexts::Separator + QLatin1String(StatusTexts::TableOlder));
+    QVERIFY(s.services.messages.isEmpty());
+
+    // A file that cannot be written, then a cancel: the message once, the file and status unchanged.
+    s.services.chooseSaveFile(s.dir.filePath("missing/corrected.txt"));
+    save->trigger();
+    s.services.cancelSaveDialog();
+    save->trigger();
+    QCOMPARE(s.services.texts(), QStringList{"There is an error saving the file !"});
+    QVERIFY(!QFileInfo::exists(s.dir.filePath("missing")));
+    QVERIFY(s.Status()->status().startsWith(status));
+
+    // Loaded back, the text is the one saved.
+    QVERIFY(s.window->openReport(saved));
+    QCOMPARE(s.TextEdit()->text(), text);
 }
 
 // Ctrl+G in the volume window does what "Graph" does; Escape closes the volume and chart windows.

@@ -41,6 +41,8 @@ private slots:
     void startUpStatus_data();
     void startUpStatus();
     void focusOrder();
+    void saveSaysSo_data();
+    void saveSaysSo();
     void shutDown_data();
     void shutDown();
 };
@@ -208,6 +210,29 @@ void TestFormTarvel::focusOrder()
         QCOMPARE(at->objectName(), expected[k]->objectName());
     }
     QCOMPARE(QApplication::focusWidget(), s.GridTarvel());
+}
+
+void TestFormTarvel::saveSaysSo_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("saved") << true << "Column ends 20 and 35 saved";
+    QTest::newRow("not saved: the message, and the status as it was") << false << "";
+}
+
+// The save button's column ends written say so in the status line; a failed save has its message.
+void TestFormTarvel::saveSaysSo()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, status);
+    StartedProgram s{ColumnSettings::format(40, 60)};
+    s.HScrollCol(1)->setValue(20);
+    s.HScrollCol(2)->setValue(35);
+    if (!writable)
+        s.services.folder = s.dir.filePath("missing");
+    s.ComSaveSettings()->click();
+    QCOMPARE(s.Status()->status(), status);
+    QCOMPARE(s.services.texts(), writable ? QStringList{} : QStringList{"There is an error saving the file !"});
 }
 
 void TestFormTarvel::shutDown_data()

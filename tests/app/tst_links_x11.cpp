@@ -1,5 +1,7 @@
 // In real X windows: the keyboard chooses rows as a click does, in the text and in both tables,
-// and a click on a chart point moves the orange highlight to it, whatever chose a row before.
+// and a click on a chart point moves the orange highlight to it, whatever chose a row before. A
+// volume row stands for the interval that ends at its depth, an interval for the volume row at
+// its end depth.
 #include "support/startedprogram.h"
 
 #include "platform/chartcontrol.h"
@@ -99,7 +101,8 @@ void TestLinks::keyboardInTheText_data()
 void TestLinks::keyboardInTheText()
 {
     // Moving the text cursor with the keyboard chooses the row of its line in the interval
-    // table, the volume table and on the chart, as a click on the line does.
+    // table, the volume row at its end depth and its point on the chart, as a click on the line
+    // does.
     QFETCH(QList<QKeyCombination>, keys);
     QFETCH(int, row);
 
@@ -119,8 +122,8 @@ void TestLinks::keyboardInTheText()
     }
     QCOMPARE(s.line(), row);
     QCOMPARE(s.GridTarvel()->currentGridRow(), row);
-    QCOMPARE(GridCalc(volumes)->currentGridRow(), row);
-    QCOMPARE(ChartCalc(chart)->highlightedRow(), row - 1);
+    QCOMPARE(GridCalc(volumes)->currentGridRow(), row + 1);
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), row);
     QVERIFY(s.services.messages.isEmpty());
     QCOMPARE(s.TextEdit()->text(), s.program->model.origin().text); // nothing typed
 }
@@ -144,8 +147,8 @@ void TestLinks::keyboardInTheTables()
     settle();
     QCOMPARE(intervals->currentGridRow(), 5);
     QCOMPARE(s.line(), 5);
-    QCOMPARE(GridCalc(volumes)->currentGridRow(), 5);
-    QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
+    QCOMPARE(GridCalc(volumes)->currentGridRow(), 6);
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), 5);
 
     // Activated, the volume window builds its table anew, which leaves no row chosen.
     QVERIFY(activate(volumes));
@@ -155,8 +158,8 @@ void TestLinks::keyboardInTheTables()
     QTest::keyClick(grid, Qt::Key_Down);
     settle();
     QCOMPARE(grid->currentGridRow(), 7);
-    QCOMPARE(intervals->currentGridRow(), 7);
-    QCOMPARE(s.line(), 7);
+    QCOMPARE(intervals->currentGridRow(), 6);
+    QCOMPARE(s.line(), 6);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 6);
 }
 
@@ -180,7 +183,7 @@ void TestLinks::clickOnAPointMovesTheHighlight()
     QTest::mouseClick(intervals->viewport(), Qt::LeftButton, {},
                       intervals->visualRect(intervals->model()->index(5, 0)).center());
     settle();
-    QCOMPARE(control->highlightedRow(), 5);
+    QCOMPARE(control->highlightedRow(), 6); // volume row 7, at the end depth of interval 6
 
     auto *view = chart->findChild<QChartView *>();
     auto *line = qobject_cast<QLineSeries *>(control->chart()->series().first());
@@ -196,18 +199,18 @@ void TestLinks::clickOnAPointMovesTheHighlight()
     };
     QVERIFY(activate(chart));
     const QImage before = picture();
-    QVERIFY2(orangeAt(before, inWindow(5)), "the highlight stands on row 6's point");
+    QVERIFY2(orangeAt(before, inWindow(6)), "the highlight stands on row 7's point");
     QVERIFY(!orangeAt(before, inWindow(15)));
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, placeOf(15));
     settle();
     QCOMPARE(control->highlightedRow(), 15);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 16);
-    QCOMPARE(intervals->currentGridRow(), 16);
-    QCOMPARE(s.line(), 16);
+    QCOMPARE(intervals->currentGridRow(), 15);
+    QCOMPARE(s.line(), 15);
     const QImage after = picture();
     QVERIFY2(orangeAt(after, inWindow(15)), "the highlight moved to the clicked point");
-    QVERIFY2(!orangeAt(after, inWindow(5)), "the point chosen before is no longer highlighted");
+    QVERIFY2(!orangeAt(after, inWindow(6)), "the point chosen before is no longer highlighted");
 }
 
 QTEST_MAIN(TestLinks)

@@ -202,7 +202,8 @@ void TestSaveAsPdf::initTestCase()
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
 }
 
-// The volume window's menu has the entry after the CSV; the dialog proposes the report's name;
+// The volume window's menu has the entry after the CSV; the dialog proposes the report's name in
+// its folder;
 // the PDF holds the table exactly as the window shows it, with its chart drawn offscreen while
 // no chart window is open, and the column ends the list was divided at, not those moved since.
 void TestSaveAsPdf::volumeWindow()
@@ -225,7 +226,7 @@ void TestSaveAsPdf::volumeWindow()
     const FileSaveRequest &asked = s.services.saveDialogs[0];
     QCOMPARE(asked.title, QStringLiteral("Save as PDF"));
     QCOMPARE(asked.filter, QStringLiteral("PDF document|*.pdf"));
-    QCOMPARE(asked.fileName, QStringLiteral("cut-fill.pdf"));
+    QCOMPARE(asked.fileName, QFileInfo(s.reportPath).absolutePath() + QStringLiteral("/cut-fill.pdf"));
     QCOMPARE(asked.defaultSuffix, QStringLiteral("pdf"));
     QVERIFY(s.services.messages.isEmpty());
 
@@ -293,14 +294,15 @@ void TestSaveAsPdf::chartWindow()
     QCOMPARE(textsOf(ChartCalc(chart)->actions()),
              (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
     volumes->followRow(5);
-    QCOMPARE(ChartCalc(chart)->highlightedRow(), 4);
+    QCOMPARE(ChartCalc(chart)->highlightedRow(), 5);
 
     const QString highlighted = s.out + QStringLiteral("/chart.pdf");
     s.services.chooseSaveFile(highlighted);
     s.saveChartAsPdf(chart);
     QCOMPARE(s.services.saveDialogs.size(), 1);
     QCOMPARE(s.services.saveDialogs[0].title, QStringLiteral("Save as PDF"));
-    QCOMPARE(s.services.saveDialogs[0].fileName, QStringLiteral("cut-fill.pdf"));
+    QCOMPARE(s.services.saveDialogs[0].fileName,
+             QFileInfo(s.reportPath).absolutePath() + QStringLiteral("/cut-fill.pdf"));
     QVERIFY(s.services.messages.isEmpty());
     const QList<QStringList> table = TableExport::cells(GridCalc(volumes)->gridModel());
     const QString problem = exampleProblem(highlighted, table);

@@ -41,6 +41,7 @@ private slots:
     void textAreaBandsReadable();
     void textAreaBandsAtTheMarkersPlaces();
     void textAreaLineSelectedAndClicked();
+    void textAreaMenuTakesTheOwnersEntries();
     void statusLine();
     void warningSign();
     void windowListInCreationOrder();
@@ -310,6 +311,32 @@ void TestControls::gridMenuTakesTheOwnersEntries()
     delete first;
     QCOMPARE(texts(grid), (QStringList{"Copy", "Save as CSV...", "Second..."}));
     QCOMPARE(second->parent(), &owner);
+}
+
+void TestControls::textAreaMenuTakesTheOwnersEntries()
+{
+    // The editing entries, then a separator and the owner's entries; a deleted one leaves, and
+    // with none left no separator ends the menu.
+    const auto ending = [](TextArea &area) {
+        const std::unique_ptr<QMenu> menu(area.createContextMenu());
+        QStringList shown;
+        for (const QAction *action : menu->actions())
+            shown.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+        return shown.mid(shown.size() - 3);
+    };
+    QWidget owner;
+    TextArea area(&owner);
+    const QStringList editing = ending(area);
+    QVERIFY(editing.constLast() != QStringLiteral("|"));
+    auto *first = new QAction(QStringLiteral("First..."), &owner);
+    auto *second = new QAction(QStringLiteral("Second..."), &owner);
+    area.addMenuAction(first);
+    area.addMenuAction(second);
+    QCOMPARE(ending(area), (QStringList{"|", "First...", "Second..."}));
+    delete first;
+    QCOMPARE(ending(area).mid(1), (QStringList{"|", "Second..."}));
+    delete second;
+    QCOMPARE(ending(area), editing);
 }
 
 void TestControls::scrollBarRefusesOutOfRange()

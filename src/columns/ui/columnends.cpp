@@ -97,8 +97,11 @@ void ColumnEnds::LoadColumnSettings()
 void ColumnEnds::SaveColumnSettings()
 {
     QSaveFile file(ColumnSettings::path(m_services.programFolder()));
-    if (!ColumnSettings::write(file, ColEnd(1), ColEnd(2)))
+    if (!ColumnSettings::write(file, ColEnd(1), ColEnd(2))) {
         m_services.message(m_window, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
+        return;
+    }
+    emit saved(ColEnd(1), ColEnd(2));
 }
 
 void ColumnEnds::setFrameLeft(int i, float left)

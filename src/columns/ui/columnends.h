@@ -54,6 +54,8 @@ signals:
     // A column end, or the text of its box, has changed. Within the nested Change events it is
     // sent more than once; the last time, everything is in step.
     void changed();
+    // SaveColumnSettings has written these column ends to "settings.ini".
+    void saved(int colEnd1, int colEnd2);
 
 private:
     static int slot(int i) { return i == 2 ? 1 : 0; }

@@ -1,5 +1,7 @@
 #include "report/ui/reportactions.h"
 
+#include "common/savefile.h"
+#include "common/savenames.h"
 #include "platform/commondialog.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
@@ -20,6 +22,8 @@ void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled)
                        [filled](int row, int col) { return intervalTableRow(filled->intervals[row + 1]).value(col); });
     grid.setNoteSource([filled](int row, int col) { return filled->source.checks.cellNote(row, col); });
     grid.setCsvContent([filled] { return intervalsCsv(filled->intervals); });
+    grid.setCsvFileName(SaveNames::besideReport(filled->source.origin.reportPath, QStringLiteral("-intervals.csv"),
+                                                QStringLiteral("intervals.csv")));
 }
 
 std::optional<ReportRead> openReport(CommonDialog &dialog, TextArea &textEdit, Services &services, QWidget *window)
@@ -52,6 +56,25 @@ ReportRead loadReport(const QString &path, TextArea &textEdit, Services &service
     }
     window->setWindowTitle(window->windowTitle() + QStringLiteral(" => ") + path);
     return read;
+}
+
+std::optional<QString> saveText(const TextArea &textEdit, const QString &reportPath, Services &services,
+                                QWidget *window)
+{
+    const std::optional<QString> path = services.saveFile(
+        window, {QStringLiteral("Save text as"), QStringLiteral("Text (.txt)|*.txt|All files (*)|*"),
+                 // Beside the report, not over it: the report holds lines the text area never shows.
+                 SaveNames::besideReport(reportPath, QStringLiteral("-text.txt"), QStringLiteral("report.txt")),
+                 QStringLiteral("txt")});
+    if (!path)
+        return std::nullopt;
+    // UTF-8 holds every character that can be typed into the text, and the report reader takes
+    // it back as it was shown, whatever encoding the report had.
+    if (!SaveFile::write(*path, textEdit.text().toUtf8())) {
+        services.message(window, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
+        return std::nullopt;
+    }
+    return path;
 }
 
 } // namespace ReportActions

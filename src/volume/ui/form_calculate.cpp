@@ -3,10 +3,12 @@
 #include "common/appinfo.h"
 #include "common/numbers.h"
 #include "common/savefile.h"
+#include "common/savenames.h"
 #include "platform/controls.h"
 #include "platform/depthchart.h"
 #include "platform/flexgrid.h"
 #include "platform/fonts.h"
+#include "platform/screenfit.h"
 #include "platform/services.h"
 #include "platform/tableexport.h"
 #include "platform/twips.h"
@@ -14,6 +16,7 @@
 #include "report/statustexts.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
+#include "volume/rowlinks.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
@@ -22,7 +25,6 @@
 
 #include <QAction>
 #include <QDate>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -36,6 +38,7 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     setObjectName(QStringLiteral("Form_Calculate"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(Twips::toPixels(0, 0, 4845, 8235).size());
+    ScreenFit::keepOnScreen(this);
 
     GridCalc = new FlexGrid(this);
     GridCalc->setObjectName(QStringLiteral("GridCalc"));
@@ -123,6 +126,7 @@ void Form_Calculate::Form_Activate()
         m_answer.clear();
     m_built = built;
     showStatus();
+    GridCalc->setCsvFileName(proposedName(QStringLiteral("-volumes.csv"), QStringLiteral("volumes.csv")));
     const VolumeLedger &ledger = m_built->ledger;
     GridCalc->setTextMatrix(1, 0, ledger.depthText(0));
     GridCalc->setTextMatrix(1, 1, ledger.volumeText(0));
@@ -132,6 +136,8 @@ void Form_Calculate::Form_Activate()
     });
     // "Save as CSV..." writes the table as the command line does, not the grid's cells.
     GridCalc->setCsvContent([table = m_built] { return volumesCsv(table->ledger); });
+    if (Form_Graph *chart = m_graph.window())
+        chart->volumeTableBuilt(*m_built);
 }
 
 void Form_Calculate::ComGraph_Click()
@@ -172,11 +178,10 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
         showStatus();
         return;
     }
-    const QString reportPath = m_built->source.origin.reportPath;
-    const QString name = reportPath.isEmpty() ? QStringLiteral("volumes") : QFileInfo(reportPath).completeBaseName();
     const std::optional<QString> path = m_services.saveFile(
-        this, {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
-               name + QStringLiteral("-cut-fill.csv"), QStringLiteral("csv")});
+        this,
+        {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
+         proposedName(QStringLiteral("-cut-fill.csv"), QStringLiteral("volumes-cut-fill.csv")), QStringLiteral("csv")});
     if (!path)
         return;
     if (!SaveFile::write(*path, std::get<QByteArray>(csv)))
@@ -201,6 +206,11 @@ bool Form_Calculate::chartShowsTable() const
     return m_built && m_graph.window() && m_graph.source() == m_built->source.origin.generation;
 }
 
+QString Form_Calculate::proposedName(const QString &suffix, const QString &fallback) const
+{
+    return SaveNames::besideReport(m_built->source.origin.reportPath, suffix, fallback);
+}
+
 void Form_Calculate::showStatus()
 {
     if (!m_built)
@@ -220,8 +230,9 @@ bool Form_Calculate::showsCurrentIntervals() const
     return m_built && m_built->source.origin.generation == m_model.origin().generation;
 }
 
-void Form_Calculate::followRow(int row)
+void Form_Calculate::followRow(int intervalRow)
 {
+    const int row = RowLinks::volumeRowOf(intervalRow, GridCalc->rows() - 1);
     GridCalc->selectGridRow(row);
     highlightOnChart(row);
 }
@@ -229,7 +240,7 @@ void Form_Calculate::followRow(int row)
 void Form_Calculate::GridCalc_RowChosen(int row)
 {
     highlightOnChart(row);
-    emit rowChosen(row);
+    emit rowChosen(RowLinks::intervalRowOf(row));
 }
 
 void Form_Calculate::ChartCalc_RowClicked(int index)
@@ -240,7 +251,7 @@ void Form_Calculate::ChartCalc_RowClicked(int index)
     GridCalc->selectGridRow(index + 1);
     // The row chosen on the chart is highlighted there as a row chosen anywhere else is.
     highlightOnChart(index + 1);
-    emit rowChosen(index + 1);
+    emit rowChosen(RowLinks::intervalRowOf(index + 1));
 }
 
 void Form_Calculate::highlightOnChart(int row)

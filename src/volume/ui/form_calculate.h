@@ -34,16 +34,18 @@ public:
     // Says in the status line what the table was built from, and whether the interval list has
     // been replaced since.
     void showStatus();
-    // Whether the table was built from the interval list as it is now, so that its row k is
-    // interval row k.
+    // Whether the table was built from the interval list as it is now, so that its rows and the
+    // interval table's stand for each other.
     bool showsCurrentIntervals() const;
-    // Selects a row of the table (from 1) and highlights its point on the chart, as the interval
-    // table's row of that number was chosen. Nothing else follows from it.
-    void followRow(int row);
+    // Selects the row of the table that stands for a row of the interval table (from 1), the row
+    // at its end depth (volume/rowlinks.h), and highlights its point on the chart, as that
+    // interval row was chosen. Nothing else follows from it.
+    void followRow(int intervalRow);
 
 signals:
-    // The user chose a row of the table (from 1), in the table or by its point on the chart.
-    void rowChosen(int row);
+    // The user chose a row of the table, in the table or by its point on the chart: the row of
+    // the interval table it stands for (from 1), the interval that ends at its depth.
+    void rowChosen(int intervalRow);
     // A build was refused, after its message was dismissed and before the window closes.
     void refused(const VolumeRefusal &refusal);
 
@@ -61,6 +63,8 @@ private:
     void highlightOnChart(int row);
     // Whether the chart window is open and shows the chart of this table.
     bool chartShowsTable() const;
+    // The file name that a save of m_built proposes: after its report, in the report's folder.
+    QString proposedName(const QString &suffix, const QString &fallback) const;
 
     // The controls, each also named so by its objectName.
     FlexGrid *GridCalc = nullptr;

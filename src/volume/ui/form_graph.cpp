@@ -2,7 +2,10 @@
 
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
+#include "platform/controls.h"
+#include "platform/screenfit.h"
 #include "platform/twips.h"
+#include "report/statustexts.h"
 #include "volume/chartplace.h"
 #include "volume/ui/pdfreport.h"
 #include "volume/volumeoutputs.h"
@@ -10,14 +13,23 @@
 #include <QAction>
 #include <QShortcut>
 
+namespace {
+
+// The client area's height in twips; the status line stands under it.
+constexpr int ClientHeight = 5280;
+
+} // namespace
+
 Form_Graph::Form_Graph(const ChartTable &table, Services &services, QWidget *parent)
     : QWidget(parent)
     , m_services(services)
 {
     setObjectName(QStringLiteral("Form_Graph"));
     setAttribute(Qt::WA_DeleteOnClose);
+    ScreenFit::keepOnScreen(this);
     setWindowTitle(QStringLiteral("Form1"));
-    resize(Twips::toPixels(0, 0, 6330, 5280).size());
+    // The status line adds its height under the client area of 6330 x 5280 twips.
+    resize(Twips::toPixels(0, 0, 6330, ClientHeight + StatusLine::HeightTwips + StatusLine::MarginTwips).size());
 
     ChartCalc = new ChartControl(this);
     ChartCalc->setObjectName(QStringLiteral("ChartCalc"));
@@ -34,6 +46,12 @@ Form_Graph::Form_Graph(const ChartTable &table, Services &services, QWidget *par
     ChartCalc->addAction(m_cutAndFill);
     ChartCalc->setPointerText([this](double, double depth) { return pointerText(depth); });
     connect(ChartCalc, &ChartControl::rowClicked, this, &Form_Graph::rowClicked);
+
+    Status = new StatusLine(this);
+    Status->setObjectName(QStringLiteral("Status"));
+    Status->setGeometry(Twips::toPixels(120, ClientHeight, 6090, StatusLine::HeightTwips));
+    Status->setAccessibleName(QStringLiteral("Chart status"));
+
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, &QWidget::close);
     Form_Load(table);
 }
@@ -55,6 +73,26 @@ void Form_Graph::showTable(const ChartTable &table)
     m_savePdf->setEnabled(shown != nullptr);
     m_cutAndFill->setEnabled(shown && !shown->ledger.totalsRefusal());
     showCutAndFill();
+    m_olderThanVolumes = false;
+    showStatus();
+}
+
+void Form_Graph::volumeTableBuilt(const VolumeTable &table)
+{
+    const std::shared_ptr<const VolumeTable> &shown = m_table.table();
+    m_olderThanVolumes = !shown || shown->source.origin.generation != table.source.origin.generation;
+    showStatus();
+}
+
+void Form_Graph::showStatus()
+{
+    // Without a table, the empty row drawn came from no report.
+    const std::shared_ptr<const VolumeTable> &shown = m_table.table();
+    if (!shown)
+        Status->setStatus(m_olderThanVolumes ? QLatin1String(StatusTexts::ChartOlder) : QString());
+    else
+        Status->setStatus(
+            StatusTexts::chartStatus(shown->source.origin.reportName(), shown->intervalCount(), m_olderThanVolumes));
 }
 
 void Form_Graph::showCutAndFill()

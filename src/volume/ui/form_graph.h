@@ -12,8 +12,10 @@ class ChartControl;
 class QAction;
 class QChart;
 class Services;
+class StatusLine;
 
-// The chart window: depth drawn against the cumulative volume.
+// The chart window: depth drawn against the cumulative volume. Its status line names the volume
+// table drawn and says when the volume window has built another since.
 class Form_Graph : public QWidget
 {
     Q_OBJECT
@@ -28,6 +30,10 @@ public:
 
     // Hands the chart the chart table, which it then shows in place of what it showed.
     void showTable(const ChartTable &table);
+
+    // The volume window has built `table`: where it was built from another interval list than
+    // the table drawn, the status line says that the chart is older.
+    void volumeTableBuilt(const VolumeTable &table);
 
     // The volume table shown, with what it was built from: for the rows that follow each other
     // and for the report that "Save as PDF..." writes. Null while that is not known, and that
@@ -48,11 +54,15 @@ private:
     void showCutAndFill();
     // The pointer's label: the depth under it and the volume down to it, "117.30: 133.4".
     QString pointerText(double depth);
+    void showStatus();
 
     ChartControl *ChartCalc = nullptr; // also its objectName
+    StatusLine *Status = nullptr;      // also its objectName
     QAction *m_savePdf = nullptr;
     QAction *m_cutAndFill = nullptr;
 
     Services &m_services;
     ChartTable m_table;
+    // Whether the volume window has built a table of another interval list since m_table.
+    bool m_olderThanVolumes = false;
 };

@@ -2,6 +2,7 @@
 
 #include "common/appinfo.h"
 #include "common/savefile.h"
+#include "common/savenames.h"
 #include "platform/chartexport.h"
 #include "platform/services.h"
 #include "volume/pdfpages.h"
@@ -355,9 +356,10 @@ bool savePdfReport(const QString &path, const PdfReport &report, QChart *chart, 
 
 std::optional<QString> askPdfFile(QWidget *parent, Services &services, const QString &reportPath)
 {
-    const QString name = reportPath.isEmpty() ? QStringLiteral("volumes") : QFileInfo(reportPath).completeBaseName();
-    return services.saveFile(parent, {QStringLiteral("Save as PDF"), QStringLiteral("PDF document|*.pdf"),
-                                      name + QStringLiteral(".pdf"), QStringLiteral("pdf")});
+    return services.saveFile(
+        parent, {QStringLiteral("Save as PDF"), QStringLiteral("PDF document|*.pdf"),
+                 SaveNames::besideReport(reportPath, QStringLiteral(".pdf"), QStringLiteral("volumes.pdf")),
+                 QStringLiteral("pdf")});
 }
 
 bool writePdfReport(QWidget *parent, Services &services, const QString &path, const PdfReport &report, QChart *chart)

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -148,6 +149,9 @@ private slots:
     void answersInTheStatusLine_data();
     void answersInTheStatusLine();
     void chartShowsCutAndFill();
+    void chartSaysWhenTheVolumeTableChanged();
+    void windowsOpenWithinTheScreen_data();
+    void windowsOpenWithinTheScreen();
 };
 
 void TestFormCalculate::layout_data()
@@ -159,8 +163,10 @@ void TestFormCalculate::layout_data()
     QTest::newRow("GridCalc") << false << "GridCalc" << QRect(0, 0, 4755, 7335);
     QTest::newRow("ComGraph") << false << "ComGraph" << QRect(1320, 7440, 1935, 375);
     QTest::newRow("the status line, under the button") << false << "Status" << QRect(60, 7860, 4725, 315);
-    QTest::newRow("Form_Graph") << true << "" << QRect(0, 0, 6330, 5280);
+    // The chart window grows by the status line under its client area of 6330 x 5280 twips.
+    QTest::newRow("Form_Graph") << true << "" << QRect(0, 0, 6330, 5280 + 300 + 60);
     QTest::newRow("ChartCalc") << true << "ChartCalc" << QRect(360, 180, 5655, 4695);
+    QTest::newRow("the chart's status line, under the client area") << true << "Status" << QRect(120, 5280, 6090, 300);
 }
 
 void TestFormCalculate::layout()
@@ -628,6 +634,73 @@ void TestFormCalculate::chartShowsCutAndFill()
     show->trigger();
     QCOMPARE(chart->seriesCount(), 1);
     QCOMPARE(chart->points(0), (QList<QPointF>{{0, 7}, {0.6, 8}, {2.6, 9}}));
+}
+
+void TestFormCalculate::chartSaysWhenTheVolumeTableChanged()
+{
+    // The chart names the volume table it was drawn from. A new list reaches the volume table at
+    // the next Calculate, and from then on the chart says that it is older, until "Graph" draws
+    // the new table; a Calculate of the same list leaves the chart current.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QVERIFY(w.pressGraph());
+    StatusLine *status = findControl<StatusLine>(*w.graph.window(), QStringLiteral("Status"));
+    QCOMPARE(status->accessibleName(), QStringLiteral("Chart status"));
+    const QString drawn = QStringLiteral("Volume table: 3 intervals");
+    QCOMPARE(status->status(), drawn);
+
+    w.setIntervals(otherReport);
+    QVERIFY(activate(w.graph.window()));
+    QCOMPARE(status->status(), drawn);
+    QVERIFY(w.calculateShown());
+    const QString older = QStringLiteral(
+        "The volume table has changed since this chart was drawn: press Graph \u2014 ");
+    QCOMPARE(status->status(), older + drawn);
+    QCOMPARE(ChartCalc(w.graph.window())->points(0).size(), 4); // still the chart of the first table
+    QVERIFY(activate(w.graph.window()) && activate(w.calculate));
+    QCOMPARE(status->status(), older + drawn);
+
+    QVERIFY(w.pressGraph());
+    QCOMPARE(status->status(), QStringLiteral("Volume table: 2 intervals"));
+    w.setIntervals(otherReport);
+    QVERIFY(w.calculateShown());
+    QCOMPARE(status->status(), QStringLiteral("Volume table: 2 intervals"));
+    QVERIFY(w.services.messages.isEmpty());
+}
+
+void TestFormCalculate::windowsOpenWithinTheScreen_data()
+{
+    QTest::addColumn<bool>("chartWindow");
+    QTest::addColumn<bool>("runsOff"); // placed where it runs off the bottom and the right
+    QTest::newRow("volume window, placed off the screen") << false << true;
+    QTest::newRow("chart window, placed off the screen") << true << true;
+    QTest::newRow("chart window, placed within: it stays") << true << false;
+}
+
+void TestFormCalculate::windowsOpenWithinTheScreen()
+{
+    // Where the window system puts a new window so that it runs off the screen's available
+    // area, it is moved in once it is shown; a window placed within stays where it was put.
+    QFETCH(bool, chartWindow);
+    QFETCH(bool, runsOff);
+    Windows w;
+    w.setIntervals(workedExample);
+    std::unique_ptr<QWidget> window;
+    if (chartWindow)
+        window = std::make_unique<Form_Graph>(ChartTable(std::shared_ptr<const VolumeTable>()), w.services);
+    else
+        window = std::make_unique<Form_Calculate>(w.model, w.graph, w.services, w.windows);
+    const QRect available = window->screen()->availableGeometry();
+    const QPoint placed = runsOff ? available.bottomRight() - QPoint(100, 100) : available.topLeft() + QPoint(10, 10);
+    window->move(placed);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(available.contains(window->frameGeometry()));
+    if (!runsOff)
+        QCOMPARE(window->pos(), placed);
+    else
+        QCOMPARE(window->frameGeometry().bottomRight(), available.bottomRight());
 }
 
 QTEST_MAIN(TestFormCalculate)
