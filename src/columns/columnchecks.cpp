@@ -13,9 +13,16 @@ namespace {
 // A box may hold a long paste; the sign names only its start.
 constexpr qsizetype ShownBoxText = 12;
 
+// A tab parts numbers as a blank does: Calculate reads a number with tabs beside it, and the
+// suggestion pads columns with both.
+bool isSeparator(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
+
 bool cuts(const char16_t *line, qsizetype length, qsizetype end)
 {
-    return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
+    return end > 0 && end < length && !isSeparator(line[end - 1]) && !isSeparator(line[end]);
 }
 
 } // namespace
@@ -38,10 +45,10 @@ std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int colu
     if (!cuts(line.utf16(), line.size(), columnEnd))
         return std::nullopt;
     qsizetype first = columnEnd - 1;
-    while (first > 0 && line[first - 1] != u' ')
+    while (first > 0 && !isSeparator(line[first - 1].unicode()))
         --first;
     qsizetype last = columnEnd + 1;
-    while (last < line.size() && line[last] != u' ')
+    while (last < line.size() && !isSeparator(line[last].unicode()))
         ++last;
     return std::pair{first, last};
 }
