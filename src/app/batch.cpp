@@ -181,22 +181,24 @@ std::variant<QByteArray, QString> answerLines(const CommandLine &line, const Vol
     if (const auto *refusal = std::get_if<ProfileRefusal>(&built))
         return refusal->text();
     const DepthProfile &profile = std::get<DepthProfile>(built);
-    const DecimalReader reader(QLocale::c());
+    const DecimalMark mark = line.decimal.value_or(DecimalMark::Locale);
+    const auto depths = askedNumbers(AskedFor::Depths, line.atDepths, mark, QLocale());
+    const auto volumes = askedNumbers(AskedFor::Volumes, line.depthOfVolumes, mark, QLocale());
+    for (const auto *asked : {&depths, &volumes}) {
+        if (const QString *refusal = std::get_if<QString>(asked))
+            return *refusal;
+    }
     QList<QStringList> rows;
-    for (const QString &depth : line.atDepths) {
-        Decimal number;
-        reader.read(depth, number);
-        const std::optional<DepthAnswer> answer = profile.volumeAt(number);
+    for (const AskedNumber &depth : std::get<QList<AskedNumber>>(depths)) {
+        const std::optional<DepthAnswer> answer = profile.volumeAt(depth.number);
         if (!answer)
-            return profile.noVolumeText(depth);
+            return profile.noVolumeText(depth.text);
         rows.append({answer->depth, answer->volume});
     }
-    for (const QString &volume : line.depthOfVolumes) {
-        Decimal number;
-        reader.read(volume, number);
-        const std::optional<DepthAnswer> answer = profile.depthOf(number);
+    for (const AskedNumber &volume : std::get<QList<AskedNumber>>(volumes)) {
+        const std::optional<DepthAnswer> answer = profile.depthOf(volume.number);
         if (!answer)
-            return profile.neverReachedText(volume);
+            return profile.neverReachedText(volume.text);
         rows.append({answer->depth, answer->volume});
     }
     return TableText::csv(rows);

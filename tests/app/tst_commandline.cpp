@@ -1,6 +1,7 @@
 // The program started from the command line as a process of its own: the files it writes, what
 // it prints on standard output and standard error, and its exit status; and the files of a batch
 // against those that the windows' exports write for the same report.
+#include "app/commandline.h"
 #include "app/form_tarvel.h"
 #include "app/program.h"
 #include "columns/columnsettings.h"
@@ -349,6 +350,8 @@ private slots:
     void filesBeforeAndAfter_data();
     void filesBeforeAndAfter();
     void help();
+    void askedNumbers_data();
+    void askedNumbers();
     void sameFilesAsTheWindows_data();
     void sameFilesAsTheWindows();
 
@@ -502,7 +505,17 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/backwards.txt"} << none << nothing << 1 << none
         << QStringLiteral("%IN%/backwards.txt: row 2: Depth is less than the depth of row 1\n") << nothing;
     QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing << 2
-                            << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
+                            << none << usage("--at: \"x\" is not a depth, as in --at 117.3 --at 120") << nothing;
+    QTest::newRow("--at repeated, each kept in order")
+        << QStringList{"--ends", "20,35", "--at", "2.5", "--depth-of", "15.5", "--at", "1.25,5", "%IN%/good.txt"}
+        << none << nothing << 0 << QByteArray("2.50,12.4\r\n1.25,6.2\r\n5.00,18.6\r\n3.75,15.5\r\n") << quiet
+        << nothing;
+    QTest::newRow("--at with the decimal comma")
+        << QStringList{"--ends", "20,35", "--decimal", ",", "--at", "1,25", "--at", "5", "%IN%/good.txt"} << none
+        << nothing << 0 << QByteArray("1.25,6.2\r\n5.00,18.6\r\n") << quiet << nothing;
+    QTest::newRow("--decimal x") << QStringList{"--ends", "20,35", "--decimal", "x", "--at", "1", "%IN%/good.txt"}
+                                 << none << nothing << 2 << none << usage("--decimal takes , or ., not \"x\"")
+                                 << nothing;
     QTest::newRow("--at with several reports")
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing << 2
         << none << usage("--at and --depth-of answer for one report, not 2") << nothing;
@@ -1094,10 +1107,106 @@ void TestCommandLine::help()
     QCOMPARE(result.err, QByteArray());
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
-    for (const char *option :
-         {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>", "--chart-size <WxH>",
-          "--pdf <FILE>", "--checks", "--help", "--version", "{name}", "Exit status"})
+    for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
+                               "--chart-size <WxH>", "--pdf <FILE>", "--checks", "--at <DEPTH>", "--depth-of <VOLUME>",
+                               "--decimal <MARK>", "--help", "--version", "{name}", "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+// The values of --at and --depth-of: checked before any report is read, under the mark that
+// --decimal sets or under either mark, then read under the mark in effect for the report (that
+// of --decimal, or else the one its numbers settle, or the locale's).
+void TestCommandLine::askedNumbers_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<DecimalMark>("reportMark"); // what the report's own numbers settle
+    QTest::addColumn<QString>("usageError");     // empty: none
+    QTest::addColumn<QString>("depths");         // "text=value|...", or the refusal
+    QTest::addColumn<QString>("volumes");
+
+    const DecimalMark unsettled = DecimalMark::Locale;
+    QTest::newRow("a list under C") << QStringList{"--at", "12,3"} << "C" << unsettled << QString() << "12=12|3=3"
+                                    << QString();
+    QTest::newRow("one number under German")
+        << QStringList{"--at", "12,3"} << "de_DE" << unsettled << QString() << "12,3=12.3" << QString();
+    QTest::newRow("repeated under German") << QStringList{"--at", "12,3", "--at", "15"} << "de_DE" << unsettled
+                                           << QString() << "12,3=12.3|15=15" << QString();
+    QTest::newRow("repeated under C, in order") << QStringList{"--at", "3", "--depth-of", "5", "--at", "1.5,2"} << "C"
+                                                << unsettled << QString() << "3=3|1.5=1.5|2=2"
+                                                << "5=5";
+    QTest::newRow("a decimal comma report under C")
+        << QStringList{"--at", "12,3"} << "C" << DecimalMark::Comma << QString() << "12,3=12.3" << QString();
+    QTest::newRow("a decimal point report under German")
+        << QStringList{"--at", "12,3"} << "de_DE" << DecimalMark::Point << QString() << "12=12|3=3" << QString();
+    QTest::newRow("a list that a comma cannot read")
+        << QStringList{"--at", "1.5,3", "--depth-of", "1,2,3"} << "de_DE" << unsettled << QString()
+        << "--at: \"1.5,3\" is not a depth with a decimal comma, as in --at 117,3 --at 120"
+        << "--depth-of: \"1,2,3\" is not a volume with a decimal comma, as in --depth-of 117,3 --depth-of 120";
+    QTest::newRow("grouped under either mark") << QStringList{"--depth-of", "1.204,5"} << "C" << DecimalMark::Comma
+                                               << QString() << QString() << "1.204,5=1204.5";
+    QTest::newRow("grouped, a list under the point")
+        << QStringList{"--depth-of", "1.204,5"} << "de_DE" << DecimalMark::Point << QString() << QString()
+        << "1.204=1.204|5=5";
+    QTest::newRow("thousands grouped by a blank") << QStringList{"--depth-of", " 1 112,14 "} << "fr_FR" << unsettled
+                                                  << QString() << QString() << "1 112,14=1112.14";
+    QTest::newRow("--decimal , over the locale and the report")
+        << QStringList{"--decimal", ",", "--at", "12,3"} << "C" << DecimalMark::Point << QString() << "12,3=12.3"
+        << QString();
+    QTest::newRow("--decimal . over the locale and the report")
+        << QStringList{"--decimal", ".", "--at", "12,3"} << "de_DE" << DecimalMark::Comma << QString() << "12=12|3=3"
+        << QString();
+
+    const QString noDepth = QStringLiteral("--at: %1 is not a depth, as in --at 117.3 --at 120");
+    QTest::newRow("not a number under either mark")
+        << QStringList{"--at", "1,x"} << "de_DE" << unsettled << noDepth.arg("\"x\"") << QString() << QString();
+    QTest::newRow("a list under --decimal ,")
+        << QStringList{"--decimal", ",", "--at", "1.5,3"} << "C" << unsettled
+        << "--at: \"1.5,3\" is not a depth with a decimal comma, as in --at 117,3 --at 120" << QString() << QString();
+    QTest::newRow("a comma under --decimal .") << QStringList{"--decimal", ".", "--at", "1.5,x"} << "de_DE" << unsettled
+                                               << noDepth.arg("\"x\"") << QString() << QString();
+    QTest::newRow("an empty value") << QStringList{"--at", ""} << "C" << unsettled << noDepth.arg("\"\"") << QString()
+                                    << QString();
+    QTest::newRow("zero with 2^31 - 1 places") << QStringList{"--at", "0e-2147483647"} << "C" << unsettled
+                                               << noDepth.arg("\"0e-2147483647\"") << QString() << QString();
+    QTest::newRow("an exponent beyond 32 bits") << QStringList{"--at", "0e-3000000000"} << "de_DE" << unsettled
+                                                << noDepth.arg("\"0e-3000000000\"") << QString() << QString();
+    QTest::newRow("a volume beyond the single range")
+        << QStringList{"--depth-of", "1e39"} << "C" << unsettled
+        << "--depth-of: \"1e39\" is not a volume, as in --depth-of 117.3 --depth-of 120" << QString() << QString();
+    QTest::newRow("--decimal ;") << QStringList{"--decimal", ";", "--at", "1"} << "C" << unsettled
+                                 << "--decimal takes , or ., not \";\"" << QString() << QString();
+}
+
+void TestCommandLine::askedNumbers()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, locale);
+    QFETCH(DecimalMark, reportMark);
+    QFETCH(QString, usageError);
+    QFETCH(QString, depths);
+    QFETCH(QString, volumes);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const CommandLine line = parseCommandLine(QStringList{"tarvel"} + options + QStringList{"report.txt"});
+    QLocale::setDefault(previous);
+    QCOMPARE(line.error, usageError);
+    if (!usageError.isEmpty())
+        return;
+    QCOMPARE(line.action, CommandLine::Action::Batch);
+
+    const auto asked = [&](AskedFor what, const QStringList &values) {
+        const auto numbers = ::askedNumbers(what, values, line.decimal.value_or(reportMark), QLocale(locale));
+        if (const QString *refusal = std::get_if<QString>(&numbers))
+            return *refusal;
+        QStringList texts;
+        for (const AskedNumber &number : std::get<QList<AskedNumber>>(numbers))
+            texts.append(number.text + u'=' + QString::number(*nearestDouble(number.number)));
+        return texts.join(u'|');
+    };
+    QCOMPARE(asked(AskedFor::Depths, line.atDepths), depths);
+    QCOMPARE(asked(AskedFor::Volumes, line.depthOfVolumes), volumes);
 }
 
 void TestCommandLine::sameFilesAsTheWindows_data()
