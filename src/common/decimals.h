@@ -52,10 +52,11 @@ bool commaIsDecimalPoint(DecimalMark mark, const QLocale &locale);
 bool differsFromLocale(DecimalMark mark, const QLocale &locale);
 
 // The mark that a report's own depth and volume texts settle, noted one field at a time in a
-// single cheap pass. A field settles the mark that it can only be read with: a number with both
-// marks ("1,204.780" point, "1.204,780" comma: the last is the decimal point), or a single mark
-// followed by other than three digits ("158,22" comma, "12.5" point). "1,234" and "1.234" could
-// be either and settle nothing, nor does a text with other characters than a number's.
+// single cheap pass. A field settles the mark that it plainly writes as its decimal point: the
+// last mark of a number with both ("1,204.780" point, "1.204,780" comma), a mark after thousands
+// grouped by blanks ("1 112,140" comma), or a single mark followed by other than three digits
+// ("158,22" comma, "12.5" point). "1,234" and "1.234" could be either and settle nothing, nor
+// does a text with other characters than a number's.
 class DecimalMarkFinder
 {
 public:
