@@ -51,13 +51,13 @@ QString reportText(const QString &name)
 // A volume in hundredths; nullopt where it has more places.
 std::optional<qint64> hundredths(const Decimal &volume)
 {
+    if (!volume.isZero() && volume.exponent < -2)
+        return std::nullopt;
     qint64 value = 0;
     for (int k = 0; k < volume.count; ++k)
         value = value * 10 + volume.digits[k];
     for (qint64 power = volume.exponent + 2; power > 0; --power)
         value *= 10;
-    if (volume.exponent < -2)
-        return std::nullopt;
     return volume.negative ? -value : value;
 }
 
@@ -273,7 +273,9 @@ void TestColumnSuggestion::frenchReport()
                 if (fields[k].trimmed().isEmpty())
                     continue;
                 QVERIFY2(reader.read(fields[k], volume), qPrintable(line));
-                sums[k] += hundredths(volume).value_or(0);
+                const std::optional<qint64> value = hundredths(volume);
+                QVERIFY2(value, qPrintable(line));
+                sums[k] += *value;
             }
         }
         QCOMPARE(sums[0], cut);
