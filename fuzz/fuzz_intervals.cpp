@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = data[2] & 1 ? QString::fromUtf16(reinterpret_cast<const char16_t *>(rest), restSize / 2)
                                      : QString::fromLatin1(rest, restSize);
 
-    // An end cuts a line where the characters on both sides of it are there and no blanks.
+    // An end cuts a line where the characters on both sides of it are there and neither is a
+    // blank or a tab.
     const std::array<ColumnChecks::Cuts, 2> cuts = ColumnChecks::findCuts(text, colEnd1, colEnd2);
     const QList<QStringView> textLines = QStringView(text).split(u"\r\n");
     for (int i = 0; i < 2; ++i) {
@@ -70,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         int count = 0;
         for (qsizetype k = 0; k + 1 < textLines.size(); ++k) {
             const QStringView line = textLines[k];
-            const bool cut = end > 0 && end < line.size() && line[end - 1] != u' ' && line[end] != u' ';
+            const auto separates = [](QChar c) { return c == u' ' || c == u'\t'; };
+            const bool cut = end > 0 && end < line.size() && !separates(line[end - 1]) && !separates(line[end]);
             count += cut ? 1 : 0;
             FUZZ_CHECK(cut == ColumnChecks::cutRun(line, end).has_value());
         }

@@ -1,5 +1,6 @@
 // The cumulative volume table on interval texts made of the input, under the C locale and under
-// German (decimal comma). It is refused exactly when a plain reference refuses it, and otherwise
+// German (decimal comma); and every text read under each decimal mark keeps the reader's bounds
+// on its scale. It is refused exactly when a plain reference refuses it, and otherwise
 // holds one row per depth boundary, each total the reference's: every volume text checked by a
 // regular expression and written out as a fixed-point digit string, the totals added digit by
 // digit and taken to tenths by hand. Every text also reads under the single-precision conversion
@@ -75,16 +76,23 @@ std::optional<Fixed> referenceVolume(const QString &text, const QLocale &locale)
 {
     QString t = text.trimmed();
     t.replace(QChar(u'\u2212'), QLatin1Char('-'));
-    // A grouped number, under every locale: its groups go, its decimal point becomes ".".
+    // A grouped number, under every locale: its groups go, its decimal point becomes ".". Groups
+    // after plain blanks need a decimal part; after a no-break space, either kind, they do not.
     static const QRegularExpression commaGroups(
         QStringLiteral("^[-+]?[0-9]{1,3}(,[0-9]{3})+\\.[0-9]*([eE][-+]?[0-9]+)?$"));
     static const QRegularExpression pointGroups(
         QStringLiteral("^[-+]?[0-9]{1,3}(\\.[0-9]{3})+,[0-9]*([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression blankGroups(
+        QStringLiteral("^[-+]?[0-9]{1,3}( [0-9]{3})+[.,][0-9]+([eE][-+]?[0-9]+)?$"));
+    static const QRegularExpression noBreakGroups(
+        QStringLiteral("^[-+]?[0-9]{1,3}((\u00a0[0-9]{3})+|(\u202f[0-9]{3})+)([.,][0-9]*)?([eE][-+]?[0-9]+)?$"));
     if (commaGroups.match(t).hasMatch())
         t.remove(QLatin1Char(','));
     else if (pointGroups.match(t).hasMatch())
         t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    else if (locale.decimalPoint() == QLatin1String(","))
+    else if (blankGroups.match(t).hasMatch() || noBreakGroups.match(t).hasMatch())
+        t.remove(QLatin1Char(' ')).remove(QChar(u'\u00a0')).remove(QChar(u'\u202f'));
+    if (t.contains(QLatin1Char(',')) && locale.decimalPoint() == QLatin1String(","))
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     static const QRegularExpression number(QStringLiteral("^([-+]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([-+]?)([0-9]+))?$"));
     const QRegularExpressionMatch m = number.match(t);
@@ -93,16 +101,16 @@ std::optional<Fixed> referenceVolume(const QString &text, const QLocale &locale)
     const std::string mantissa = (m.captured(2) + m.captured(3)).toStdString();
     const int pointAt = int(m.captured(2).size());
 
-    Fixed value;
-    const size_t firstDigit = mantissa.find_first_not_of('0');
-    if (firstDigit == std::string::npos)
-        return value; // zero, whatever its exponent
+    // An exponent beyond the bound makes no number, even of zero.
     QString exponentText = m.captured(5);
     while (exponentText.size() > 1 && exponentText.front() == u'0')
         exponentText.remove(0, 1);
-    // The fuzzer's texts are far shorter than such an exponent: beyond every bound.
-    if (exponentText.size() > 7)
+    if (exponentText.size() > 4)
         return std::nullopt;
+    Fixed value;
+    const size_t firstDigit = mantissa.find_first_not_of('0');
+    if (firstDigit == std::string::npos)
+        return value; // zero
     const qint64 exponent = (m.captured(4) == QLatin1String("-") ? -1 : 1) * exponentText.toLongLong();
     const size_t lastDigit = mantissa.find_last_not_of('0');
     const qint64 highest = pointAt - 1 - qint64(firstDigit) + exponent;
@@ -202,6 +210,19 @@ std::optional<QList<VolumeRow>> referenceTable(const Intervals &intervals, const
     return rows;
 }
 
+// Whatever its exponent's digits, a number read is small in scale, as decimals.h promises: a
+// fault there shows as a signed overflow (stopped by the sanitizer) or as a scale beyond it.
+void checkScale(const QString &text, const DecimalReader &reader)
+{
+    Decimal number;
+    if (!reader.read(text, number))
+        return;
+    const qint64 bound = text.size() + Decimal::MaxExponent + Decimal::MaxDigits;
+    FUZZ_CHECK(std::abs(number.exponent) <= bound);
+    FUZZ_CHECK(std::abs(number.top()) <= bound);
+    FUZZ_CHECK(number.places >= 0 && number.places <= bound);
+}
+
 void checkTable(const Intervals &intervals, const QLocale &locale)
 {
     const auto built = VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale));
@@ -228,5 +249,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Intervals intervals = intervalsOf(bytes);
     checkTable(intervals, c);
     checkTable(intervals, german);
+    static const DecimalReader readers[] = {DecimalReader(c), DecimalReader(german),
+                                            DecimalReader(c, DecimalMark::Comma),
+                                            DecimalReader(german, DecimalMark::Point)};
+    for (const IntervalRecord &record : intervals) {
+        for (const QString *text : {&record.InitialDepth, &record.CutVolume, &record.FillVolume}) {
+            for (const DecimalReader &reader : readers)
+                checkScale(*text, reader);
+        }
+    }
     return 0;
 }

@@ -196,11 +196,21 @@ QList<std::pair<Made, QString>> askedOutputs(const CommandLine &line)
 
 // The warnings of the checks, in the words of --checks: what loading lost, what the column ends
 // cut with the ends the report's own lines suggest, then the problems of the intervals.
-QStringList checkWarnings(const ReportRead &read, const FilledGrid *filled, const IntervalOrigin &origin, bool given)
+QStringList checkWarnings(const ReportRead &read, const FilledGrid *filled, const IntervalOrigin &origin, bool given,
+                          const ColumnSuggestion::Result &suggestion)
 {
     QStringList warnings;
     if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
         warnings.append(split);
+    if (filled) {
+        if (const QString mark = filled->numbers->markNote(); !mark.isEmpty())
+            warnings.append(mark);
+    }
+    // The ends this report's own lines suggested, and which volume columns they count how.
+    if (!given) {
+        if (const QString columns = ColumnSuggestion::volumeColumnsText(suggestion); !columns.isEmpty())
+            warnings.append(columns);
+    }
     EndWarnings ends({origin.colEnd1, origin.colEnd2}, origin.cuts, origin.tabs);
     // Given ends that cut lines: the ends that the report's own lines suggest, as the sign does.
     if (given && ends.cutsLines())
@@ -243,7 +253,8 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     const CommandLine::Ends ends = given.value_or(CommandLine::Ends{suggestion.end1, suggestion.end2});
     // Standard input is no report file.
     const QString reportPath = report != QLatin1String(CommandLine::StandardInput) ? report : QString();
-    auto result = fillGrid(read.text, reportPath, ends.colEnd1, ends.colEnd2, QLocale());
+    auto result = fillGrid(read.text, reportPath, ends.colEnd1, ends.colEnd2, QLocale(), FillGridChecks::Run,
+                           line.decimal.value_or(DecimalMark::Locale));
     FilledGrid *filled = std::get_if<FilledGrid>(&result);
     // As far as the report was divided: the column ends' warnings stand without a division.
     IntervalOrigin refusedOrigin;
@@ -253,7 +264,8 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         refusedOrigin.cuts = ColumnChecks::findCuts(read.text, ends.colEnd1, ends.colEnd2);
         refusedOrigin.tabs = ColumnChecks::findTabs(read.text);
     }
-    warnings = checkWarnings(read, filled, filled ? filled->source.origin : refusedOrigin, given.has_value());
+    warnings = checkWarnings(read, filled, filled ? filled->source.origin : refusedOrigin, given.has_value(),
+                             suggestion);
     if (!filled)
         return Refusal{refusalMessage(std::get<FillGridRefusal>(result)), {}};
     // Nothing made from here on reads the text again: a large report's text goes now instead of
@@ -300,7 +312,18 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             break;
         }
         case Made::Answers: {
-            const auto lines = answersCsv(ledger, line.atDepths, line.depthOfVolumes, DecimalReader(QLocale::c()));
+            // The numbers asked read with the report's decimal mark, or the one --decimal gives.
+            const DecimalMark mark = ledger.numbers().mark();
+            QStringList asked[2];
+            for (const AskedFor what : {AskedFor::Depths, AskedFor::Volumes}) {
+                const auto numbers = askedNumbers(what, what == AskedFor::Depths ? line.atDepths : line.depthOfVolumes,
+                                                  mark, QLocale());
+                if (const QString *refusal = std::get_if<QString>(&numbers))
+                    return Refusal{*refusal, {}};
+                for (const AskedNumber &number : std::get<QList<AskedNumber>>(numbers))
+                    asked[what == AskedFor::Volumes].append(number.text);
+            }
+            const auto lines = answersCsv(ledger, asked[0], asked[1], DecimalReader(QLocale(), mark));
             if (const auto *refusal = std::get_if<QString>(&lines))
                 return Refusal{*refusal, {}};
             outputs.append({path, std::get<QByteArray>(lines)});

@@ -33,6 +33,7 @@ const QString Pdf = QStringLiteral("pdf");
 const QString Totals = QStringLiteral("totals");
 const QString At = QStringLiteral("at");
 const QString DepthOf = QStringLiteral("depth-of");
+const QString DecimalOption = QStringLiteral("decimal");
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -69,13 +70,20 @@ struct Parser
                                          "of cut - fill beside it to FILE as CSV."),
                           QStringLiteral("FILE")});
         parser.addOption({At,
-                          QStringLiteral("Print the volume down to each depth, linear within an interval, as "
-                                         "\"depth,volume\" lines on standard output."),
-                          QStringLiteral("D1,D2,...")});
+                          QStringLiteral("Print the volume down to DEPTH, linear within an interval, as a "
+                                         "\"depth,volume\" line on standard output. Give it once for each depth; "
+                                         "with a decimal point, commas part depths too (--at 1.5,3)."),
+                          QStringLiteral("DEPTH")});
         parser.addOption({DepthOf,
-                          QStringLiteral("Print the first depth at which the volume reaches each volume, as "
-                                         "\"depth,volume\" lines on standard output."),
-                          QStringLiteral("V1,V2,...")});
+                          QStringLiteral("Print the first depth at which the volume reaches VOLUME, as a "
+                                         "\"depth,volume\" line on standard output. Give it once for each "
+                                         "volume; with a decimal point, commas part volumes too."),
+                          QStringLiteral("VOLUME")});
+        parser.addOption({DecimalOption,
+                          QStringLiteral("The reports' decimal mark: \",\" (a decimal comma) or \".\" (a decimal "
+                                         "point). Without it, each report's own numbers settle it, else the "
+                                         "locale's does."),
+                          QStringLiteral("MARK")});
         parser.addOption({Chart,
                           QStringLiteral("Draw the depth-volume chart (Graph) into FILE, as its name ends: "
                                          "a PNG image (.png, or no suffix), an SVG drawing (.svg) or a JPEG "
@@ -180,21 +188,42 @@ std::optional<QSize> readChartSize(const QString &value, QString &error)
     return size;
 }
 
-// "117.3,120": the numbers as given, or none and the error when one is not a number with "." as
-// its decimal point.
-std::optional<QStringList> readNumbers(const QString &option, const QString &value, const QString &what, QString &error)
+// The usage example of an option that asks for numbers, written with `mark`.
+QString askedExample(AskedFor what, DecimalMark mark)
 {
-    const DecimalReader reader(QLocale::c());
-    QStringList numbers;
-    for (const QString &part : value.split(QLatin1Char(','))) {
-        Decimal number;
-        if (!reader.read(part, number) || !isVolume(number)) {
-            error = QStringLiteral("--%1: %2 is not %3, as in --%1 117.3,120").arg(option, quoted(part), what);
-            return std::nullopt;
-        }
-        numbers.append(part.trimmed());
+    const QString option = what == AskedFor::Depths ? At : DepthOf;
+    return mark == DecimalMark::Comma ? QStringLiteral("--%1 117,3 --%1 120").arg(option)
+                                      : QStringLiteral("--%1 117.3 --%1 120").arg(option);
+}
+
+QString notNumber(AskedFor what, const QString &text, DecimalMark mark)
+{
+    return QStringLiteral("--%1: %2 is not %3%4, as in %5")
+        .arg(what == AskedFor::Depths ? At : DepthOf, quoted(text),
+             what == AskedFor::Depths ? QStringLiteral("a depth") : QStringLiteral("a volume"),
+             mark == DecimalMark::Comma ? QStringLiteral(" with a decimal comma") : QString(),
+             askedExample(what, mark));
+}
+
+// Why the values of --at or --depth-of are refused before any report is read; empty when they
+// are not. Where no --decimal sets the mark, a value is taken where it holds numbers under the
+// decimal point or under the decimal comma, as a report may settle either: askedNumbers then
+// refuses what the mark in effect cannot read.
+QString askedError(AskedFor what, const QStringList &values, std::optional<DecimalMark> mark)
+{
+    const QLocale locale;
+    const auto refusal = [&](const QStringList &asked, DecimalMark under) {
+        const auto numbers = askedNumbers(what, asked, under, locale);
+        return std::holds_alternative<QString>(numbers) ? std::get<QString>(numbers) : QString();
+    };
+    if (mark)
+        return refusal(values, *mark);
+    for (const QString &value : values) {
+        const QString asPoint = refusal({value}, DecimalMark::Point);
+        if (!asPoint.isEmpty() && !refusal({value}, DecimalMark::Comma).isEmpty())
+            return asPoint;
     }
-    return numbers;
+    return {};
 }
 
 // An output name for several reports, as the usage error suggests it.
@@ -338,15 +367,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (parser.isSet(option))
             *name = parser.value(option);
     }
-    for (const auto &[option, numbers, what] :
-         {std::tuple{At, &line.atDepths, QStringLiteral("a depth")},
-          std::tuple{DepthOf, &line.depthOfVolumes, QStringLiteral("a volume")}}) {
-        if (!parser.isSet(option))
-            continue;
-        const std::optional<QStringList> read = readNumbers(option, parser.value(option), what, error);
-        if (!read)
+    if (parser.isSet(DecimalOption)) {
+        const QString mark = parser.value(DecimalOption);
+        if (mark != QLatin1String(",") && mark != QLatin1String("."))
+            return usageError(QStringLiteral("--decimal takes , or ., not %1").arg(quoted(mark)));
+        line.decimal = mark == QLatin1String(",") ? DecimalMark::Comma : DecimalMark::Point;
+    }
+    for (const auto &[option, values, what] : {std::tuple{At, &line.atDepths, AskedFor::Depths},
+                                               std::tuple{DepthOf, &line.depthOfVolumes, AskedFor::Volumes}}) {
+        *values = parser.values(option);
+        error = askedError(what, *values, line.decimal);
+        if (!error.isEmpty())
             return usageError(error);
-        *numbers = *read;
     }
     line.reports = parser.positionalArguments();
     line.checks = parser.isSet(Checks);
@@ -380,6 +412,23 @@ CommandLine parseCommandLine(const QStringList &arguments)
         return usageError(error);
     line.action = CommandLine::Action::Batch;
     return line;
+}
+
+std::variant<QList<AskedNumber>, QString> askedNumbers(AskedFor what, const QStringList &values, DecimalMark mark,
+                                                       const QLocale &locale)
+{
+    const DecimalReader reader(locale, mark);
+    const bool split = !commaIsDecimalPoint(mark, locale);
+    QList<AskedNumber> numbers;
+    for (const QString &value : values) {
+        for (const QString &part : split ? value.split(QLatin1Char(',')) : QStringList{value}) {
+            AskedNumber asked{part.trimmed(), {}};
+            if (!reader.read(part, asked.number) || !isVolume(asked.number))
+                return notNumber(what, part, split ? DecimalMark::Point : DecimalMark::Comma);
+            numbers.append(asked);
+        }
+    }
+    return numbers;
 }
 
 QString commandLineHelp()

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "common/decimals.h"
+
 #include <QHash>
+#include <QList>
+#include <QLocale>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 // What the program's arguments ask for: the window, with a report to open or none, or the files
 // made from reports without a window, or a text to print.
@@ -51,8 +56,15 @@ struct CommandLine
     std::optional<QString> pdf;
     // The cut, fill and net totals beside the volume table, as CSV.
     std::optional<QString> totals;
+    // The decimal mark that --decimal sets for every report; without it, each report's own
+    // numbers settle it, else the locale's rule holds. For the window: its first choice in the
+    // text area's menu.
+    std::optional<DecimalMark> decimal;
     // The volume at each of these depths, and the depth of each of these volumes, as lines of
-    // "depth,volume" on standard output; the numbers as given, each checked to be one.
+    // "depth,volume" on standard output: the values of --at and of --depth-of as given, one for
+    // each time the option is given, in order. askedNumbers reads the numbers in them; each value
+    // is checked to hold a number under the mark that --decimal sets, or without it under the
+    // decimal point or the decimal comma, which a report may settle.
     QStringList atDepths;
     QStringList depthOfVolumes;
     // The warnings of the checks on standard error.
@@ -67,6 +79,25 @@ struct CommandLine
     // A report as messages name it: its path as given, or "stdin".
     static QString reportLabel(const QString &report);
 };
+
+// What the values of --at ask for, and those of --depth-of.
+enum class AskedFor { Depths, Volumes };
+
+// One number that --at or --depth-of asks for: its text as given, without the blanks around it,
+// and its value (isVolume holds for it).
+struct AskedNumber
+{
+    QString text;
+    Decimal number;
+};
+
+// The numbers that the values of --at (Depths) or --depth-of (Volumes) ask for, in order, read
+// under `mark` and `locale`: where "," is no decimal point (commaIsDecimalPoint), a value splits
+// at its commas into several numbers ("1.5,3"); where it is one, each value is one number ("12,3"
+// is 12.3). Or the message that names the first value, or part of one, that is not a number
+// there: "--at: "1.5,3" is not a depth with a decimal comma, as in --at 117,3 --at 120".
+std::variant<QList<AskedNumber>, QString> askedNumbers(AskedFor what, const QStringList &values, DecimalMark mark,
+                                                       const QLocale &locale);
 
 // Reads the arguments (the program's own name first). Needs no application object, so that it
 // can choose which one to create.

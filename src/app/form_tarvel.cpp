@@ -23,6 +23,7 @@
 #include "volume/ui/form_calculate.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -179,6 +180,20 @@ void Form_Tarvel::createControls()
     TextEdit->setFont(fixed);
     TextEdit->setTabChangesFocus(true);
     describe(TextEdit, QStringLiteral("Report text"));
+    // The decimal mark the numbers are read with: the report's own unless the user says otherwise.
+    auto *marks = new QActionGroup(this);
+    for (const auto &[text, mark] :
+         {std::pair{"Decimal comma", DecimalMark::Comma}, std::pair{"Decimal point", DecimalMark::Point},
+          std::pair{"As the report shows", DecimalMark::Locale}}) {
+        QAction *choice = marks->addAction(QLatin1String(text));
+        choice->setCheckable(true);
+        choice->setChecked(mark == m_program.model.decimalMark());
+        connect(choice, &QAction::triggered, this, [this, mark] { TextEdit_DecimalMark(mark); });
+        TextEdit->addMenuAction(choice);
+    }
+    auto *apart = new QAction(this);
+    apart->setSeparator(true);
+    TextEdit->addMenuAction(apart);
     auto *saveText = new QAction(QStringLiteral("Save text as..."), this);
     connect(saveText, &QAction::triggered, this, &Form_Tarvel::TextEdit_SaveTextAs);
     TextEdit->addMenuAction(saveText);
@@ -389,6 +404,15 @@ void Form_Tarvel::ColumnEnds_Saved(int colEnd1, int colEnd2)
     runChecks();
 }
 
+void Form_Tarvel::TextEdit_DecimalMark(DecimalMark mark)
+{
+    m_program.model.setDecimalMark(mark);
+    const QString name = decimalMarkName(mark);
+    m_said = name.isEmpty() ? QStringLiteral("The next Fill Grid reads the numbers as the report shows them")
+                            : QStringLiteral("The next Fill Grid reads the numbers with a ") + name;
+    runChecks();
+}
+
 void Form_Tarvel::ComFillGrid_Click()
 {
     ReportModel &model = m_program.model;
@@ -399,6 +423,8 @@ void Form_Tarvel::ComFillGrid_Click()
     }
     ReportActions::showIntervals(*GridTarvel, model.filled());
     m_said = StatusTexts::filled(model.checks().intervalsSummary(), model.checks().warningsSummary());
+    if (const QString mark = model.filled()->numbers->markNote(); !mark.isEmpty())
+        m_said += StatusTexts::Separator + mark;
     runChecks();
 }
 

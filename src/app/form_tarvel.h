@@ -52,6 +52,8 @@ private:
 
     void ComOpen_Click();
     void TextEdit_SaveTextAs();
+    // A choice of the text area's menu: the decimal mark the next Fill Grid reads the numbers with.
+    void TextEdit_DecimalMark(DecimalMark mark);
     void ColumnEnds_Saved(int colEnd1, int colEnd2);
     void ComFillGrid_Click();
     void ComSuggestEnds_Click();

@@ -33,10 +33,10 @@ std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int colu
     if (!cutsLine(line.utf16(), line.size(), columnEnd))
         return std::nullopt;
     qsizetype first = columnEnd - 1;
-    while (first > 0 && line[first - 1] != u' ')
+    while (first > 0 && !isSeparator(line[first - 1].unicode()))
         --first;
     qsizetype last = columnEnd + 1;
-    while (last < line.size() && line[last] != u' ')
+    while (last < line.size() && !isSeparator(line[last].unicode()))
         ++last;
     return std::pair{first, last};
 }

@@ -20,17 +20,24 @@ using Cuts = LineNumbers;
 
 // The cuts of both column ends, over the report text split into lines as Fill Grid splits it:
 // every line that is followed by CR LF. An end c cuts a line when the line's characters c and
-// c + 1 (counted from 1) are both there and neither is a blank, the space character alone (a tab
-// is no blank, as the division does not trim it). An end of 0 cuts nothing.
+// c + 1 (counted from 1) are both there and neither is a blank or a tab, one character each as
+// the division counts them: a number beside a tab still reads whole. An end of 0 cuts nothing.
 std::array<Cuts, 2> findCuts(QStringView reportText, int colEnd1, int colEnd2);
+
+// A tab parts numbers as a blank does: Calculate reads a number with tabs beside it, and the
+// suggestion pads columns with both.
+inline bool isSeparator(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // Whether the end cuts the line [line, line + length) so.
 inline bool cutsLine(const char16_t *line, qsizetype length, qsizetype end)
 {
-    return end > 0 && end < length && line[end - 1] != u' ' && line[end] != u' ';
+    return end > 0 && end < length && !isSeparator(line[end - 1]) && !isSeparator(line[end]);
 }
 
-// Where the end falls inside a run of non-blank characters of one line: the run, as the index of
+// Where the end falls inside a run of characters other than blanks and tabs of one line: the run, as the index of
 // its first character and one past its last; nullopt when the end cuts the line nowhere.
 std::optional<std::pair<qsizetype, qsizetype>> cutRun(QStringView line, int columnEnd);
 

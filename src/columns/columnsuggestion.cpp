@@ -26,6 +26,55 @@ bool isPadding(char16_t c)
     return c == u' ' || c == u'\t';
 }
 
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isSign(char16_t c)
+{
+    return c == u'-' || c == u'+' || c == u'\u2212';
+}
+
+// Where a volume word that opens a number grouped by single blanks ends, as the volume reader
+// reads one: one to three digits, groups of a blank and three digits, then a decimal mark and a
+// digit ("1 112,14"). Anything else ends where it stands, at `stop`.
+const char16_t *groupedEnd(const char16_t *start, const char16_t *stop, const char16_t *end)
+{
+    const char16_t *const digits = start + (isSign(*start) ? 1 : 0);
+    if (stop - digits < 1 || stop - digits > 3 || !std::all_of(digits, stop, isDigit))
+        return stop;
+    const char16_t *p = stop;
+    while (end - p >= 4 && p[0] == u' ' && isDigit(p[1]) && isDigit(p[2]) && isDigit(p[3])) {
+        p += 4;
+        if (end - p >= 2 && (p[0] == u',' || p[0] == u'.') && isDigit(p[1])) {
+            while (p != end && !isPadding(*p))
+                ++p;
+            return p;
+        }
+    }
+    return stop;
+}
+
+// Whether a word starts as a number does: a header's "Cut" or "(m3)" does not.
+bool looksLikeNumber(QStringView word)
+{
+    const qsizetype at = !word.isEmpty() && isSign(word.front().unicode()) ? 1 : 0;
+    if (at < word.size() && isDigit(word[at].unicode()))
+        return true;
+    return at + 1 < word.size() && (word[at] == u',' || word[at] == u'.') && isDigit(word[at + 1].unicode());
+}
+
+// The runs of places that volume words fill, between from and to: the volume columns there.
+template<typename Cover>
+int columnsIn(const Cover &cover, int from, int to)
+{
+    int columns = 0;
+    for (int cell = from; cell < to; ++cell)
+        columns += cover[cell] > 0 && (cell == from || cover[cell - 1] == 0);
+    return columns;
+}
+
 int startCell(qsizetype at)
 {
     return int(std::min<qsizetype>(at, Beyond));
@@ -45,7 +94,15 @@ struct Shape
     int secondVolume = None;
 };
 
-// Reads the words of one line and hands each volume word [start, end) to `volumeWord`.
+// A volume word: its places in cells, [from, to), and its characters.
+struct Word
+{
+    int from = 0;
+    int to = 0;
+    QStringView text;
+};
+
+// Reads the words of one line and hands each volume word to `volumeWord`.
 template<typename VolumeWord>
 Shape readLine(const char16_t *begin, const char16_t *end, VolumeWord volumeWord)
 {
@@ -58,9 +115,12 @@ Shape readLine(const char16_t *begin, const char16_t *end, VolumeWord volumeWord
             ++p;
         if (p == end)
             break;
-        const qsizetype start = p - begin;
+        const char16_t *const first = p;
         while (p != end && !isPadding(*p))
             ++p;
+        if (phase == Phase::Volumes)
+            p = groupedEnd(first, p, end);
+        const qsizetype start = first - begin;
         const qsizetype stop = p - begin;
         switch (phase) {
         case Phase::Depth:
@@ -84,7 +144,7 @@ Shape readLine(const char16_t *begin, const char16_t *end, VolumeWord volumeWord
             } else if (shape.secondVolume == None) {
                 shape.secondVolume = from;
             }
-            volumeWord(from, to);
+            volumeWord(Word{from, to, QStringView(first, p)});
             break;
         }
         }
@@ -96,7 +156,7 @@ template<typename Each>
 void forEachShape(QStringView text, Each each)
 {
     forEachIntervalLine(text, [&](int line, const char16_t *begin, const char16_t *end) {
-        each(line, readLine(begin, end, [](int, int) {}));
+        each(line, readLine(begin, end, [](const Word &) {}));
         return true;
     });
 }
@@ -132,10 +192,10 @@ Result suggest(QStringView reportText)
 
     forEachIntervalLine(reportText, [&](int, const char16_t *begin, const char16_t *end) {
         ++lines;
-        const Shape shape = readLine(begin, end, [&](int from, int to) {
-            ++volumeCover[from];
-            --volumeCover[to];
-            acrossLastEnd = acrossLastEnd || (from < MaxEnd && to > MaxEnd);
+        const Shape shape = readLine(begin, end, [&](const Word &word) {
+            ++volumeCover[word.from];
+            --volumeCover[word.to];
+            acrossLastEnd = acrossLastEnd || (word.from < MaxEnd && word.to > MaxEnd);
         });
         if (shape.depthEnd == None)
             return true;
@@ -175,21 +235,35 @@ Result suggest(QStringView reportText)
         return refused(Result::Kind::PastEnd, lines, inTheWay);
     }
 
-    Result result;
-    result.kind = Result::Kind::Suggested;
-    result.lines = lines;
-    if (firstVolume == None) {
-        result.end1 = widestDepth;
-        result.end2 = widestDepth + 1;
+    // The suggestion, with the volume columns that each field gets from it.
+    const auto suggested = [&](int end1, int end2) {
+        Result result;
+        result.kind = Result::Kind::Suggested;
+        result.lines = lines;
+        result.end1 = end1;
+        result.end2 = end2;
+        result.cutColumns = columnsIn(volumeCover, end1, end2);
+        result.fillColumns = columnsIn(volumeCover, end2, Cells);
+        if (result.cutColumns == 1 && result.fillColumns == 0) {
+            // End Column 2 just after End Column 1 leaves a cut field of one character, which
+            // every line holds in the gap: empty where it is a blank, not where it is a tab.
+            result.fillByMovingEnd2 = true;
+            if (reportText.contains(u'\t')) {
+                forEachIntervalLine(reportText, [&](int, const char16_t *begin, const char16_t *end) {
+                    result.fillByMovingEnd2 = end - begin <= end1 || begin[end1] != u'\t';
+                    return result.fillByMovingEnd2;
+                });
+            }
+        }
         return result;
-    }
+    };
+    if (firstVolume == None)
+        return suggested(widestDepth, widestDepth + 1);
     if (firstVolume >= MaxEnd) {
         // Every volume stands past the last end: all of them fall in the last column.
-        result.end1 = middle(widestDepth, MaxEnd - 1);
-        result.end2 = MaxEnd;
-        return result;
+        return suggested(middle(widestDepth, MaxEnd - 1), MaxEnd);
     }
-    result.end1 = middle(widestDepth, firstVolume);
+    const int end1 = middle(widestDepth, firstVolume);
 
     // The volume columns: the first runs from firstVolume to the first cell no line fills.
     int firstEnd = firstVolume;
@@ -205,7 +279,8 @@ Result suggest(QStringView reportText)
             LineNumbers inTheWay;
             forEachIntervalLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
                 bool across = false;
-                readLine(begin, end, [&](int from, int to) { across = across || (from < MaxEnd && to > MaxEnd); });
+                readLine(begin, end,
+                         [&](const Word &word) { across = across || (word.from < MaxEnd && word.to > MaxEnd); });
                 if (across)
                     inTheWay.note(line);
                 return true;
@@ -217,9 +292,23 @@ Result suggest(QStringView reportText)
         next = MaxEnd;
     }
     if (secondVolume < firstEnd) {
-        // A line holds two volumes inside the one column that the words of all lines make: the
-        // gap between its two is crossed by other lines. Those in the way are the lines that fill
-        // the place, among the gaps of such lines, that the fewest lines fill.
+        // A line holds two volumes inside the one column that the words of all lines make. Where
+        // such a line holds a word that is no number, as a header does, that line is in the way:
+        // it is the odd one out, and it is the line to name.
+        LineNumbers headers;
+        forEachIntervalLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
+            bool word = false;
+            const Shape shape = readLine(begin, end, [&](const Word &volume) {
+                word = word || (volume.from < firstEnd && !looksLikeNumber(volume.text));
+            });
+            if (word && shape.secondVolume < firstEnd)
+                headers.note(line);
+            return true;
+        });
+        if (headers.count > 0)
+            return refused(Result::Kind::NoGap, lines, headers);
+        // Else the gap between its two volumes is crossed by other lines. Those in the way are
+        // the lines that fill the place, among the gaps of such lines, that the fewest lines fill.
         std::array<int, Cells + 1> inGap{};
         forEachShape(reportText, [&](int, const Shape &shape) {
             if (shape.secondVolume < firstEnd) {
@@ -236,15 +325,14 @@ Result suggest(QStringView reportText)
         LineNumbers inTheWay;
         forEachIntervalLine(reportText, [&](int line, const char16_t *begin, const char16_t *end) {
             bool fills = false;
-            readLine(begin, end, [&](int from, int to) { fills = fills || (from <= place && place < to); });
+            readLine(begin, end, [&](const Word &word) { fills = fills || (word.from <= place && place < word.to); });
             if (fills)
                 inTheWay.note(line);
             return true;
         });
         return refused(Result::Kind::NoGap, lines, inTheWay);
     }
-    result.end2 = next < Cells ? middle(firstEnd, std::min(next, MaxEnd)) : firstEnd;
-    return result;
+    return suggested(end1, next < Cells ? middle(firstEnd, std::min(next, MaxEnd)) : firstEnd);
 }
 
 QString spokenLines(const LineNumbers &lines)
@@ -267,12 +355,15 @@ QString statusText(const Result &result)
                  QLatin1String(single ? one : several));
     };
     switch (result.kind) {
-    case Result::Kind::Suggested:
+    case Result::Kind::Suggested: {
+        const QString columns = volumeColumnsText(result);
         return QStringLiteral("Column ends suggested: %1 and %2, from %3 %4")
-            .arg(result.end1)
-            .arg(result.end2)
-            .arg(result.lines)
-            .arg(result.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+                   .arg(result.end1)
+                   .arg(result.end2)
+                   .arg(result.lines)
+                   .arg(result.lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+               + (columns.isEmpty() ? QString() : QStringLiteral("; ") + columns);
+    }
     case Result::Kind::NoLines:
         return QStringLiteral("No line to suggest column ends from");
     case Result::Kind::NoGap:
@@ -280,6 +371,27 @@ QString statusText(const Result &result)
     case Result::Kind::PastEnd:
         return inTheWay("runs past character 80", "run past character 80");
     }
+    return {};
+}
+
+QString volumeColumnsText(const Result &result)
+{
+    if (!result.found())
+        return {};
+    if (result.cutColumns == 1 && result.fillColumns == 0) {
+        return result.fillByMovingEnd2
+                   ? QStringLiteral("one volume column, counted as cut volume: move End Column 2 before it for fill")
+                   : QStringLiteral("one volume column, counted as cut volume");
+    }
+    if (result.cutColumns == 0 && result.fillColumns == 1)
+        return QStringLiteral("one volume column, counted as fill volume");
+    const int beyondFill = result.fillColumns - 1;
+    if (result.cutColumns == 1 && beyondFill == 1)
+        return QStringLiteral("a third volume column falls into the fill field");
+    if (result.cutColumns == 1 && beyondFill > 1)
+        return QStringLiteral("%1 volume columns after the fill column fall into the fill field").arg(beyondFill);
+    if (result.cutColumns == 0 && result.fillColumns > 1)
+        return QStringLiteral("%1 volume columns fall into the fill field").arg(result.fillColumns);
     return {};
 }
 

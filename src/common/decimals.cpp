@@ -200,17 +200,38 @@ QString roundedDistance(const Decimal &a, const Decimal &b, const QString &point
     return text;
 }
 
+QString separatorOf(const QLocale &locale, DecimalMark mark)
+{
+    switch (mark) {
+    case DecimalMark::Locale:
+        return locale.decimalPoint();
+    case DecimalMark::Point:
+        return {};
+    case DecimalMark::Comma:
+        return QStringLiteral(",");
+    }
+    return {};
+}
+
+constexpr char16_t NoBreakSpace = u'\u00a0';
+constexpr char16_t NarrowNoBreakSpace = u'\u202f';
+
+bool isBlankGroupMark(char16_t c)
+{
+    return c == u' ' || c == NoBreakSpace || c == NarrowNoBreakSpace;
+}
+
 } // namespace
 
-DecimalReader::DecimalReader(const QLocale &locale)
-    : m_decimalPoint(locale.decimalPoint())
+DecimalReader::DecimalReader(const QLocale &locale, DecimalMark mark)
+    : m_decimalPoint(separatorOf(locale, mark))
     , m_negativeSign(locale.negativeSign())
     , m_positiveSign(locale.positiveSign())
     , m_exponential(locale.exponential())
     , m_zeroDigit(singleZeroDigit(locale))
 {
     if (m_decimalPoint == QLatin1String("."))
-        m_decimalPoint.clear(); // taken under every locale anyway
+        m_decimalPoint.clear(); // taken under every mark anyway
 }
 
 const char16_t *DecimalReader::sign(const char16_t *p, const char16_t *end, bool &negative) const
@@ -238,12 +259,21 @@ const char16_t *DecimalReader::exponentMark(const char16_t *p, const char16_t *e
     return *p == u'e' || *p == u'E' ? p + 1 : nullptr;
 }
 
+const char16_t *DecimalReader::decimalPoint(const char16_t *p, const char16_t *end) const
+{
+    if (p == end)
+        return nullptr;
+    if (*p == u'.')
+        return p + 1;
+    return startsWith(p, end, m_decimalPoint) ? p + m_decimalPoint.size() : nullptr;
+}
+
 char16_t DecimalReader::groupMark(const char16_t *p, const char16_t *end) const
 {
     const char16_t *const first = p;
     while (p != end && digit(*p) >= 0)
         ++p;
-    if (p == first || p - first > 3 || p == end || (*p != u',' && *p != u'.'))
+    if (p == first || p - first > 3 || p == end || (*p != u',' && *p != u'.' && !isBlankGroupMark(*p)))
         return 0;
     const char16_t mark = *p;
     while (p != end && *p == mark) {
@@ -253,8 +283,18 @@ char16_t DecimalReader::groupMark(const char16_t *p, const char16_t *end) const
                 return 0;
         }
     }
-    // Only the other mark after the groups tells that they are groups: "1,204" could be either.
-    return p != end && *p == (mark == u',' ? u'.' : u',') ? mark : 0;
+    if (mark == u',' || mark == u'.') {
+        // Only the other mark after the groups tells that they are groups: "1,204" could be
+        // either.
+        return p != end && *p == (mark == u',' ? u'.' : u',') ? mark : 0;
+    }
+    if (p != end && digit(*p) >= 0)
+        return 0; // a last group of more than three digits
+    if (mark != u' ')
+        return mark;
+    // A plain blank also parts columns: only a decimal part tells that "1 112,14" is one number.
+    const char16_t *const fraction = decimalPoint(p, end);
+    return fraction && fraction != end && digit(*fraction) >= 0 ? mark : 0;
 }
 
 bool DecimalReader::read(QStringView text, Decimal &number) const
@@ -273,10 +313,12 @@ bool DecimalReader::read(QStringView text, Decimal &number, bool grouped) const
 
     bool negative = false;
     p = sign(p, end, negative);
-    // A grouped number has its own decimal point, the other mark.
+    // Groups after "," or "." have their own decimal point, the other mark; groups after a blank
+    // take the decimal separators of the mark.
     const char16_t group = grouped ? groupMark(p, end) : 0;
     if (grouped && group == 0)
         return false;
+    const bool markGroups = group == u',' || group == u'.';
     const char16_t groupPoint = group == u',' ? u'.' : u',';
 
     // The digits as one whole number; the decimal separator only counts the digits after it.
@@ -294,19 +336,17 @@ bool DecimalReader::read(QStringView text, Decimal &number, bool grouped) const
         if (d < 0) {
             if (point)
                 break;
-            if (group != 0) {
-                point = *p == groupPoint;
-                if (*p == group || point)
-                    continue;
-                break;
-            }
-            if (*p == u'.') {
+            if (group != 0 && *p == group)
+                continue; // groupMark has checked every group before the decimal part
+            if (markGroups) {
+                if (*p != groupPoint)
+                    break;
                 point = true;
                 continue;
             }
-            if (startsWith(p, end, m_decimalPoint)) {
+            if (const char16_t *after = decimalPoint(p, end)) {
                 point = true;
-                p += m_decimalPoint.size() - 1;
+                p = after - 1;
                 continue;
             }
             break;
@@ -345,8 +385,10 @@ bool DecimalReader::read(QStringView text, Decimal &number, bool grouped) const
             if (d < 0)
                 return false;
             anyExponentDigit = true;
-            // Far beyond any range and any text's length, so that the sums below cannot overflow.
-            exponent = std::min<qint64>(exponent * 10 + d, 1'000'000'000'000'000);
+            exponent = exponent * 10 + d;
+            // Stops at once, so the product above stays small whatever digits follow.
+            if (exponent > Decimal::MaxExponent)
+                return false;
         }
         if (!anyExponentDigit)
             return false;
@@ -467,4 +509,78 @@ QString decimalDistance(const Decimal &a, const Decimal &b, qint64 decimals, con
     if (const std::optional<QString> exact = exactDistance(a, b, decimals, point))
         return *exact;
     return roundedDistance(a, b, point);
+}
+
+QString decimalMarkName(DecimalMark mark)
+{
+    switch (mark) {
+    case DecimalMark::Locale:
+        return {};
+    case DecimalMark::Point:
+        return QStringLiteral("decimal point");
+    case DecimalMark::Comma:
+        return QStringLiteral("decimal comma");
+    }
+    return {};
+}
+
+bool commaIsDecimalPoint(DecimalMark mark, const QLocale &locale)
+{
+    return mark == DecimalMark::Comma || (mark == DecimalMark::Locale && locale.decimalPoint() == QLatin1String(","));
+}
+
+bool differsFromLocale(DecimalMark mark, const QLocale &locale)
+{
+    switch (mark) {
+    case DecimalMark::Locale:
+        return false;
+    case DecimalMark::Point:
+        return locale.decimalPoint() != QLatin1String(".");
+    case DecimalMark::Comma:
+        return locale.decimalPoint() != QLatin1String(",");
+    }
+    return false;
+}
+
+void DecimalMarkFinder::note(QStringView field)
+{
+    int commas = 0;
+    int points = 0;
+    char16_t last = 0;       // the last mark
+    int digitsAfterLast = 0; // the digits right after it
+    bool afterLast = false;
+    bool blankGroups = false; // a blank between digits before the first mark
+    bool anyDigit = false;
+    char16_t previous = 0;
+    for (const QChar character : field) {
+        const char16_t c = character.unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        if (digit) {
+            digitsAfterLast += afterLast;
+            blankGroups = blankGroups || (last == 0 && anyDigit && isBlankGroupMark(previous));
+            anyDigit = true;
+        } else if (c == u',' || c == u'.') {
+            ++(c == u',' ? commas : points);
+            last = c;
+            digitsAfterLast = 0;
+        } else if (!isBlankGroupMark(c) && c != u'\t' && c != u'-' && c != u'+' && c != u'\u2212' && c != u'e'
+                   && c != u'E') {
+            return; // not a number's text: a word or a unit says nothing of the mark
+        }
+        afterLast = digit ? afterLast : c == last;
+        previous = c;
+    }
+    if (digitsAfterLast == 0)
+        return;
+    // A decimal part after groups of the other mark or of blanks; or one mark that no group of
+    // three digits follows.
+    if ((commas > 0 && points > 0) || (commas + points == 1 && (digitsAfterLast != 3 || blankGroups)))
+        (last == u',' ? m_comma : m_point) = true;
+}
+
+DecimalMark DecimalMarkFinder::mark() const
+{
+    if (m_comma == m_point)
+        return DecimalMark::Locale;
+    return m_comma ? DecimalMark::Comma : DecimalMark::Point;
 }

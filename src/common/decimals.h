@@ -8,11 +8,20 @@
 #include <string_view>
 
 // A number exactly as a text writes it: its digits times a power of ten, no rounding.
+//
+// Every number that DecimalReader reads is small in scale: `exponent`, `places` and `top()` are
+// each at most the text's length + MaxExponent + MaxDigits in size (no text comes near 2^40), so
+// plain 64-bit sums and differences of a few of them never overflow, and a short text never
+// carries more places than MaxExponent + its length.
 struct Decimal
 {
     // Room for every number that anything reads exactly; a longer run of significant digits keeps
     // its first MaxDigits and notes that more followed.
     static constexpr int MaxDigits = 160;
+    // The largest exponent a text may write ("1e-9999"); beyond it a text is no number. Far
+    // beyond every range Tarvel reads (a single ends near 1e38, a double near 1e308), and small
+    // enough that a few characters cannot ask for a million places.
+    static constexpr int MaxExponent = 9999;
 
     bool negative = false;  // never for zero
     int count = 0;          // significant digits, without leading or trailing zeros; 0 for zero
@@ -26,19 +35,69 @@ struct Decimal
     qint64 top() const { return exponent + count; }
 };
 
+// Which character a report writes as its decimal point.
+enum class DecimalMark {
+    Locale, // the locale's own separator, and "." as under every locale
+    Point,  // "." alone, as the C locale reads: "," is never a decimal point
+    Comma,  // ",", and "." still, as under every locale
+};
+
+// "decimal comma", "decimal point"; empty for Locale, which names no mark of its own.
+QString decimalMarkName(DecimalMark mark);
+// Whether "," is a decimal point under `mark`: always for Comma, never for Point, and for Locale
+// where it is the locale's separator.
+bool commaIsDecimalPoint(DecimalMark mark, const QLocale &locale);
+// Whether `mark` reads otherwise than `locale` writes: Comma where the locale's separator is not
+// ",", Point where it is not "."; never Locale.
+bool differsFromLocale(DecimalMark mark, const QLocale &locale);
+
+// The mark that a report's own depth and volume texts settle, noted one field at a time in a
+// single cheap pass. A field settles the mark that it plainly writes as its decimal point: the
+// last mark of a number with both ("1,204.780" point, "1.204,780" comma), a mark after thousands
+// grouped by blanks ("1 112,140" comma), or a single mark followed by other than three digits
+// ("158,22" comma, "12.5" point). "1,234" and "1.234" could be either and settle nothing, nor
+// does a text with other characters than a number's.
+class DecimalMarkFinder
+{
+public:
+    void note(QStringView field);
+    // Comma or Point as the fields settle it; Locale where none does, and where some fields
+    // settle the one and others the other, since then the report itself does not say.
+    DecimalMark mark() const;
+
+private:
+    bool m_comma = false;
+    bool m_point = false;
+};
+
+// The same over fields handed out by `eachField(note)`, which calls note(field) for each.
+template<typename EachField>
+DecimalMark settledMark(EachField eachField)
+{
+    DecimalMarkFinder finder;
+    eachField([&](QStringView field) { finder.note(field); });
+    return finder.mark();
+}
+
 // Reads the numbers of report and table texts exactly. A number is written with an optional
-// sign, digits with at most one decimal separator, and an optional exponent ("1e3", "2.5E-2");
-// blanks may stand around it. The decimal separator is "." under every locale, since reports
-// are written that way whatever the user's settings, or the locale's own separator. A grouped
-// number reads under every locale where both marks make the grouping plain: one to three digits,
-// groups of a mark and three digits, then the other mark as the decimal point ("1,204.780",
-// "3,002,417.5", "1.204,780"). A text that could be either is never read as a grouped number:
-// "1,234" must not silently become 1234 or 1.234. Digits may be ASCII or the locale's own, signs
-// the plain ones or the locale's.
+// sign, digits with at most one decimal separator, and an optional exponent ("1e3", "2.5E-2")
+// of at most Decimal::MaxExponent; blanks may stand around it. The decimal separator is "."
+// under every mark, since reports are written that way whatever the user's settings, and "," as
+// the mark allows (the locale's own separator for Locale). A grouped number reads under every
+// mark where the marks make the grouping plain: one to three digits, then groups of exactly three
+// digits after a mark, then the decimal part:
+// - groups after "," or "." need the other mark as the decimal point ("1,204.780",
+//   "3,002,417.5", "1.204,780"): "1,234" must not silently become 1234 or 1.234;
+// - groups after a no-break space (U+00A0) or a narrow no-break space (U+202F), which never part
+//   columns, need no decimal part ("1 112" with U+00A0 is 1112);
+// - groups after single plain blanks only with a decimal part ("1 112,14"), since "1 112" alone
+//   may be two numbers.
+// One number groups with one mark alone. Digits may be ASCII or the locale's own, signs the plain
+// ones or the locale's.
 class DecimalReader
 {
 public:
-    explicit DecimalReader(const QLocale &locale);
+    explicit DecimalReader(const QLocale &locale, DecimalMark mark = DecimalMark::Locale);
 
     // False when the text is not one number as a whole.
     bool read(QStringView text, Decimal &number) const;
@@ -50,7 +109,10 @@ private:
     bool read(QStringView text, Decimal &number, bool grouped) const;
     const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
     const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
-    // The group mark, "," or ".", of a grouped number starting at p; 0 when it is none.
+    // The decimal separator at p, and the character after it; nullptr when there is none.
+    const char16_t *decimalPoint(const char16_t *p, const char16_t *end) const;
+    // The group mark of a grouped number starting at p: ",", ".", or one of the blanks; 0 when it
+    // is none.
     char16_t groupMark(const char16_t *p, const char16_t *end) const;
     int digit(char16_t c) const
     {
@@ -60,7 +122,7 @@ private:
         return m_zeroDigit != u'0' && value < 10 ? int(value) : -1;
     }
 
-    QString m_decimalPoint;
+    QString m_decimalPoint; // besides "."; empty for none
     QString m_negativeSign;
     QString m_positiveSign;
     QString m_exponential;

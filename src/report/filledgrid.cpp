@@ -1,7 +1,8 @@
 #include "report/filledgrid.h"
 
 std::variant<FilledGrid, FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1,
-                                                   int colEnd2, const QLocale &locale, FillGridChecks checks)
+                                                   int colEnd2, const QLocale &locale, FillGridChecks checks,
+                                                   DecimalMark mark)
 {
     auto divided = divideReport(text, colEnd1, colEnd2);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&divided))
@@ -9,7 +10,7 @@ std::variant<FilledGrid, FillGridRefusal> fillGrid(const QString &text, const QS
     Division &division = std::get<Division>(divided);
     FilledGrid filled;
     filled.intervals = std::move(division.intervals);
-    filled.numbers = std::make_shared<const IntervalNumbers>(filled.intervals, locale);
+    filled.numbers = std::make_shared<const IntervalNumbers>(filled.intervals, locale, mark);
     IntervalOrigin &origin = filled.source.origin;
     origin.reportPath = reportPath;
     origin.text = text;

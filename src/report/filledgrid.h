@@ -26,9 +26,10 @@ struct FilledGrid
 enum class FillGridChecks { Run, Skip };
 
 // Fill Grid's computing: divides the report text at the column ends, reads its numbers under
-// `locale`, notes what the list was built from (`reportPath` is empty for a text from no file)
+// `locale` with the decimal `mark` chosen (or the report's own, for Locale), notes what the list was built from (`reportPath` is empty for a text from no file)
 // and checks it. The origin's generation is left 0: the program's one owner of the list numbers
 // the lists it keeps.
 std::variant<FilledGrid, FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1,
                                                    int colEnd2, const QLocale &locale,
-                                                   FillGridChecks checks = FillGridChecks::Run);
+                                                   FillGridChecks checks = FillGridChecks::Run,
+                                                   DecimalMark mark = DecimalMark::Locale);

@@ -53,7 +53,8 @@ IntervalChecks::IntervalChecks(const Intervals &intervals, const QLocale &locale
 IntervalChecks::IntervalChecks(const Intervals &intervals, const IntervalNumbers &numbers)
     : m_intervals(intervals)
     , m_locale(numbers.locale())
-    , m_reader(m_locale)
+    , m_mark(numbers.mark())
+    , m_reader(m_locale, m_mark)
     , m_elevations(numbers.direction() == IntervalNumbers::Direction::Up)
 {
     using N = IntervalNumbers;
@@ -134,7 +135,7 @@ QString IntervalChecks::distance(int row) const
     m_reader.read(aboveText, above);
     // Written with the decimal separator of the depths, and as many places as they have.
     return decimalDistance(initial, above, std::max(initial.places, above.places),
-                           IntervalNumbers::depthPointOf(m_locale, {initialText, aboveText}));
+                           IntervalNumbers::depthPointOf(m_mark, m_locale, {initialText, aboveText}));
 }
 
 QString IntervalChecks::problemText(int row, Problem problem) const

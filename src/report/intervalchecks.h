@@ -68,6 +68,7 @@ private:
 
     Intervals m_intervals; // a shared copy of the list checked
     QLocale m_locale;
+    DecimalMark m_mark = DecimalMark::Locale;
     DecimalReader m_reader;
     bool m_elevations = false;
     QList<quint16> m_problems; // one per element of the list

@@ -139,11 +139,25 @@ IntervalNumbers::IntervalNumbers()
 {
 }
 
-IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &locale)
+IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &locale, DecimalMark chosen)
     : m_locale(locale)
+    , m_mark(chosen)
 {
     const int count = int(std::max<qsizetype>(intervals.size() - 2, 0));
-    const DecimalReader reader(locale);
+    // The decimal mark belongs to the report: its own fields say which, where the user chose none.
+    if (m_mark == DecimalMark::Locale) {
+        m_mark = settledMark([&](const auto &note) {
+            for (int row = 1; row <= count; ++row) {
+                const IntervalRecord &record = intervals[row];
+                for (const QString *field :
+                     {&record.InitialDepth, &record.EndDepth, &record.CutVolume, &record.FillVolume}) {
+                    if (!field->isEmpty())
+                        note(*field);
+                }
+            }
+        });
+    }
+    const DecimalReader reader(locale, m_mark);
     m_states.resize(size_t(count));
     for (auto &places : m_places)
         places.resize(size_t(count), 0);
@@ -231,18 +245,27 @@ IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &loca
     }
 
     m_depthPoint = intervals.size() > 1
-                       ? depthPointOf(locale, {intervals[1].InitialDepth, intervals.constLast().InitialDepth})
-                       : QStringLiteral(".");
+                       ? depthPointOf(m_mark, locale, {intervals[1].InitialDepth, intervals.constLast().InitialDepth})
+                       : depthPointOf(m_mark, locale, {});
 }
 
-QString IntervalNumbers::depthPointOf(const QLocale &locale, std::initializer_list<QStringView> depths)
+QString IntervalNumbers::markNote() const
 {
+    return differsFromLocale(m_mark, m_locale) ? QStringLiteral("numbers read with a ") + decimalMarkName(m_mark)
+                                               : QString();
+}
+
+QString IntervalNumbers::depthPointOf(DecimalMark mark, const QLocale &locale,
+                                      std::initializer_list<QStringView> depths)
+{
+    // The separator the depths themselves are written with, of those the mark reads; else ".".
+    const QString comma = QStringLiteral(",");
     const QString localePoint = locale.decimalPoint();
-    if (localePoint != QLatin1String(".")) {
-        for (const QStringView depth : depths) {
-            if (depth.contains(localePoint))
-                return localePoint;
-        }
+    for (const QStringView depth : depths) {
+        if (commaIsDecimalPoint(mark, locale) && depth.contains(comma))
+            return comma;
+        if (mark == DecimalMark::Locale && localePoint != QLatin1String(".") && depth.contains(localePoint))
+            return localePoint;
     }
     return QStringLiteral(".");
 }

@@ -47,7 +47,9 @@ public:
     enum class Direction { Down, Up };
 
     IntervalNumbers();
-    IntervalNumbers(const Intervals &intervals, const QLocale &locale);
+    // The numbers under `locale` with the decimal mark `chosen`: where that is the locale's
+    // (Locale), the report's own fields settle the mark where they plainly write one.
+    IntervalNumbers(const Intervals &intervals, const QLocale &locale, DecimalMark chosen = DecimalMark::Locale);
 
     int intervalCount() const { return int(m_states.size()); }
     // Rows of the interval table, from 1.
@@ -64,17 +66,25 @@ public:
     int depthPlaces() const { return m_depthPlaces; }
     int volumePlaces() const { return m_volumePlaces; }
     Direction direction() const { return m_direction; }
+    // The decimal mark the numbers were read with: the one chosen, else the report's, else
+    // Locale.
+    DecimalMark mark() const { return m_mark; }
+    // "numbers read with a decimal comma" where the mark reads otherwise than the locale; empty
+    // else.
+    QString markNote() const;
     // The decimal separator the answers write depths with: depthPointOf() the first and the last
     // depth.
     const QString &depthPoint() const { return m_depthPoint; }
-    // The decimal separator that depths are written back with: the locale's where one of the
-    // depths it is written for uses it, else ".".
-    static QString depthPointOf(const QLocale &locale, std::initializer_list<QStringView> depths);
+    // The decimal separator that depths are written back with: the one of those the mark reads
+    // ("," under a comma, the locale's own under Locale) that the depths it is written for use,
+    // else ".".
+    static QString depthPointOf(DecimalMark mark, const QLocale &locale, std::initializer_list<QStringView> depths);
     // The locale the numbers were read under, for writing them.
     const QLocale &locale() const { return m_locale; }
 
 private:
     QLocale m_locale;
+    DecimalMark m_mark = DecimalMark::Locale;
     std::vector<std::array<State, 4>> m_states;
     std::array<ExactColumn, 4> m_units;
     std::array<std::vector<quint8>, 2> m_places;

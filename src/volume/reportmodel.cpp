@@ -9,7 +9,7 @@ ReportModel::ReportModel(QObject *parent)
 std::optional<FillGridRefusal> ReportModel::fillGrid(const QString &text, const QString &reportPath, int colEnd1,
                                                      int colEnd2)
 {
-    auto result = ::fillGrid(text, reportPath, colEnd1, colEnd2, QLocale());
+    auto result = ::fillGrid(text, reportPath, colEnd1, colEnd2, QLocale(), FillGridChecks::Run, m_decimalMark);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&result))
         return *refusal;
     setFilled(std::get<FilledGrid>(std::move(result)));

@@ -26,6 +26,10 @@ public:
     // leaves everything as it was. A list equal to the one it replaces keeps its generation, so
     // that the tables built from it stay current.
     std::optional<FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1, int colEnd2);
+    // The decimal mark that Fill Grid reads the numbers with, kept for the session: Locale reads
+    // them as the report shows them.
+    DecimalMark decimalMark() const { return m_decimalMark; }
+    void setDecimalMark(DecimalMark mark) { m_decimalMark = mark; }
     // Keeps the list of an accepted Fill Grid, and numbers its generation.
     void setFilled(FilledGrid filled);
 
@@ -52,4 +56,5 @@ private:
     // The volumes of m_filled, once asked for.
     std::optional<Volumes> m_volumes;
     ChartTable m_chartTable;
+    DecimalMark m_decimalMark = DecimalMark::Locale;
 };

@@ -81,7 +81,8 @@ QString typedAnswer(const VolumeLedger &ledger, bool atDepth, const QString &typ
         return QStringLiteral("no answers between the depths: ") + refusal->text();
     Decimal number;
     const QString asked = typed.trimmed();
-    if (!DecimalReader(locale).read(asked, number))
+    // A typed number reads with the report's decimal mark, as its depths and volumes did.
+    if (!DecimalReader(locale, ledger.numbers().mark()).read(asked, number))
         return QStringLiteral("\"%1\" is not a %2")
             .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
     const auto answer = atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);

@@ -32,7 +32,8 @@ std::variant<QByteArray, QString> answersCsv(const VolumeLedger &ledger, const Q
                                              const QStringList &depthOfVolumes, const DecimalReader &reader);
 
 // The volume window's answer to a typed depth or volume, for its status line: "at 117.30:
-// 133.4", "200.0 reached at 122.03", or why there is none. Typed numbers read under `locale`.
+// 133.4", "200.0 reached at 122.03", or why there is none. Typed numbers read under `locale`
+// with the decimal mark that the report's numbers were read with.
 QString typedAnswer(const VolumeLedger &ledger, bool atDepth, const QString &typed, const QLocale &locale);
 
 // The pointer's label over the chart: the depth under it and the volume down to it, "117.30:

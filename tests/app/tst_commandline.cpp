@@ -1,6 +1,7 @@
 // The program started from the command line as a process of its own: the files it writes, what
 // it prints on standard output and standard error, and its exit status; and the files of a batch
 // against those that the windows' exports write for the same report.
+#include "app/commandline.h"
 #include "app/form_tarvel.h"
 #include "app/program.h"
 #include "columns/columnsettings.h"
@@ -113,6 +114,29 @@ const QByteArray BadFillReport = "0.00 > 2.50              12.40       m3\r\n";
 // Depths that run back up: no answers between them.
 const QByteArray BackwardsReport = "2.50 > 5.00              12.40\r\n"
                                    "0.00 > 2.50               1.00\r\n";
+// Reports as survey programs write them, each with its totals worked out by hand. A French
+// program's, in UTF-8: decimal commas, thousands grouped by a blank, a no-break space and a narrow
+// no-break space, at the column ends 17 and 29; cut 1 112,14 + 2 045,60 + 12 300,06 = 15 457,80,
+// fill 3 004,55 + 987,25 = 3 991,80.
+const QByteArray FrenchReport = "Profondeur (m)        D\xc3\xa9"
+                                "blai (m\xc2\xb3)  Remblai (m\xc2\xb3)\r\n"
+                                " 0,00 >   2,50       1 112,14\r\n"
+                                " 2,50 >   5,00                3\xc2\xa0"
+                                "004,55\r\n"
+                                " 5,00 >   7,50       2\xc2\xa0"
+                                "045,60\r\n"
+                                " 7,50 >  10,00                  987,25\r\n"
+                                "10,00 >  12,50      12\xe2\x80\xaf"
+                                "300,06\r\n";
+// A German program's, in Windows-1252, at the column ends 12 and 30: cut 366,07 + 1.161,99 =
+// 1 528,06, fill 32,75.
+const QByteArray GermanReport = "Tiefe von - bis   Abtrag m\xb3   Auftrag m\xb3\r\n"
+                                "0,00 > 0,50                        32,75\r\n"
+                                "0,50 > 2,00       366,07\r\n"
+                                "2,00 > 2,50       1.161,99\r\n";
+// Three volume columns (cut, fill, net): the net falls into the fill field.
+const QByteArray ThreeColumnReport = "1.00 > 2.00     5.0     2.0     3.0\r\n"
+                                     "2.00 > 3.00     4.0     1.0     3.0\r\n";
 // A gap between two intervals at the column ends 11 and 20.
 const QByteArray GapReport = "0.00 > 1.00  10.00\r\n1.50 > 2.00  10.00\r\n";
 // Elevations that fall, at the column ends 16 and 25.
@@ -400,6 +424,8 @@ private slots:
     void filesBeforeAndAfter_data();
     void filesBeforeAndAfter();
     void help();
+    void askedNumbers_data();
+    void askedNumbers();
     void sameFilesAsTheWindows_data();
     void sameFilesAsTheWindows();
 
@@ -573,6 +599,39 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "16,25", "--at", "119.6", "--depth-of", "20", "%IN%/elevations.txt"} << none << nothing
         << 0 << QByteArray("119.60,22.0\r\n119.63,20.0\r\n") << quiet << nothing;
 
+    // Reports as survey programs write them, under the C locale: the decimal mark is the report's.
+    QTest::newRow("a French report with thousands grouped by blanks")
+        << QStringList{"--ends", "17,29", "--totals", "-", "%IN%/french.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume,Cut,Fill,Net\r\n\"0,00\",0.0,0.0,0.0,0.0\r\n\"2,50\",1112.1,1112.1,0.0,1112.1\r\n"
+                      "\"5,00\",4116.7,1112.1,3004.6,-1892.4\r\n\"7,50\",6162.3,3157.7,3004.6,153.2\r\n"
+                      "\"10,00\",7149.5,3157.7,3991.8,-834.1\r\n\"12,50\",19449.6,15457.8,3991.8,11466.0\r\n")
+        << QStringLiteral("%IN%/french.txt: 1 warning: numbers read with a decimal comma; --checks lists them\n")
+        << nothing;
+    QTest::newRow("a French report, its suggested ends")
+        << QStringList{"--ends", "auto", "--checks", "--volumes", "-", "%IN%/french.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume\r\n\"0,00\",0.0\r\n\"2,50\",1112.1\r\n\"5,00\",4116.7\r\n"
+                      "\"7,50\",6162.3\r\n\"10,00\",7149.5\r\n\"12,50\",19449.6\r\n")
+        << QStringLiteral("%IN%/french.txt: numbers read with a decimal comma\n") << nothing;
+    QTest::newRow("a German report under the C locale")
+        << QStringList{"--ends", "12,30", "--totals", "-", "%IN%/german.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume,Cut,Fill,Net\r\n\"0,00\",0.0,0.0,0.0,0.0\r\n\"0,50\",32.8,0.0,32.8,-32.8\r\n"
+                      "\"2,00\",398.8,366.1,32.8,333.3\r\n\"2,50\",1560.8,1528.1,32.8,1495.3\r\n")
+        << QStringLiteral("%IN%/german.txt: 1 warning: numbers read with a decimal comma; --checks lists them\n")
+        << nothing;
+    QTest::newRow("--decimal . refuses the German report's commas")
+        << QStringList{"--ends", "12,30", "--decimal", ".", "--volumes", "-", "%IN%/german.txt"} << none << nothing << 1
+        << none << QStringLiteral("%IN%/german.txt: No valid data in Grid ! (row 1: Fill Volume is not a number)\n")
+        << nothing;
+    QTest::newRow("a third volume column falls into the fill field")
+        << QStringList{"--ends", "auto", "--checks", "--volumes", "-", "%IN%/three.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume\r\n1.00,0.0\r\n2.00,5.0\r\n3.00,9.0\r\n")
+        << QStringLiteral("%IN%/three.txt: a third volume column falls into the fill field\n"
+                          "%IN%/three.txt: row 1 has both volumes (fill not counted)\n"
+                          "%IN%/three.txt: row 1: Fill Volume holds two numbers: a third volume column falls into it\n"
+                          "%IN%/three.txt: row 2 has both volumes (fill not counted)\n"
+                          "%IN%/three.txt: row 2: Fill Volume holds two numbers: a third volume column falls into it\n")
+        << nothing;
+
     // Without --checks, one line counts a report's warnings and names the first.
     QTest::newRow("the warnings counted without --checks")
         << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/good.txt"} << none << nothing << 0 << GoodVolumes
@@ -588,7 +647,17 @@ void TestCommandLine::commandLines_data()
         << QStringList{"--ends", "20,35", "--volumes", "-", "%IN%/second.txt"} << none << nothing << 0 << SecondVolumes
         << QStringLiteral("") << nothing;
     QTest::newRow("--at x") << QStringList{"--ends", "20,35", "--at", "1,x", "%IN%/good.txt"} << none << nothing << 2
-                            << none << usage("--at: \"x\" is not a depth, as in --at 117.3,120") << nothing;
+                            << none << usage("--at: \"x\" is not a depth, as in --at 117.3 --at 120") << nothing;
+    QTest::newRow("--at repeated, each kept in order")
+        << QStringList{"--ends", "20,35", "--at", "2.5", "--depth-of", "15.5", "--at", "1.25,5", "%IN%/good.txt"}
+        << none << nothing << 0 << QByteArray("2.50,12.4\r\n1.25,6.2\r\n5.00,18.6\r\n3.75,15.5\r\n") << quiet
+        << nothing;
+    QTest::newRow("--at with the decimal comma")
+        << QStringList{"--ends", "20,35", "--decimal", ",", "--at", "1,25", "--at", "5", "%IN%/good.txt"} << none
+        << nothing << 0 << QByteArray("1.25,6.2\r\n5.00,18.6\r\n") << quiet << nothing;
+    QTest::newRow("--decimal x") << QStringList{"--ends", "20,35", "--decimal", "x", "--at", "1", "%IN%/good.txt"}
+                                 << none << nothing << 2 << none << usage("--decimal takes , or ., not \"x\"")
+                                 << nothing;
     QTest::newRow("--at with several reports")
         << QStringList{"--ends", "20,35", "--at", "1", "%IN%/good.txt", "%IN%/second.txt"} << none << nothing << 2
         << none << usage("--at and --depth-of answer for one report, not 2") << nothing;
@@ -986,7 +1055,10 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
                         {"badfill.txt", BadFillReport},
                         {"backwards.txt", BackwardsReport},
                         {"gap.txt", GapReport},
-                        {"elevations.txt", ElevationsReport}};
+                        {"elevations.txt", ElevationsReport},
+                        {"french.txt", FrenchReport},
+                        {"german.txt", GermanReport},
+                        {"three.txt", ThreeColumnReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());
@@ -1331,10 +1403,106 @@ void TestCommandLine::help()
     QCOMPARE(result.err, QByteArray());
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
-    for (const char *option :
-         {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>", "--chart-size <WxH>",
-          "--pdf <FILE>", "--checks", "--help", "--version", "{name}", "Exit status"})
+    for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
+                               "--chart-size <WxH>", "--pdf <FILE>", "--checks", "--at <DEPTH>", "--depth-of <VOLUME>",
+                               "--decimal <MARK>", "--help", "--version", "{name}", "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
+}
+
+// The values of --at and --depth-of: checked before any report is read, under the mark that
+// --decimal sets or under either mark, then read under the mark in effect for the report (that
+// of --decimal, or else the one its numbers settle, or the locale's).
+void TestCommandLine::askedNumbers_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<DecimalMark>("reportMark"); // what the report's own numbers settle
+    QTest::addColumn<QString>("usageError");     // empty: none
+    QTest::addColumn<QString>("depths");         // "text=value|...", or the refusal
+    QTest::addColumn<QString>("volumes");
+
+    const DecimalMark unsettled = DecimalMark::Locale;
+    QTest::newRow("a list under C") << QStringList{"--at", "12,3"} << "C" << unsettled << QString() << "12=12|3=3"
+                                    << QString();
+    QTest::newRow("one number under German")
+        << QStringList{"--at", "12,3"} << "de_DE" << unsettled << QString() << "12,3=12.3" << QString();
+    QTest::newRow("repeated under German") << QStringList{"--at", "12,3", "--at", "15"} << "de_DE" << unsettled
+                                           << QString() << "12,3=12.3|15=15" << QString();
+    QTest::newRow("repeated under C, in order") << QStringList{"--at", "3", "--depth-of", "5", "--at", "1.5,2"} << "C"
+                                                << unsettled << QString() << "3=3|1.5=1.5|2=2"
+                                                << "5=5";
+    QTest::newRow("a decimal comma report under C")
+        << QStringList{"--at", "12,3"} << "C" << DecimalMark::Comma << QString() << "12,3=12.3" << QString();
+    QTest::newRow("a decimal point report under German")
+        << QStringList{"--at", "12,3"} << "de_DE" << DecimalMark::Point << QString() << "12=12|3=3" << QString();
+    QTest::newRow("a list that a comma cannot read")
+        << QStringList{"--at", "1.5,3", "--depth-of", "1,2,3"} << "de_DE" << unsettled << QString()
+        << "--at: \"1.5,3\" is not a depth with a decimal comma, as in --at 117,3 --at 120"
+        << "--depth-of: \"1,2,3\" is not a volume with a decimal comma, as in --depth-of 117,3 --depth-of 120";
+    QTest::newRow("grouped under either mark") << QStringList{"--depth-of", "1.204,5"} << "C" << DecimalMark::Comma
+                                               << QString() << QString() << "1.204,5=1204.5";
+    QTest::newRow("grouped, a list under the point")
+        << QStringList{"--depth-of", "1.204,5"} << "de_DE" << DecimalMark::Point << QString() << QString()
+        << "1.204=1.204|5=5";
+    QTest::newRow("thousands grouped by a blank") << QStringList{"--depth-of", " 1 112,14 "} << "fr_FR" << unsettled
+                                                  << QString() << QString() << "1 112,14=1112.14";
+    QTest::newRow("--decimal , over the locale and the report")
+        << QStringList{"--decimal", ",", "--at", "12,3"} << "C" << DecimalMark::Point << QString() << "12,3=12.3"
+        << QString();
+    QTest::newRow("--decimal . over the locale and the report")
+        << QStringList{"--decimal", ".", "--at", "12,3"} << "de_DE" << DecimalMark::Comma << QString() << "12=12|3=3"
+        << QString();
+
+    const QString noDepth = QStringLiteral("--at: %1 is not a depth, as in --at 117.3 --at 120");
+    QTest::newRow("not a number under either mark")
+        << QStringList{"--at", "1,x"} << "de_DE" << unsettled << noDepth.arg("\"x\"") << QString() << QString();
+    QTest::newRow("a list under --decimal ,")
+        << QStringList{"--decimal", ",", "--at", "1.5,3"} << "C" << unsettled
+        << "--at: \"1.5,3\" is not a depth with a decimal comma, as in --at 117,3 --at 120" << QString() << QString();
+    QTest::newRow("a comma under --decimal .") << QStringList{"--decimal", ".", "--at", "1.5,x"} << "de_DE" << unsettled
+                                               << noDepth.arg("\"x\"") << QString() << QString();
+    QTest::newRow("an empty value") << QStringList{"--at", ""} << "C" << unsettled << noDepth.arg("\"\"") << QString()
+                                    << QString();
+    QTest::newRow("zero with 2^31 - 1 places") << QStringList{"--at", "0e-2147483647"} << "C" << unsettled
+                                               << noDepth.arg("\"0e-2147483647\"") << QString() << QString();
+    QTest::newRow("an exponent beyond 32 bits") << QStringList{"--at", "0e-3000000000"} << "de_DE" << unsettled
+                                                << noDepth.arg("\"0e-3000000000\"") << QString() << QString();
+    QTest::newRow("a volume beyond the single range")
+        << QStringList{"--depth-of", "1e39"} << "C" << unsettled
+        << "--depth-of: \"1e39\" is not a volume, as in --depth-of 117.3 --depth-of 120" << QString() << QString();
+    QTest::newRow("--decimal ;") << QStringList{"--decimal", ";", "--at", "1"} << "C" << unsettled
+                                 << "--decimal takes , or ., not \";\"" << QString() << QString();
+}
+
+void TestCommandLine::askedNumbers()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, locale);
+    QFETCH(DecimalMark, reportMark);
+    QFETCH(QString, usageError);
+    QFETCH(QString, depths);
+    QFETCH(QString, volumes);
+
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    const CommandLine line = parseCommandLine(QStringList{"tarvel"} + options + QStringList{"report.txt"});
+    QLocale::setDefault(previous);
+    QCOMPARE(line.error, usageError);
+    if (!usageError.isEmpty())
+        return;
+    QCOMPARE(line.action, CommandLine::Action::Batch);
+
+    const auto asked = [&](AskedFor what, const QStringList &values) {
+        const auto numbers = ::askedNumbers(what, values, line.decimal.value_or(reportMark), QLocale(locale));
+        if (const QString *refusal = std::get_if<QString>(&numbers))
+            return *refusal;
+        QStringList texts;
+        for (const AskedNumber &number : std::get<QList<AskedNumber>>(numbers))
+            texts.append(number.text + u'=' + QString::number(*nearestDouble(number.number)));
+        return texts.join(u'|');
+    };
+    QCOMPARE(asked(AskedFor::Depths, line.atDepths), depths);
+    QCOMPARE(asked(AskedFor::Volumes, line.depthOfVolumes), volumes);
 }
 
 void TestCommandLine::sameFilesAsTheWindows_data()

@@ -7,6 +7,7 @@
 #include "volume/ui/form_calculate.h"
 
 #include <QLocale>
+#include <QMenu>
 #include <QStringEncoder>
 
 namespace {
@@ -27,6 +28,19 @@ const QByteArray German = "Tiefe von - bis   Abtrag m\xb3   Auftrag m\xb3\r\n"
                           "0,00 > 0,50                        32,75\r\n"
                           "0,50 > 2,00       366,07\r\n"
                           "2,00 > 2,50       1.161,99\r\n";
+
+// A French program's report in UTF-8: decimal commas, thousands grouped by a blank, a no-break
+// space and a narrow no-break space.
+const QByteArray French = "Profondeur (m)        D\xc3\xa9"
+                          "blai (m\xc2\xb3)  Remblai (m\xc2\xb3)\r\n"
+                          " 0,00 >   2,50       1 112,14\r\n"
+                          " 2,50 >   5,00                3\xc2\xa0"
+                          "004,55\r\n"
+                          " 5,00 >   7,50       2\xc2\xa0"
+                          "045,60\r\n"
+                          " 7,50 >  10,00                  987,25\r\n"
+                          "10,00 >  12,50      12\xe2\x80\xaf"
+                          "300,06\r\n";
 
 QByteArray utf16(const QString &text)
 {
@@ -50,6 +64,7 @@ private slots:
     void readRight_data();
     void readRight();
     void tabsAreNamed();
+    void decimalMarkChosen();
 };
 
 void TestRealReports::cleanup()
@@ -80,6 +95,18 @@ void TestRealReports::readRight_data()
                           "2,00 > 2,50       1.161,99\r\n")
         << "r.txt: 3 of 4 items kept, read as Windows-1252" << QStringList{"0,00", "0,50", "2,00", "2,50"}
         << QStringList{"0.0", "32,8", "398,8", "1560,8"};
+    // The decimal mark is the report's own, whatever the desktop's language.
+    QTest::newRow("German, Windows-1252, under the C locale")
+        << German << "C" << 12 << 30
+        << QStringLiteral("0,00 > 0,50                        32,75\r\n0,50 > 2,00       366,07\r\n"
+                          "2,00 > 2,50       1.161,99\r\n")
+        << "r.txt: 3 of 4 items kept, read as Windows-1252" << QStringList{"0,00", "0,50", "2,00", "2,50"}
+        << QStringList{"0.0", "32.8", "398.8", "1560.8"};
+    QTest::newRow("French, thousands grouped by blanks, under the C locale")
+        // The text area shows a no-break space as a blank, which groups here as well.
+        << French << "C" << 17 << 29 << QString::fromUtf8(French.mid(French.indexOf('\n') + 1)).replace(u'\u00a0', u' ')
+        << "r.txt: 5 of 6 items kept" << QStringList{"0,00", "2,50", "5,00", "7,50", "10,00", "12,50"}
+        << QStringList{"0.0", "1112.1", "4116.7", "6162.3", "7149.5", "19449.6"};
     QTest::newRow("a byte order mark before the first line")
         << QByteArray("\xef\xbb\xbf"
                       "100.00 > 101.00     21.95\r\n101.00 > 102.00     11.55\r\n")
@@ -147,6 +174,50 @@ void TestRealReports::tabsAreNamed()
     // The tab is the 13th character, the first of the cut volume's column; a tab is no blank.
     QCOMPARE(s.program->model.intervals()[1].CutVolume, QStringLiteral("\t 16.7"));
     QCOMPARE(s.program->model.intervals()[2].CutVolume, QStringLiteral("86.1"));
+}
+
+// The text area's menu chooses the decimal mark, kept for the session: "Decimal point" reads the
+// German report's commas as no decimal point, and Calculate refuses; "As the report shows" reads
+// them as the report writes them, and the status line says so.
+void TestRealReports::decimalMarkChosen()
+{
+    StartedProgram s(ColumnSettings::format(12, 30));
+    const QString path = s.dir.filePath("german.txt");
+    QVERIFY(TestFiles::write(path, German));
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(path));
+    const auto choose = [&](const QString &text) {
+        const std::unique_ptr<QMenu> menu(s.TextEdit()->createContextMenu());
+        for (QAction *action : menu->actions()) {
+            if (action->text() == text) {
+                QVERIFY(action->isCheckable());
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL(qPrintable(text));
+    };
+    choose(QStringLiteral("Decimal point"));
+    QVERIFY(
+        s.Status()->status().startsWith(QStringLiteral("The next Fill Grid reads the numbers with a decimal point")));
+    s.ComFillGrid()->click();
+    settle();
+    QVERIFY(s.Status()->status().contains(QStringLiteral("Fill Volume is not a number")));
+
+    choose(QStringLiteral("As the report shows"));
+    s.ComFillGrid()->click();
+    settle();
+    QVERIFY2(s.Status()->status().contains(QStringLiteral("numbers read with a decimal comma")),
+             qPrintable(s.Status()->status()));
+    Form_Calculate *volumes = s.calculate();
+    QVERIFY(volumes);
+    QCOMPARE(GridCalc(volumes)->textMatrix(4, 1), QStringLiteral("1560.8"));
+    // Kept for the session: the menu shows the choice again.
+    const std::unique_ptr<QMenu> menu(s.TextEdit()->createContextMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == QLatin1String("As the report shows"))
+            QVERIFY(action->isChecked());
+    }
 }
 
 QTEST_MAIN(TestRealReports)

@@ -50,7 +50,8 @@ void TestColumnChecks::cuts_data()
     QTest::newRow("a blank just after the end") << lines({"ab cd"}) << 2 << 4 << none << Cuts{1, {1}};
     QTest::newRow("a line shorter than the end") << lines({"abcdef"}) << 6 << 20 << none << none;
     QTest::newRow("the end on the last character") << lines({"abcdef"}) << 5 << 6 << Cuts{1, {1}} << none;
-    QTest::newRow("tabs are no blanks") << lines({"a\tb\t\tc"}) << 1 << 4 << Cuts{1, {1}} << Cuts{1, {1}};
+    QTest::newRow("a tab parts words as a blank does")
+        << lines({"a\tb\t\tc", "ab\tc"}) << 1 << 4 << Cuts{1, {2}} << none;
     QTest::newRow("column 0 cuts nothing") << lines({"abc"}) << 0 << 1 << none << Cuts{1, {1}};
     QTest::newRow("column 80") << lines({QString(81, u'x'), QString(80, u'x'), QString(79, u'x') + "  x"}) << 0 << 80
                                << none << Cuts{1, {1}};
@@ -101,7 +102,7 @@ void TestColumnChecks::cutRun_data()
     QTest::newRow("inside a number") << "  14.31  " << 4 << 2 << 7;
     QTest::newRow("the run reaches the line's ends") << "abc" << 1 << 0 << 3;
     QTest::newRow("between two words") << "ab cd" << 2 << -1 << -1;
-    QTest::newRow("a tab is part of the run") << "x a\tb y" << 3 << 2 << 5;
+    QTest::newRow("a tab ends the run") << "x\tab\ty" << 3 << 2 << 4;
     QTest::newRow("beyond the line") << "ab" << 2 << -1 << -1;
 }
 

@@ -35,6 +35,12 @@ private slots:
     void read();
     void grouped_data();
     void grouped();
+    void marks_data();
+    void marks();
+    void settledMark_data();
+    void settledMark();
+    void markNames_data();
+    void markNames();
     void hugeTexts();
     void writtenPlaces_data();
     void writtenPlaces();
@@ -91,9 +97,15 @@ void TestDecimals::read_data()
     QTest::newRow("exponent with plus") << "1.5e+2"
                                         << "en_US"
                                         << "15e1";
-    QTest::newRow("zero with a huge exponent") << "0e999999999999"
-                                               << "en_US"
-                                               << "0";
+    QTest::newRow("the largest exponent") << "1e9999"
+                                          << "en_US"
+                                          << "1e9999";
+    QTest::newRow("the smallest exponent") << "-2.5e-9999"
+                                           << "en_US"
+                                           << "-25e-10000";
+    QTest::newRow("an exponent with leading zeros") << "1e-000000000000000000000003"
+                                                    << "en_US"
+                                                    << "1e-3";
     QTest::newRow("30 digits") << "123456789012345678901234567890"
                                << "en_US"
                                << "12345678901234567890123456789e1";
@@ -142,7 +154,7 @@ void TestDecimals::read_data()
                                              << "en_US"
                                              << "refused";
     QTest::newRow("French group separator") << QStringLiteral(u"1\u202f234,5") << "fr_FR"
-                                            << "refused";
+                                            << "12345e-1";
     QTest::newRow("blank inside") << "1 234"
                                   << "en_US"
                                   << "refused";
@@ -170,6 +182,30 @@ void TestDecimals::read_data()
     QTest::newRow("inf") << "inf"
                          << "en_US"
                          << "refused";
+
+    // Exponents beyond the bound are no numbers, whatever their digits: none of them may overflow
+    // or ask for billions of places.
+    QTest::newRow("an exponent beyond the bound") << "1e10000"
+                                                  << "en_US"
+                                                  << "refused";
+    QTest::newRow("zero with a huge exponent") << "0e999999999999"
+                                               << "en_US"
+                                               << "refused";
+    QTest::newRow("zero with 2^31 - 1 places") << "0e-2147483647"
+                                               << "en_US"
+                                               << "refused";
+    QTest::newRow("the exponent -2^31") << "0e-2147483648"
+                                        << "en_US"
+                                        << "refused";
+    QTest::newRow("an exponent beyond 32 bits") << "0e-3000000000"
+                                                << "en_US"
+                                                << "refused";
+    QTest::newRow("an exponent beyond 64 bits") << "1.5e99999999999999999999999999"
+                                                << "en_US"
+                                                << "refused";
+    QTest::newRow("a German exponent beyond the bound") << "1,5E-10000"
+                                                        << "de_DE"
+                                                        << "refused";
 }
 
 void TestDecimals::read()
@@ -254,6 +290,74 @@ void TestDecimals::grouped_data()
                                                     << "refused"
                                                     << "refused"
                                                     << "refused";
+
+    // Groups after blanks: a plain blank only with a decimal part, which then takes the decimal
+    // separators of the locale; a no-break space, which parts no columns, also without one.
+    QTest::newRow("blank groups, comma") << "1 112,14"
+                                         << "refused"
+                                         << "111214e-2"
+                                         << "111214e-2";
+    QTest::newRow("blank groups, point") << "1 112.14"
+                                         << "111214e-2"
+                                         << "111214e-2"
+                                         << "111214e-2";
+    QTest::newRow("two blank groups, a sign") << "-12 345 678,5"
+                                              << "refused"
+                                              << "-123456785e-1"
+                                              << "-123456785e-1";
+    QTest::newRow("no-break space groups, comma") << QStringLiteral(u"1\u00a0112,14") << "refused"
+                                                  << "111214e-2"
+                                                  << "111214e-2";
+    QTest::newRow("narrow no-break space groups, comma") << QStringLiteral(u"1\u202f112,14") << "refused"
+                                                         << "111214e-2"
+                                                         << "111214e-2";
+    QTest::newRow("no-break space groups alone") << QStringLiteral(u"1\u00a0112") << "1112e0"
+                                                 << "1112e0"
+                                                 << "1112e0";
+    QTest::newRow("narrow no-break space groups alone") << QStringLiteral(u"12\u202f345\u202f678") << "12345678e0"
+                                                        << "12345678e0"
+                                                        << "12345678e0";
+    QTest::newRow("no-break space groups, an exponent") << QStringLiteral(u"1\u00a0112.5e3") << "11125e2"
+                                                        << "11125e2"
+                                                        << "11125e2";
+    QTest::newRow("blank groups alone could be two numbers") << "1 112"
+                                                             << "refused"
+                                                             << "refused"
+                                                             << "refused";
+    QTest::newRow("blank groups, a mark without digits") << "1 112,"
+                                                         << "refused"
+                                                         << "refused"
+                                                         << "refused";
+    QTest::newRow("a blank group of two digits") << "12 34,5"
+                                                 << "refused"
+                                                 << "refused"
+                                                 << "refused";
+    QTest::newRow("a blank group of four digits") << "1 1122,5"
+                                                  << "refused"
+                                                  << "refused"
+                                                  << "refused";
+    QTest::newRow("no-break space, a group of four digits") << QStringLiteral(u"1\u00a01122") << "refused"
+                                                            << "refused"
+                                                            << "refused";
+    QTest::newRow("four digits before the first blank") << "1234 567,5"
+                                                        << "refused"
+                                                        << "refused"
+                                                        << "refused";
+    QTest::newRow("two blanks between groups") << "1  112,14"
+                                               << "refused"
+                                               << "refused"
+                                               << "refused";
+    QTest::newRow("mixed blanks") << QStringLiteral(u"1\u00a0234 567,5") << "refused"
+                                  << "refused"
+                                  << "refused";
+    QTest::newRow("blank and comma groups") << "1 234,567.5"
+                                            << "refused"
+                                            << "refused"
+                                            << "refused";
+    QTest::newRow("a blank group after the decimal part") << "1 234,567 890"
+                                                          << "refused"
+                                                          << "refused"
+                                                          << "refused";
 }
 
 void TestDecimals::grouped()
@@ -267,6 +371,132 @@ void TestDecimals::grouped()
     QCOMPARE(written(DecimalReader(QLocale(QStringLiteral("fr_FR"))), text), french);
 }
 
+// The report's own mark reads as the report writes, whatever the locale: "," is never a decimal
+// point under Point and always one under Comma; "." and grouped numbers read under every mark.
+void TestDecimals::marks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("comma");
+
+    QTest::newRow("a decimal comma, C locale") << "158,22"
+                                               << "C"
+                                               << "refused"
+                                               << "15822e-2";
+    QTest::newRow("a decimal comma, German locale") << "158,22"
+                                                    << "de_DE"
+                                                    << "refused"
+                                                    << "15822e-2";
+    QTest::newRow("a decimal point, German locale") << "12.5"
+                                                    << "de_DE"
+                                                    << "125e-1"
+                                                    << "125e-1";
+    QTest::newRow("a comma and three digits") << "1,234"
+                                              << "C"
+                                              << "refused"
+                                              << "1234e-3";
+    QTest::newRow("comma groups") << "1,204.780"
+                                  << "de_DE"
+                                  << "120478e-2"
+                                  << "120478e-2";
+    QTest::newRow("point groups") << "1.204,780"
+                                  << "C"
+                                  << "120478e-2"
+                                  << "120478e-2";
+    QTest::newRow("blank groups, comma") << "1 112,14"
+                                         << "C"
+                                         << "refused"
+                                         << "111214e-2";
+    QTest::newRow("the Arabic separator is the locale's alone")
+        << QStringLiteral(u"\u0661\u0662\u066b\u0663") << "ar_EG"
+        << "refused"
+        << "refused";
+    QTest::newRow("Arabic digits keep their locale") << QStringLiteral(u"\u0661\u0662,\u0663") << "ar_EG"
+                                                     << "refused"
+                                                     << "123e-1";
+}
+
+void TestDecimals::marks()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, locale);
+    QFETCH(QString, point);
+    QFETCH(QString, comma);
+    QCOMPARE(written(DecimalReader(QLocale(locale), DecimalMark::Point), text), point);
+    QCOMPARE(written(DecimalReader(QLocale(locale), DecimalMark::Comma), text), comma);
+}
+
+void TestDecimals::settledMark_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<DecimalMark>("mark");
+
+    QTest::newRow("a comma and two digits") << QStringList{"1,234", "158,22"} << DecimalMark::Comma;
+    QTest::newRow("a comma and four digits") << QStringList{"1,2345"} << DecimalMark::Comma;
+    QTest::newRow("a comma and one digit, an exponent") << QStringList{"-1,5e3"} << DecimalMark::Comma;
+    QTest::newRow("a point and two digits") << QStringList{"0.00", "2.50", "12.40"} << DecimalMark::Point;
+    QTest::newRow("comma groups, then a point") << QStringList{"1,204.780"} << DecimalMark::Point;
+    QTest::newRow("point groups, then a comma") << QStringList{"1.204.780,5"} << DecimalMark::Comma;
+    QTest::newRow("blank groups, then a comma") << QStringList{"1 112,14"} << DecimalMark::Comma;
+    QTest::newRow("no-break space groups, then a comma")
+        << QStringList{QStringLiteral(u"1\u00a0112,140")} << DecimalMark::Comma;
+    QTest::newRow("a comma and three digits could be either") << QStringList{"1,234", "5"} << DecimalMark::Locale;
+    QTest::newRow("a point and three digits could be either") << QStringList{"1.234"} << DecimalMark::Locale;
+    QTest::newRow("commas alone are groups or nothing") << QStringList{"1,234,567"} << DecimalMark::Locale;
+    QTest::newRow("a mark without digits after it") << QStringList{"12,", "7."} << DecimalMark::Locale;
+    QTest::newRow("words and units say nothing") << QStringList{"Cut, m3", "12,40 m3", "v1.5"} << DecimalMark::Locale;
+    QTest::newRow("blanks around a comma and three digits")
+        << QStringList{" 12,345 ", "- 1,234"} << DecimalMark::Locale;
+    QTest::newRow("no mark") << QStringList{"", "12", "-3e2"} << DecimalMark::Locale;
+    QTest::newRow("fields that contradict each other") << QStringList{"158,22", "0.00", "2.50"} << DecimalMark::Locale;
+}
+
+void TestDecimals::settledMark()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(DecimalMark, mark);
+    QCOMPARE(::settledMark([&](auto note) {
+                 for (const QString &field : fields)
+                     note(field);
+             }),
+             mark);
+}
+
+void TestDecimals::markNames_data()
+{
+    QTest::addColumn<DecimalMark>("mark");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("differs");
+    QTest::addColumn<bool>("commaIsPoint");
+
+    QTest::newRow("comma, C") << DecimalMark::Comma << "C"
+                              << "decimal comma" << true << true;
+    QTest::newRow("comma, German") << DecimalMark::Comma << "de_DE"
+                                   << "decimal comma" << false << true;
+    QTest::newRow("point, C") << DecimalMark::Point << "C"
+                              << "decimal point" << false << false;
+    QTest::newRow("point, French") << DecimalMark::Point << "fr_FR"
+                                   << "decimal point" << true << false;
+    QTest::newRow("point, Arabic") << DecimalMark::Point << "ar_EG"
+                                   << "decimal point" << true << false;
+    QTest::newRow("locale, C") << DecimalMark::Locale << "C" << QString() << false << false;
+    QTest::newRow("locale, German") << DecimalMark::Locale << "de_DE" << QString() << false << true;
+}
+
+void TestDecimals::markNames()
+{
+    QFETCH(DecimalMark, mark);
+    QFETCH(QString, locale);
+    QFETCH(QString, name);
+    QFETCH(bool, differs);
+    QFETCH(bool, commaIsPoint);
+    QCOMPARE(decimalMarkName(mark), name);
+    QCOMPARE(differsFromLocale(mark, QLocale(locale)), differs);
+    QCOMPARE(commaIsDecimalPoint(mark, QLocale(locale)), commaIsPoint);
+}
+
 void TestDecimals::hugeTexts()
 {
     // A pasted or corrupt text is read in one pass, keeps its first digits, and tells that more
@@ -277,6 +507,10 @@ void TestDecimals::hugeTexts()
     QCOMPARE(written(reader, "1" + QString(100'000'000, u'0')), "1e100000000");
     QCOMPARE(written(reader, "0." + QString(100'000'000, u'0') + "5"), "5e-100000001");
     QCOMPARE(written(reader, "1." + QString(Decimal::MaxDigits, u'0') + "1"), "1...e0");
+    // An exponent's leading zeros take no room either, and its digits stop being read as soon as
+    // they pass the bound.
+    QCOMPARE(written(reader, "5e-" + QString(100'000'000, u'0') + "7"), "5e-7");
+    QCOMPARE(written(reader, "5e" + QString(100'000'000, u'9')), "refused");
 }
 
 void TestDecimals::writtenPlaces_data()
@@ -302,6 +536,10 @@ void TestDecimals::writtenPlaces_data()
                                   << "de_DE" << qint64(3);
     QTest::newRow("zero with places") << "0.000"
                                       << "en_US" << qint64(3);
+    QTest::newRow("zero with the most places an exponent writes") << "0e-9999"
+                                                                  << "en_US" << qint64(9999);
+    QTest::newRow("places of the digits and the exponent") << "0.05e-9999"
+                                                           << "en_US" << qint64(10001);
 }
 
 void TestDecimals::writtenPlaces()

@@ -155,8 +155,11 @@ void TestIntervalChecks::problems_data()
                        "row 2: Fill Volume is not a number: Calculate will refuse"};
     QTest::newRow("the largest volume below the single overflow")
         << QList<QStringList>{{"1", "2", "340282356779733661637539395458142568447.99", ""}} << c << QStringList{};
-    QTest::newRow("a decimal comma under English")
-        << QList<QStringList>{{"1", "2", "3,5", ""}} << c
+    // The decimal mark belongs to the report: a comma that settles it reads under every locale.
+    QTest::newRow("a decimal comma the report settles, under English")
+        << QList<QStringList>{{"1", "2", "3,5", ""}} << c << QStringList{};
+    QTest::newRow("a comma that may group thousands, under English")
+        << QList<QStringList>{{"1", "2", "3,500", ""}} << c
         << QStringList{"row 1: Cut Volume is not a number: Calculate will refuse"};
     QTest::newRow("a decimal comma under German")
         << QList<QStringList>{{"1", "2", "3,5", ""}} << "de_DE" << QStringList{};

@@ -214,7 +214,9 @@ void TestVolumeLedger::table_data()
     refused("inf", english, {"inf"});
     refused("two minus signs", english, {"--5"});
     refused("exponent without digits", english, {"1e"});
-    refused("decimal comma under English", english, {"12,5"});
+    // The decimal mark is the report's: a comma that can only be one reads under every locale.
+    sums("a decimal comma the report settles, under English", english, {"12,5"}, {"12.5"});
+    refused("a comma that may group thousands, under English", english, {"12,500", "1"});
     refused("English group separator", english, {"1,234"});
     refused("a group with two digits", english, {"1,20.5"});
     refused("a group with four digits", english, {"1,2345.0"});
@@ -477,8 +479,8 @@ void TestVolumeLedger::answers_data()
 
     // A depth or a volume is asked with at most the places an answer carries.
     QTest::newRow("a depth of many places")
-        << steps() << true << "0e-3000000000"
-        << "0e-3000000000: a depth carries at most 30 decimal places and 40 digits before its point";
+        << steps() << true << "100.0000000000000000000000000000001"
+        << "100.0000000000000000000…: a depth carries at most 30 decimal places and 40 digits before its point";
     QTest::newRow("a volume beyond the single range")
         << steps() << false << "1e39"
         << "1e39: a volume lies within the single range, with at most 100 decimal places";
@@ -517,7 +519,7 @@ void TestVolumeLedger::answersRefused_data()
     QTest::newRow("overlapping intervals")
         << ownDepths({{"0", "2", "1"}, {"1.5", "3", "1"}}) << "row 2 starts above the end of row 1";
     QTest::newRow("no intervals") << intervalList({}, "") << "row 1: Depth is not a number";
-    QTest::newRow("a depth of many places") << ownDepths({{"0e-2147483647", "1", "1"}})
+    QTest::newRow("a depth of many places") << ownDepths({{"0e-999", "1", "1"}})
                                             << "row 1: Initial Depth has more than 30 decimal places or 40 digits "
                                                "before its point";
 }
