@@ -78,7 +78,7 @@ void noDisplay(QtMsgType type, const QMessageLogContext &context, const QString 
     std::_Exit(1);
 }
 
-int runWindow(int &argc, char *argv[], const QString &report)
+int runWindow(int &argc, char *argv[], const CommandLine &line)
 {
     const QtMessageHandler previous = qInstallMessageHandler(noDisplay);
     QApplication app(argc, argv);
@@ -92,11 +92,14 @@ int runWindow(int &argc, char *argv[], const QString &report)
 
     DesktopServices services;
     Program program(services);
+    // --decimal chooses the mark of the text area's menu for the session.
+    if (line.decimal)
+        program.model.setDecimalMark(*line.decimal);
     auto *main = new Form_Tarvel(program);
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->show();
-    if (!report.isEmpty())
-        main->openReport(report);
+    if (!line.report.isEmpty())
+        main->openReport(line.report);
     // The benchmark times start-up by this: the program ends as soon as its window is shown.
     if (qEnvironmentVariableIsSet("TARVEL_EXIT_AFTER_SHOW"))
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
@@ -137,7 +140,7 @@ int main(int argc, char *argv[])
     const CommandLine line = parseCommandLine(argumentList(argc, argv));
     switch (line.action) {
     case CommandLine::Action::Window:
-        return runWindow(argc, argv, line.report);
+        return runWindow(argc, argv, line);
     case CommandLine::Action::Batch:
         return runWithoutWindow(argc, argv, line);
     case CommandLine::Action::Help: {
