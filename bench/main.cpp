@@ -479,7 +479,8 @@ void printParts(const QString &path, int runs)
     // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
     // no numbers and the whole table gives no answers; the rows above them, which cost the same to
     // answer, do.
-    Intervals above = filled->intervals.first(9999);
+    Intervals above = filled->intervals;
+    above.resize(9999);
     above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
     const VolumeLedger answered = std::get<VolumeLedger>(
         VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));

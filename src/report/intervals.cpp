@@ -33,9 +33,10 @@ void trimBlanks(const char16_t *&from, const char16_t *&to)
         --to;
 }
 
+// A view into the report text, which the interval list keeps; no copy of the characters.
 QString textOf(const char16_t *from, const char16_t *to)
 {
-    return QString(reinterpret_cast<const QChar *>(from), to - from);
+    return from == to ? QString() : QString::fromRawData(reinterpret_cast<const QChar *>(from), to - from);
 }
 
 // An interval usually starts where the one before it ended; that text is shared, not copied.
@@ -103,7 +104,7 @@ QString refusalMessage(FillGridRefusal refusal)
     return {};
 }
 
-std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int colEnd1, int colEnd2)
+std::variant<Division, FillGridRefusal> divideReport(const QString &reportText, int colEnd1, int colEnd2)
 {
     if (colEnd1 >= colEnd2)
         return FillGridRefusal::ColumnsOutOfOrder;
@@ -115,6 +116,7 @@ std::variant<Division, FillGridRefusal> divideReport(QStringView reportText, int
     // large costs memory only up to the limit.
     Division division;
     Intervals &intervals = division.intervals;
+    intervals.keepText(reportText);
     const qsizetype expected = std::min<qsizetype>(reportText.size() / 3, MaxProcessedLines) + 2;
     intervals.reserve(expected);
     intervals.append(IntervalRecord{});

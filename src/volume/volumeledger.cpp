@@ -137,6 +137,7 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
                               : 0;
     if (n.volumePlaces() > 0)
         ledger.m_tenthUnit = ExactInt::powerOfTen(n.volumePlaces() - 1);
+    ledger.m_text = intervals.text();
     ledger.m_depths.reserve(upper);
     for (qsizetype k = 1; k <= upper; ++k)
         ledger.m_depths.append(intervals[k].InitialDepth);

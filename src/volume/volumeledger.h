@@ -134,7 +134,8 @@ private:
     ExactInt oriented(const ExactInt &units) const;
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
-    QList<QString> m_depths; // shares the interval list's texts
+    QString m_text;          // the report text that the depths view
+    QList<QString> m_depths; // views into it, as the interval list's fields are
     ExactColumn m_totals[3]; // Counted, Cut, Fill
     std::optional<VolumeRefusal> m_totalsRefusal;
     std::optional<ProfileRefusal> m_answersRefusal;

@@ -16,7 +16,8 @@ QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals)
     cells.reserve(ledger.rowCount() + 1);
     cells.append(volumeTableHeader() + (totals ? TotalsHeader : QStringList()));
     for (int row = 0; row < ledger.rowCount(); ++row) {
-        QStringList cellsOfRow{ledger.depthText(row), ledger.volumeText(row)};
+        // The cells outlive the ledger where a report is drawn from them later.
+        QStringList cellsOfRow{ownedText(ledger.depthText(row)), ledger.volumeText(row)};
         if (totals) {
             for (const VolumeLedger::Column column : {VolumeLedger::Cut, VolumeLedger::Fill, VolumeLedger::Net})
                 cellsOfRow.append(ledger.totalText(column, row));
@@ -115,8 +116,8 @@ ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill)
     const int rows = ledger->rowCount();
     depths.points.reserve(rows);
     for (int row = 0; row < rows; ++row)
-        depths.points.append(
-            {ledger->volumeNumber(row), ledger->depthNumber(row), ledger->volumeText(row), ledger->depthText(row)});
+        depths.points.append({ledger->volumeNumber(row), ledger->depthNumber(row), ledger->volumeText(row),
+                              ownedText(ledger->depthText(row))});
     content.series.append(depths);
     if (!cutAndFill || ledger->totalsRefusal())
         return content;

@@ -14,7 +14,8 @@
 // Every output made of a volume table's ledger, for the windows and the command line alike:
 // neither face writes a table, an answer or a chart of its own.
 
-// The volume table's cells as the volume window shows them, the header row first; with
+// The volume table's cells as the volume window shows them, the header row first, each owning its
+// text; with
 // `withTotals`, also the cut, fill and net totals beside each row ("Cut", "Fill", "Net"), where
 // the ledger has them.
 QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals = false);

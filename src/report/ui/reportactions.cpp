@@ -18,8 +18,10 @@ void showIntervals(FlexGrid &grid, std::shared_ptr<const FilledGrid> filled)
     // tens of thousands of rows then cost no copy of their texts. It keeps the list as it is now,
     // a shared copy, so it mirrors this Fill Grid until the next one replaces its rows.
     grid.setRows(1);
-    grid.addSourceRows(int(filled->intervals.size() - 1),
-                       [filled](int row, int col) { return intervalTableRow(filled->intervals[row + 1]).value(col); });
+    grid.addSourceRows(int(filled->intervals.size() - 1), [filled](int row, int col) {
+        // A cell's text outlives nothing of the list, but what the widget does with it may.
+        return ownedText(intervalTableRow(filled->intervals[row + 1]).value(col));
+    });
     grid.setNoteSource([filled](int row, int col) { return filled->source.checks.cellNote(row, col); });
     grid.setCsvContent([filled] { return intervalsCsv(filled->intervals); });
     grid.setCsvFileName(SaveNames::besideReport(filled->source.origin.reportPath, QStringLiteral("-intervals.csv"),

@@ -128,11 +128,11 @@ void Form_Calculate::Form_Activate()
     showStatus();
     GridCalc->setCsvFileName(proposedName(QStringLiteral("-volumes.csv"), QStringLiteral("volumes.csv")));
     const VolumeLedger &ledger = m_built->ledger;
-    GridCalc->setTextMatrix(1, 0, ledger.depthText(0));
+    GridCalc->setTextMatrix(1, 0, ownedText(ledger.depthText(0)));
     GridCalc->setTextMatrix(1, 1, ledger.volumeText(0));
     // The grid reads the further rows from the ledger when it shows them, with no copy per row.
     GridCalc->addSourceRows(ledger.rowCount() - 1, [table = m_built](int row, int col) {
-        return col == 0 ? table->ledger.depthText(row + 1) : table->ledger.volumeText(row + 1);
+        return col == 0 ? ownedText(table->ledger.depthText(row + 1)) : table->ledger.volumeText(row + 1);
     });
     // "Save as CSV..." writes the table as the command line does, not the grid's cells.
     GridCalc->setCsvContent([table = m_built] { return volumesCsv(table->ledger); });
