@@ -23,10 +23,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QThread>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -353,9 +359,13 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
 }
 
 // Writes a report's files together, so that one that fails leaves the others as they were, and
-// none over a report; false, after the message, when one cannot be written.
-bool writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &reports, Messages &messages)
+// none over a report; the failure when one cannot be written. Reports worked on at the same time
+// write one after another: a report whose files fail removes the folders it created, which
+// another may be about to write into.
+std::optional<OutputSet::Failure> writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &reports)
 {
+    static std::mutex writing;
+    const std::lock_guard<std::mutex> lock(writing);
     OutputSet set;
     set.setReports(reports);
     for (const Output &output : outputs) {
@@ -364,10 +374,77 @@ bool writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &r
         else
             set.add(output.path, output.bytes);
     }
-    const std::optional<OutputSet::Failure> failed = set.write();
-    if (failed)
-        messages.say(failed->name, withReason(SaveError, failed->reason));
-    return !failed;
+    return set.write();
+}
+
+// What one report gave: the warnings of its checks, and why it was refused or its files could not
+// be written, if either.
+struct Done
+{
+    QStringList warnings;
+    std::optional<Refusal> refusal;
+};
+
+Done doReport(const CommandLine &line, const QString &report, std::optional<CommandLine::Ends> ends)
+{
+    Done done;
+    auto made = makeOutputs(line, report, ends, done.warnings);
+    if (auto *refusal = std::get_if<Refusal>(&made)) {
+        done.refusal = std::move(*refusal);
+        return done;
+    }
+    if (const std::optional<OutputSet::Failure> failed = writeOutputs(std::get<QList<Output>>(made), line.reportFiles))
+        done.refusal = Refusal{withReason(SaveError, failed->reason), failed->name};
+    return done;
+}
+
+// Says what a report gave, in the order of the reports; false where it was refused.
+bool tell(const CommandLine &line, const QString &label, const Done &done, Messages &messages)
+{
+    if (line.checks) {
+        for (const QString &warning : done.warnings)
+            messages.say(label, warning);
+    } else if (!done.warnings.isEmpty()) {
+        // Without --checks a report's warnings are counted in a line, so that none passes
+        // unseen; the exit status stays as it is.
+        messages.say(label, warningsLine(done.warnings));
+    }
+    if (done.refusal)
+        messages.say(done.refusal->path.isEmpty() ? label : done.refusal->path, done.refusal->message);
+    return !done.refusal;
+}
+
+// Works on the reports with `workers` threads at a time, and hands each report's result to `take`
+// in the order of the reports, as soon as the reports before it are taken.
+template<typename Take>
+void workOn(const CommandLine &line, std::optional<CommandLine::Ends> ends, int workers, Take take)
+{
+    const qsizetype count = line.reports.size();
+    std::vector<std::optional<Done>> results(static_cast<size_t>(count));
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::atomic<qsizetype> next{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) {
+        threads.emplace_back([&] {
+            for (qsizetype k; (k = next++) < count;) {
+                Done done = doReport(line, line.reports[k], ends);
+                const std::lock_guard<std::mutex> lock(mutex);
+                results[size_t(k)] = std::move(done);
+                ready.notify_all();
+            }
+        });
+    }
+    for (qsizetype k = 0; k < count; ++k) {
+        std::unique_lock<std::mutex> lock(mutex);
+        ready.wait(lock, [&] { return results[size_t(k)].has_value(); });
+        const Done done = std::move(*results[size_t(k)]);
+        results[size_t(k)].reset();
+        lock.unlock();
+        take(k, done);
+    }
+    for (std::thread &thread : threads)
+        thread.join();
 }
 
 } // namespace
@@ -384,27 +461,23 @@ int runBatch(const CommandLine &line)
     }
 
     bool refused = false;
-    for (qsizetype k = 0; k < line.reports.size(); ++k) {
-        const QString &report = line.reports[k];
-        const QString label = CommandLine::reportLabel(report);
-        messages.progress(k, line.reports.size(), label);
-        QStringList warnings;
-        const auto made = makeOutputs(line, report, ends, warnings);
-        if (line.checks) {
-            for (const QString &warning : std::as_const(warnings))
-                messages.say(label, warning);
-        } else if (!warnings.isEmpty()) {
-            // Without --checks a report's warnings are counted in a line, so that none passes
-            // unseen; the exit status stays as it is.
-            messages.say(label, warningsLine(warnings));
+    const qsizetype count = line.reports.size();
+    const int workers = int(std::min<qsizetype>(line.jobs.value_or(QThread::idealThreadCount()), count));
+    if (workers <= 1) {
+        for (qsizetype k = 0; k < count; ++k) {
+            const QString label = CommandLine::reportLabel(line.reports[k]);
+            messages.progress(k, count, label);
+            refused = !tell(line, label, doReport(line, line.reports[k], ends), messages) || refused;
         }
-        if (const auto *refusal = std::get_if<Refusal>(&made)) {
-            messages.say(refusal->path.isEmpty() ? label : refusal->path, refusal->message);
-            refused = true;
-            continue;
-        }
-        if (!writeOutputs(std::get<QList<Output>>(made), line.reportFiles, messages))
-            refused = true;
+    } else {
+        // Several reports at a time, on every processor; what each says comes in the order of the
+        // reports, as one after another would say it.
+        workOn(line, ends, workers, [&](qsizetype k, const Done &done) {
+            const QString label = CommandLine::reportLabel(line.reports[k]);
+            refused = !tell(line, label, done, messages) || refused;
+            if (k + 1 < count)
+                messages.progress(k + 1, count, CommandLine::reportLabel(line.reports[k + 1]));
+        });
     }
     return refused || messages.lost() ? 1 : 0;
 }

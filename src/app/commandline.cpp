@@ -29,6 +29,9 @@ const QString Volumes = QStringLiteral("volumes");
 const QString Chart = QStringLiteral("chart");
 const QString ChartSize = QStringLiteral("chart-size");
 const QString Checks = QStringLiteral("checks");
+const QString Jobs = QStringLiteral("jobs");
+// More workers than this would only wait on each other.
+constexpr int MaxJobs = 256;
 const QString Pdf = QStringLiteral("pdf");
 const QString Totals = QStringLiteral("totals");
 const QString At = QStringLiteral("at");
@@ -105,6 +108,11 @@ struct Parser
             {Checks, QStringLiteral("Print on standard error what the checks find in each report: the lines "
                                     "a column end cuts in two, and the intervals' problems. They are "
                                     "warnings: the exit status stays as it is.")});
+        parser.addOption({Jobs,
+                          QStringLiteral("Work on N reports at a time (1 to %1); without it, as many as there are "
+                                         "processors. Messages and files come as from one report after another.")
+                              .arg(MaxJobs),
+                          QStringLiteral("N")});
         // Not addHelpOption(): its --help-all would promise Qt's options, which only the window's
         // application object knows.
         parser.addOption({{QStringLiteral("h"), Help}, QStringLiteral("Displays help on commandline options.")});
@@ -382,6 +390,15 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     line.reports = parser.positionalArguments();
     line.checks = parser.isSet(Checks);
+    if (parser.isSet(Jobs)) {
+        bool ok = false;
+        const int jobs = parser.value(Jobs).toInt(&ok);
+        if (!ok || jobs < 1 || jobs > MaxJobs)
+            return usageError(QStringLiteral("--jobs takes a whole number from 1 to %1, not %2")
+                                  .arg(MaxJobs)
+                                  .arg(quoted(parser.value(Jobs))));
+        line.jobs = jobs;
+    }
 
     if (parser.isSet(ChartSize) && !line.chart)
         return usageError(QStringLiteral("--chart-size needs --chart"));

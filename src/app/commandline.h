@@ -69,6 +69,8 @@ struct CommandLine
     QStringList depthOfVolumes;
     // The warnings of the checks on standard error.
     bool checks = false;
+    // How many reports are worked on at a time; none given: as many as there are processors.
+    std::optional<int> jobs;
     QStringList reports;
     // The reports that are files (not a terminal or a pipe) by their identity (FileIdentity's
     // key), each as given, as they were when the arguments were read: no output may replace one.
