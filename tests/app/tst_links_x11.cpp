@@ -1,5 +1,6 @@
 // In real X windows: the keyboard chooses rows as a click does, in the text and in both tables,
 // and a click on a chart point moves the orange highlight to it, whatever chose a row before.
+#include "support/pixels.h"
 #include "support/startedprogram.h"
 
 #include "platform/chartcontrol.h"
@@ -10,7 +11,6 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPointer>
-#include <QScreen>
 #include <QTextBlock>
 
 namespace {
@@ -190,10 +190,7 @@ void TestLinks::clickOnAPointMovesTheHighlight()
         return view->mapFromScene(control->chart()->mapToPosition(control->points(0)[row], line));
     };
     const auto inWindow = [&](int row) { return view->viewport()->mapTo(chart.data(), placeOf(row)); };
-    const auto picture = [&] {
-        QTest::qWait(100);
-        return chart->screen()->grabWindow(chart->winId()).toImage();
-    };
+    const auto picture = [&] { return Pixels::shown(*chart); };
     QVERIFY(activate(chart));
     const QImage before = picture();
     QVERIFY2(orangeAt(before, inWindow(5)), "the highlight stands on row 6's point");
