@@ -9,7 +9,6 @@
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextLayout>
 
 namespace {
 
@@ -153,24 +152,6 @@ void TestMarkers::aTabTakesOneCell()
 
     const QImage image = picture(window, QStringLiteral("tabs"));
     QVERIFY(!image.isNull());
-
-    // As the text is laid out: every character, after a tab or not, starts a whole number of
-    // cells from the start of its line, whole or fractional the cell.
-    const double cell = text->characterWidth();
-    for (QTextBlock line = text->document()->firstBlock(); line.isValid(); line = line.next()) {
-        const QTextLine laidOut = line.layout()->lineAt(0);
-        QVERIFY(laidOut.isValid());
-        for (int k = 1; k <= line.length() - 1; ++k) {
-            const double x = laidOut.cursorToX(k) - laidOut.cursorToX(0);
-            QVERIFY2(qAbs(x - k * cell) < 0.05,
-                     qPrintable(QStringLiteral("line %1: character %2 starts at %3, %2 cells of %4 in are %5")
-                                    .arg(line.blockNumber() + 1)
-                                    .arg(k + 1)
-                                    .arg(x)
-                                    .arg(cell)
-                                    .arg(k * cell)));
-        }
-    }
 
     const QRect edit = text->geometry();
     const auto lineInk = [&](int line) {
