@@ -46,11 +46,13 @@ bench:
 	@QT_QPA_PLATFORM=offscreen $(BENCH_BUILD)/bin/tarvel-bench $(BENCH_ARGS)
 
 # The benchmark once on a small report, in the test build, so that it cannot rot: seconds, and
-# its figures mean nothing there.
+# its figures mean nothing there. The sanitizer options are the tests' (tests/CMakeLists.txt says
+# why intercept_tls_get_addr is off).
 bench-quick: deps
 	@$(TEST_CONFIGURE)
 	@cmake --build $(TEST_BUILD) -j $(JOBS) --target tarvel-bench tarvel
-	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 \
+		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		$(TEST_BUILD)/bin/tarvel-bench --quick
 

@@ -837,6 +837,9 @@ constexpr double SetBareStartMs = 13.3;     // tarvel --version, as a whole proc
 
 int main(int argc, char *argv[])
 {
+    // A line at a time: a run that the leak check ends at exit shows all it had measured, not
+    // what a full buffer held.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc >= 3 && std::strcmp(argv[1], "--run-child") == 0)
         return runChild(argv + 2);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -912,7 +915,6 @@ int main(int argc, char *argv[])
             printTimes("Calculate (volume window activated)", f.calculate);
             printTimes("Graph (chart window built, first frame)", f.graph);
         }
-        std::fflush(stdout);
     }
     const SizeFigures &largest = sizes[sizes.size() - 2];
     const SizeFigures &pagedFigures = sizes.constLast();

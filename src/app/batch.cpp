@@ -462,7 +462,9 @@ int runBatch(const CommandLine &line)
 
     bool refused = false;
     const qsizetype count = line.reports.size();
-    const int workers = int(std::min<qsizetype>(line.jobs.value_or(QThread::idealThreadCount()), count));
+    // The chart is drawn with widgets, which live on the main thread alone.
+    const bool drawn = line.chart || line.pdf;
+    const int workers = drawn ? 1 : int(std::min<qsizetype>(line.jobs.value_or(QThread::idealThreadCount()), count));
     if (workers <= 1) {
         for (qsizetype k = 0; k < count; ++k) {
             const QString label = CommandLine::reportLabel(line.reports[k]);

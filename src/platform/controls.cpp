@@ -287,11 +287,14 @@ void TextArea::forEachBlockShown(const QRect &area, Each each) const
 void TextArea::paintTabs(const QRect &area)
 {
     // A faint arrow in the cell of each tab, so that the tab, drawn as wide as a blank, is seen.
+    // Its strokes are filled as one outline: drawn one over another, a translucent colour darkens
+    // where they meet, and the tip would look like the ink of a character.
     QColor colour = palette().color(QPalette::Text);
     colour.setAlpha(80);
     QPainter painter(viewport());
     painter.setClipRect(area);
-    painter.setPen(QPen(colour, 1));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath arrows;
     forEachBlockShown(area, [&](const QTextBlock &block, double blockTop, double left) {
         const QString text = block.text();
         const QTextLayout *layout = block.layout();
@@ -303,11 +306,18 @@ void TextArea::paintTabs(const QRect &area)
             const double x1 = line.cursorToX(int(tab) + 1) + left;
             const double y = std::round(blockTop + line.y() + line.ascent() * 0.6) + 0.5;
             const double head = std::max(1.0, (x1 - x0) / 3);
-            painter.drawLine(QPointF(x0 + 1, y), QPointF(x1 - 1, y));
-            painter.drawLine(QPointF(x1 - 1 - head, y - head), QPointF(x1 - 1, y));
-            painter.drawLine(QPointF(x1 - 1 - head, y + head), QPointF(x1 - 1, y));
+            arrows.moveTo(x0 + 1, y);
+            arrows.lineTo(x1 - 1, y);
+            arrows.moveTo(x1 - 1 - head, y - head);
+            arrows.lineTo(x1 - 1, y);
+            arrows.lineTo(x1 - 1 - head, y + head);
         }
     });
+    if (arrows.isEmpty())
+        return;
+    QPainterPathStroker stroker;
+    stroker.setWidth(1);
+    painter.fillPath(stroker.createStroke(arrows), colour);
 }
 
 void TextArea::paintBands(const QRect &area)

@@ -4,7 +4,6 @@
 #include "support/pixels.h"
 #include "support/startedprogram.h"
 
-#include <QScreen>
 #include <QTextBlock>
 
 class TestBands : public QObject
@@ -25,11 +24,9 @@ void TestBands::bandEdgesOnTheMarkers()
     const QChar block(0x2588);
     s.TextEdit()->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n" + QString(80, u' ') + "\r\n");
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
 
-    const auto grab = [&] { return window.screen()->grabWindow(window.winId()).toImage(); };
-    const QImage withMarkers = grab();
+    const QImage withMarkers = Pixels::shown(window);
+    QVERIFY(!withMarkers.isNull());
     QCOMPARE(withMarkers.devicePixelRatio(), 1.0);
     const QRect edit = s.TextEdit()->geometry();
     const auto lineMiddle = [&](int number) { return Pixels::lineMiddle(s.TextEdit(), &window, number); };
@@ -44,8 +41,7 @@ void TestBands::bandEdgesOnTheMarkers()
     // Without the markers over it, the line of blanks shows where each band gives way to the next.
     s.FrameCol(1)->hide();
     s.FrameCol(2)->hide();
-    QTest::qWait(100);
-    const QImage bands = grab();
+    const QImage bands = Pixels::shown(window);
     const QList<TextArea::Band> shown = s.TextEdit()->bands();
     QCOMPARE(shown.size(), 3);
     const int y = lineMiddle(2);

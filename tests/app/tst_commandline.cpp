@@ -428,6 +428,8 @@ private slots:
     void askedNumbers();
     void sameFilesAsTheWindows_data();
     void sameFilesAsTheWindows();
+    void manyReportsAtATime_data();
+    void manyReportsAtATime();
 
 private:
     // In the C locale unless told otherwise: the volumes are written with its decimal separator.
@@ -1582,6 +1584,69 @@ void TestCommandLine::sameFilesAsTheWindows()
     if (QDate::currentDate() != day)
         QSKIP("the day changed while the reports were made");
     QCOMPARE(pdf, PdfTools::pageTexts(dir.filePath("window-report.pdf")));
+}
+
+void TestCommandLine::manyReportsAtATime_data()
+{
+    QTest::addColumn<bool>("oneFails");
+    QTest::newRow("50 reports") << false;
+    QTest::newRow("50 reports, one of them refused and one unwritable") << true;
+}
+
+// 50 reports worked on several at a time give what one after another gives: the same files, the
+// same messages in the same order, the same exit status. A report that is refused, or whose files
+// cannot be written, leaves none of them; the others are whole.
+void TestCommandLine::manyReportsAtATime()
+{
+    QFETCH(bool, oneFails);
+    QTemporaryDir work;
+    const QString in = work.filePath("in");
+    QVERIFY(QDir().mkpath(in));
+    QStringList reports;
+    for (int r = 0; r < 50; ++r) {
+        QByteArray text;
+        for (int k = 0; k < 200; ++k) {
+            const QByteArray from = QByteArray::number(r + k, 'f', 2);
+            const QByteArray to = QByteArray::number(r + k + 1, 'f', 2);
+            // Every fifth row has both volumes: each report has warnings to say.
+            const QByteArray cut = k % 3 == 0 ? QByteArray() : QByteArray::number((r * 7 + k) % 97) + ".25";
+            const QByteArray fill = cut.isEmpty() || k % 5 == 0 ? QByteArray::number((r + k * 3) % 89) + ".5" : "";
+            text += (from + " > " + to).leftJustified(20, ' ') + cut.rightJustified(12, ' ').leftJustified(15, ' ')
+                    + fill.rightJustified(12, ' ') + "\r\n";
+        }
+        if (oneFails && r == 17)
+            text += "9999.00 > 9999.50\r\n"; // no volume: Calculate refuses this report
+        const QString path = in + QStringLiteral("/r%1.txt").arg(r, 2, 10, QChar(u'0'));
+        QVERIFY(TestFiles::write(path, text));
+        reports.append(path);
+    }
+    QStringList results;
+    for (const QString jobs : {"1", "8"}) {
+        const QString out = work.filePath("out" + jobs);
+        QVERIFY(QDir().mkpath(out));
+        // A folder where report 31's intervals would go: its files cannot be written.
+        if (oneFails)
+            QVERIFY(QDir().mkpath(out + "/r31-intervals.csv"));
+        const Run result = run(QStringList{"--ends", "20,35", "--jobs", jobs, "--volumes", out + "/{name}.csv",
+                                           "--intervals", out + "/{name}-intervals.csv"}
+                               + reports);
+        QCOMPARE(result.exitCode, oneFails ? 1 : 0);
+        QString said = QString::fromLocal8Bit(result.err);
+        said.replace(out, QStringLiteral("OUT"));
+        results.append(said);
+        const QStringList files = QDir(out).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files.size(), oneFails ? 96 : 100);
+        QVERIFY(!oneFails || (!files.contains("r17.csv") && !files.contains("r31.csv")));
+        for (const QString &name : files)
+            results.append(name + ":" + QString::fromLatin1(TestFiles::read(out + "/" + name).toBase64()));
+        if (results.size() > 1 + files.size())
+            QCOMPARE(results.mid(results.size() - files.size() - 1), results.mid(0, files.size() + 1));
+    }
+    QVERIFY(results.constFirst().count('\n') >= 50);
+    if (oneFails) {
+        QVERIFY(results.constFirst().contains("r17.txt: No valid data in Grid ! (row 201 has no volume)"));
+        QVERIFY(results.constFirst().contains("OUT/r31-intervals.csv: There is an error saving the file !"));
+    }
 }
 
 QTEST_MAIN(TestCommandLine)

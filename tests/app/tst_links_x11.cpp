@@ -2,6 +2,7 @@
 // and a click on a chart point moves the orange highlight to it, whatever chose a row before. A
 // volume row stands for the interval that ends at its depth, an interval for the volume row at
 // its end depth.
+#include "support/pixels.h"
 #include "support/startedprogram.h"
 
 #include "platform/chartcontrol.h"
@@ -12,7 +13,6 @@
 #include <QChartView>
 #include <QLineSeries>
 #include <QPointer>
-#include <QScreen>
 #include <QTextBlock>
 
 namespace {
@@ -193,10 +193,7 @@ void TestLinks::clickOnAPointMovesTheHighlight()
         return view->mapFromScene(control->chart()->mapToPosition(control->points(0)[row], line));
     };
     const auto inWindow = [&](int row) { return view->viewport()->mapTo(chart.data(), placeOf(row)); };
-    const auto picture = [&] {
-        QTest::qWait(100);
-        return chart->screen()->grabWindow(chart->winId()).toImage();
-    };
+    const auto picture = [&] { return Pixels::shown(*chart); };
     QVERIFY(activate(chart));
     const QImage before = picture();
     QVERIFY2(orangeAt(before, inWindow(6)), "the highlight stands on row 7's point");

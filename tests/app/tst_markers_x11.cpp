@@ -1,10 +1,13 @@
 // In a real X window, with real glyphs: the red and blue markers stand on the boundary after
 // the characters of their column ends, also after a tab, which takes one character cell as the
-// division counts it, and the ruler's digits stand above the text's columns.
+// division counts it, and the ruler's digits stand above the text's columns. The set-up runs it
+// once for each fixed-pitch font that fontconfig may give the text area.
+#include "platform/fonts.h"
 #include "support/pixels.h"
 #include "support/startedprogram.h"
 
-#include <QScreen>
+#include <QFontInfo>
+#include <QTemporaryDir>
 #include <QTextBlock>
 
 namespace {
@@ -18,6 +21,18 @@ bool inkIn(const QImage &image, int y0, int y1, int x0, int x1)
     return false;
 }
 
+// The darkest channel of the darkest pixel in the rectangle: 255 for white.
+int darkest(const QImage &image, const QRect &rect)
+{
+    int dark = 255;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            dark = qMin(dark, qMax(qMax(qRed(p), qGreen(p)), qBlue(p)));
+        }
+    return dark;
+}
+
 } // namespace
 
 class TestMarkers : public QObject
@@ -25,9 +40,51 @@ class TestMarkers : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
     void markersAndRulerLineUpWithTheText();
     void aTabTakesOneCell();
+
+private:
+    // What the window shows, saved under `name` for a look should the case fail.
+    QImage picture(QWidget &window, const QString &name);
+
+    QTemporaryDir m_pictures; // of this run alone; kept when a case failed
+    bool m_failed = false;
 };
+
+void TestMarkers::initTestCase()
+{
+    QVERIFY(m_pictures.isValid());
+    // The set-up names the font that it has fontconfig prefer: the text area must show that one,
+    // or the run would test another font than it says.
+    const QString wanted = qEnvironmentVariable("TARVEL_TEST_MONOSPACE");
+    const QString shown = QFontInfo(Fonts::fixedPitch()).family();
+    QVERIFY2(wanted.isEmpty() || shown == wanted,
+             qPrintable(QStringLiteral("the text area shows %1, not %2: is %2 installed? (scripts/install-deps)")
+                            .arg(shown, wanted)));
+}
+
+void TestMarkers::cleanup()
+{
+    m_failed = m_failed || QTest::currentTestFailed();
+}
+
+void TestMarkers::cleanupTestCase()
+{
+    if (!m_failed)
+        return;
+    m_pictures.setAutoRemove(false);
+    qInfo("The windows as the failed cases saw them are in %s", qPrintable(m_pictures.path()));
+}
+
+QImage TestMarkers::picture(QWidget &window, const QString &name)
+{
+    const QImage image = Pixels::shown(window);
+    image.save(m_pictures.filePath(name + QStringLiteral(".png")));
+    return image;
+}
 
 void TestMarkers::markersAndRulerLineUpWithTheText()
 {
@@ -37,12 +94,9 @@ void TestMarkers::markersAndRulerLineUpWithTheText()
     const QChar block(0x2588);
     s.TextEdit()->setText(QString(40, block) + "\r\n" + QString(60, block) + "\r\n");
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
 
-    const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage image = picture(window, QStringLiteral("markers"));
     QVERIFY(!image.isNull());
-    image.save(QDir::temp().filePath("tarvel-markers.png"));
     const qreal ratio = image.devicePixelRatio();
     QCOMPARE(ratio, 1.0);
 
@@ -88,21 +142,20 @@ void TestMarkers::aTabTakesOneCell()
 {
     StartedProgram s; // the column ends 40 and 60
     Form_Tarvel &window = *s.window;
+    TextArea *const text = s.TextEdit();
     const QChar block(0x2588);
-    // A tab, then 39 characters: 40 as the division counts them, like the 40 of the line below.
-    s.TextEdit()->setText(u'\t' + QString(39, block) + "\r\n" + QString(40, block) + "\r\n" + u'\t' + u'\t'
-                          + QString(38, block) + "\r\n");
+    // A tab, then 39 characters: 40 as the division counts them, like the 40 of the line below;
+    // then tabs after one, two and three characters of other widths of ink.
+    text->setText(u'\t' + QString(39, block) + "\r\n" + QString(40, block) + "\r\n" + u'\t' + u'\t' + QString(38, block)
+                  + "\r\n" + "a\tb" + "\r\n" + "il\t\tW" + "\r\n" + "mWi\tx\t|" + "\r\n");
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(300);
 
-    const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage image = picture(window, QStringLiteral("tabs"));
     QVERIFY(!image.isNull());
-    image.save(QDir::temp().filePath("tarvel-tabs.png"));
-    const QRect edit = s.TextEdit()->geometry();
+
+    const QRect edit = text->geometry();
     const auto lineInk = [&](int line) {
-        return Pixels::span(image, Pixels::lineMiddle(s.TextEdit(), &window, line), edit.left(), edit.right(),
-                            Pixels::isInk);
+        return Pixels::span(image, Pixels::lineMiddle(text, &window, line), edit.left(), edit.right(), Pixels::isInk);
     };
     const auto afterTab = lineInk(0);
     const auto plain = lineInk(1);
@@ -122,6 +175,15 @@ void TestMarkers::aTabTakesOneCell()
                             .arg(plain.first + 2 * charWidth)));
     QVERIFY(qAbs(afterTab.second - plain.second) <= 1);
     QVERIFY(qAbs(afterTwoTabs.second - plain.second) <= 1);
+
+    // The tab's cell shows its arrow, and nothing in it is as dark as the text's ink.
+    const QRect firstLine = text->cursorRect(QTextCursor(text->document()->firstBlock()));
+    const QPoint lineTop = text->viewport()->mapTo(&window, firstLine.topLeft());
+    const QRect tabCell(plain.first, lineTop.y(), int(std::floor(plain.first + charWidth)) - plain.first,
+                        firstLine.height());
+    const int arrow = darkest(image, tabCell);
+    QVERIFY2(arrow < 230 && !Pixels::isInk(qRgb(arrow, arrow, arrow)),
+             qPrintable(QStringLiteral("the darkest pixel of the tab's cell is %1").arg(arrow)));
 
     // The marker of End Column 1 at 40 stands on that boundary.
     const auto red = Pixels::span(image, edit.bottom() - 20, edit.left(), edit.right(), Pixels::isRed);

@@ -1,5 +1,6 @@
 // The toolkit pieces the windows rely on: the grid's rows and header row, the scroll bar that
-// refuses values out of range, Change events only on real changes, the window list.
+// refuses values out of range, Change events only on real changes, a tab one cell wide in any
+// fixed-pitch font, the window list.
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "platform/tints.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -37,6 +39,8 @@ private slots:
     void textAreaJoinsLinesWithCrLf_data();
     void textAreaJoinsLinesWithCrLf();
     void textAreaTextFollowsEdits();
+    void textAreaTabTakesOneCell_data();
+    void textAreaTabTakesOneCell();
     void textAreaBandsReadable_data();
     void textAreaBandsReadable();
     void textAreaBandsAtTheMarkersPlaces();
@@ -437,6 +441,57 @@ void TestControls::textAreaTextFollowsEdits()
     QCOMPARE(area.text(), QStringLiteral("d\r\n"));
     area.clear();
     QCOMPARE(area.text(), QString());
+}
+
+void TestControls::textAreaTabTakesOneCell_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QFont::HintingPreference>("hinting");
+
+    // Unhinted, the cells of these fonts are fractional (7.22 and 7.19 pixels at 9 points and
+    // 96 DPI); full hinting makes them whole.
+    QTest::newRow("DejaVu Sans Mono, 9 pt") << "DejaVu Sans Mono" << 9.0 << QFont::PreferDefaultHinting;
+    QTest::newRow("Noto Sans Mono, 9 pt") << "Noto Sans Mono" << 9.0 << QFont::PreferDefaultHinting;
+    QTest::newRow("DejaVu Sans Mono, 14 pt") << "DejaVu Sans Mono" << 14.0 << QFont::PreferDefaultHinting;
+    QTest::newRow("whole cells: DejaVu Sans Mono hinted") << "DejaVu Sans Mono" << 9.0 << QFont::PreferFullHinting;
+    QTest::newRow("whole cells: Noto Sans Mono hinted") << "Noto Sans Mono" << 10.0 << QFont::PreferFullHinting;
+}
+
+// Fill Grid counts a tab as one character, so every character, after tabs or not, starts a whole
+// number of cells from the start of its line, in the font the area has now.
+void TestControls::textAreaTabTakesOneCell()
+{
+    QFETCH(QString, family);
+    QFETCH(double, points);
+    QFETCH(QFont::HintingPreference, hinting);
+
+    TextArea area;
+    area.resize(800, 300);
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setHintingPreference(hinting);
+    font.setStyleHint(QFont::TypeWriter);
+    area.setFont(font);
+    area.setText(QStringLiteral("\tx\r\n\t\tx\r\na\tb\r\nil\t\tW\r\nmWi\tx\t|\r\n\t \t.\r\n"));
+
+    const double cell = area.characterWidth();
+    for (QTextBlock line = area.document()->firstBlock(); line.isValid(); line = line.next()) {
+        area.document()->documentLayout()->blockBoundingRect(line); // lays the line out
+        const QTextLine laidOut = line.layout()->lineAt(0);
+        QVERIFY(laidOut.isValid());
+        for (int k = 1; k < line.length(); ++k) {
+            const double x = laidOut.cursorToX(k) - laidOut.cursorToX(0);
+            QVERIFY2(qAbs(x - k * cell) < 0.02,
+                     qPrintable(QStringLiteral("\"%1\": character %2 starts at %3, %4 cells of %5 in are %6")
+                                    .arg(line.text())
+                                    .arg(k + 1)
+                                    .arg(x)
+                                    .arg(k)
+                                    .arg(cell)
+                                    .arg(k * cell)));
+        }
+    }
 }
 
 void TestControls::textAreaBandsReadable_data()

@@ -312,6 +312,12 @@ void TestReportReader::encodings_data()
         << utf16(QStringConverter::Utf16LE, "\xff\xfe") << twin << TextEncoding::Utf16LE << true;
     QTest::newRow("UTF-16 BE with its mark")
         << utf16(QStringConverter::Utf16BE, "\xfe\xff") << twin << TextEncoding::Utf16BE << true;
+    // Longer than the first look at the encoding: read a byte at a time, the bytes after that look
+    // reach the decoder one by one.
+    const QString thirty = QStringLiteral("1 > 2   5\r\n").repeated(30);
+    QTest::newRow("UTF-16 LE with its mark, beyond the first look")
+        << "\xff\xfe" + QByteArray(QStringEncoder(QStringConverter::Utf16LE)(thirty)) << thirty << TextEncoding::Utf16LE
+        << true;
     QTest::newRow("UTF-16 LE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16LE)(u"1 > 2   5\r\n"))
                                               << QStringLiteral("1 > 2   5\r\n") << TextEncoding::Utf16LE << true;
     QTest::newRow("UTF-16 BE without a mark") << QByteArray(QStringEncoder(QStringConverter::Utf16BE)(u"1 > 2   5\r\n"))
@@ -321,6 +327,9 @@ void TestReportReader::encodings_data()
                                   << TextEncoding::Windows1252 << true;
     QTest::newRow("invalid UTF-8 in a kept line")
         << QByteArray("1 > 2 \xc3\x28\r\n") << QStringLiteral("1 > 2 \u00c3(\r\n") << TextEncoding::Windows1252 << true;
+    QTest::newRow("an encoded surrogate is no UTF-8")
+        << QByteArray("1 > 2 \xed\xa0\x80\r\n") << QStringLiteral("1 > 2 \u00ed\u00a0\u20ac\r\n")
+        << TextEncoding::Windows1252 << true;
     QTest::newRow("half UTF-8, half Windows-1252: every byte kept")
         << QByteArray("1 > 2 m\xc2\xb3\r\n2 > 3 m\xb3\r\n")
         << QStringLiteral("1 > 2 m\u00c2\u00b3\r\n2 > 3 m\u00b3\r\n") << TextEncoding::Windows1252 << true;

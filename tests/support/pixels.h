@@ -3,7 +3,10 @@
 // Reading a real window's pixels, for the tests that need real glyphs under Xvfb.
 #include "platform/controls.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QWidget>
@@ -12,6 +15,19 @@
 #include <utility>
 
 namespace Pixels {
+
+// What the window shows on the screen now, with its children: once it is exposed, the events
+// that its last changes posted (layouts, the checks after a change) are handled and it is painted
+// at once, so the grab reads the window as it stands, however busy the machine; a null image
+// when the window is never exposed.
+inline QImage shown(QWidget &window)
+{
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    QCoreApplication::processEvents();
+    window.repaint();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
 
 // The dark pixels of the text, and the pure red and blue of the markers.
 inline bool isInk(QRgb p)

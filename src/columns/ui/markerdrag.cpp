@@ -1,6 +1,7 @@
 #include "columns/ui/markerdrag.h"
 
 #include "columns/columnlayout.h"
+#include "columns/markermoves.h"
 #include "columns/ui/columnends.h"
 #include "platform/controls.h"
 
@@ -60,14 +61,8 @@ int MarkerDrag::markerAt(const TextArea *area, double x) const
 
 void MarkerDrag::follow(int boundary)
 {
-    // A drag that would cross the other marker stops at it.
     const int i = m_dragged;
-    const int other = m_columns.ColEnd(i == 1 ? 2 : 1);
-    const int lowest = i == 1 ? ColumnLayout::MinEnd : std::max(ColumnLayout::MinEnd, other + 1);
-    const int highest = i == 1 ? std::min(ColumnLayout::MaxEnd, other - 1) : ColumnLayout::MaxEnd;
-    if (lowest > highest)
-        return;
-    const int end = std::clamp(boundary, lowest, highest);
+    const int end = MarkerMoves::follow(i, boundary, {m_columns.ColEnd(1), m_columns.ColEnd(2)})[i - 1];
     if (end != m_columns.ColEnd(i))
         m_columns.moveEnd(i, end);
 }
@@ -99,12 +94,7 @@ bool MarkerDrag::pressed(TextArea *area, QMouseEvent *event)
     if (area != m_ruler)
         return false;
     // A click on the ruler takes the nearer end to the boundary clicked, and holds it.
-    const int distance1 = std::abs(boundary - m_columns.ColEnd(1));
-    const int distance2 = std::abs(boundary - m_columns.ColEnd(2));
-    if (distance1 != distance2)
-        m_dragged = distance1 < distance2 ? 1 : 2;
-    else
-        m_dragged = boundary > m_columns.ColEnd(1) && boundary > m_columns.ColEnd(2) ? 2 : 1;
+    m_dragged = MarkerMoves::endForClick(boundary, {m_columns.ColEnd(1), m_columns.ColEnd(2)});
     follow(boundary);
     return true;
 }
@@ -118,10 +108,11 @@ bool MarkerDrag::moved(TextArea *area, QMouseEvent *event)
     }
     const int boundary = boundaryAt(area, x);
     if (m_dragged < 0) {
-        // Two markers on one place: the first move tells which of them is taken.
-        if (boundary == m_pressBoundary)
+        // Two markers on one place: the first move off it tells which of them is taken.
+        const int taken = MarkerMoves::endFromOnePlace(m_pressBoundary, boundary);
+        if (taken == 0)
             return true;
-        m_dragged = boundary > m_pressBoundary ? 2 : 1;
+        m_dragged = taken;
     }
     follow(boundary);
     return true;
