@@ -137,6 +137,8 @@ const QByteArray GermanReport = "Tiefe von - bis   Abtrag m\xb3   Auftrag m\xb3\
 // Three volume columns (cut, fill, net): the net falls into the fill field.
 const QByteArray ThreeColumnReport = "1.00 > 2.00     5.0     2.0     3.0\r\n"
                                      "2.00 > 3.00     4.0     1.0     3.0\r\n";
+// Columns parted by tabs, as a report typed by hand.
+const QByteArray TabsReport = "100.00 > 101.50\t14.31\r\n101.50 > 103.00\t7.73\r\n";
 // A gap between two intervals at the column ends 11 and 20.
 const QByteArray GapReport = "0.00 > 1.00  10.00\r\n1.50 > 2.00  10.00\r\n";
 // Elevations that fall, at the column ends 16 and 25.
@@ -813,6 +815,16 @@ void TestCommandLine::commandLines_data()
                           "%IN%/good.txt: row 2 starts 0.50 below row 1\n"
                           "%IN%/good.txt: row 2 has both volumes (fill not counted)\n")
         << nothing;
+    // The column ends' warnings in the order the signs give them: End Column 1, the tabs, then the
+    // ends the report's lines suggest.
+    QTest::newRow("--checks: a cut, the tabs, then the suggestion")
+        << QStringList{"--ends", "14,30", "--checks", "%IN%/tabs.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/tabs.txt: End Column 1 at 14 cuts 2 lines: 1, 2\n"
+                          "%IN%/tabs.txt: 2 lines hold tabs, each counted as one character: 1, 2\n"
+                          "%IN%/tabs.txt: --ends 15,21 divides every line\n"
+                          "%IN%/tabs.txt: row 1: Cut Volume is not a number: Calculate will refuse\n"
+                          "%IN%/tabs.txt: row 2: Cut Volume is not a number: Calculate will refuse\n")
+        << nothing;
     QTest::newRow("--ends auto without an output")
         << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing << 2 << none
         << usage("--ends needs --intervals, --volumes, --totals, --chart, "
@@ -1060,7 +1072,8 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
                         {"elevations.txt", ElevationsReport},
                         {"french.txt", FrenchReport},
                         {"german.txt", GermanReport},
-                        {"three.txt", ThreeColumnReport}};
+                        {"three.txt", ThreeColumnReport},
+                        {"tabs.txt", TabsReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());

@@ -65,6 +65,8 @@ private slots:
     void readRight();
     void tabsAreNamed();
     void decimalMarkChosen();
+    void answersAcrossAGapAndElevations_data();
+    void answersAcrossAGapAndElevations();
 };
 
 void TestRealReports::cleanup()
@@ -218,6 +220,65 @@ void TestRealReports::decimalMarkChosen()
         if (action->text() == QLatin1String("As the report shows"))
             QVERIFY(action->isChecked());
     }
+}
+
+void TestRealReports::answersAcrossAGapAndElevations_data()
+{
+    QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("colEnd1");
+    QTest::addColumn<int>("colEnd2");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("answer");
+
+    const QByteArray gap = "0.00 > 1.00  10.00\r\n1.50 > 2.00  10.00\r\n";
+    const QByteArray elevations = "120.00 > 119.75   10.0\r\n119.75 > 119.50   20.0\r\n";
+    // Nothing is added in a gap between intervals.
+    QTest::newRow("inside a gap") << gap << 11 << 20 << "Volume at depth..."
+                                  << "1.25"
+                                  << "at 1.25: 10.0";
+    QTest::newRow("the first depth that reaches it, before a gap") << gap << 11 << 20 << "Depth of volume..."
+                                                                   << "10"
+                                                                   << "10.0 reached at 1.00";
+    // Elevations that fall are answered the way the report runs.
+    QTest::newRow("an elevation") << elevations << 16 << 25 << "Volume at depth..."
+                                  << "119.6"
+                                  << "at 119.60: 22.0";
+    QTest::newRow("the elevation of a volume") << elevations << 16 << 25 << "Depth of volume..."
+                                               << "20"
+                                               << "20.0 reached at 119.63";
+}
+
+// The answers between the depths in the real windows, as the command line gives them.
+void TestRealReports::answersAcrossAGapAndElevations()
+{
+    QFETCH(QByteArray, report);
+    QFETCH(int, colEnd1);
+    QFETCH(int, colEnd2);
+    QFETCH(QString, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, answer);
+
+    StartedProgram s(ColumnSettings::format(colEnd1, colEnd2));
+    const QString path = s.dir.filePath("r.txt");
+    QVERIFY(TestFiles::write(path, report));
+    QVERIFY(s.shown());
+    QVERIFY(s.window->openReport(path));
+    s.ComFillGrid()->click();
+    settle();
+    Form_Calculate *volumes = s.calculate();
+    QVERIFY(volumes);
+    s.services.enterText(typed);
+    const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
+    QAction *ask = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->text() == entry)
+            ask = action;
+    }
+    QVERIFY(ask);
+    ask->trigger();
+    QVERIFY2(VolumeStatus(volumes)->status().startsWith(answer), qPrintable(VolumeStatus(volumes)->status()));
+    QVERIFY(s.services.messages.isEmpty());
 }
 
 QTEST_MAIN(TestRealReports)
