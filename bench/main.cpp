@@ -30,7 +30,8 @@
 #include "columns/columnsettings.h"
 #include "columns/columnsuggestion.h"
 #include "columns/ui/columnends.h"
-#include "platform/chartcontrol.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
 #include "report/intervalchecks.h"
@@ -41,7 +42,7 @@
 #include "volume/depthprofile.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
-#include "volume/ui/pdfreport.h"
+#include "volume/volumechart.h"
 #include "volume/volumetable.h"
 
 #include "support/controls.h"
@@ -532,21 +533,19 @@ Timings measurePdfReport(const QString &path, int runs)
         fail(QStringLiteral("the volume table could not be built"));
     const PdfReport report{
         path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeTableCells(*rows), {}};
-    ChartControl chart;
-    chart.setData(chartTableOf(*rows));
-    chart.resize(377, 313);
-    chart.show();
-    settle();
+    DepthChart chart;
+    chart.setContent(volumeChart(*rows, QLocale()), QLocale());
+    chart.resize(QSizeF(377, 313));
 
     qint64 bytes = 0;
-    const auto write = [&](QChart *drawn) {
+    const auto write = [&](const DepthChart *drawn) {
         const std::optional<QByteArray> pdf = pdfReport(report, drawn, QPageSize(QPageSize::A4));
         if (!pdf)
             fail(QStringLiteral("the PDF report could not be made"));
         bytes = pdf->size();
     };
     const Timings tableOnly = measure(runs, {}, [&] { write(nullptr); });
-    const Timings whole = measure(runs, {}, [&] { write(chart.chart()); });
+    const Timings whole = measure(runs, {}, [&] { write(&chart); });
 
     std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(largestLines)),
                 runs, double(bytes) / 1e6);

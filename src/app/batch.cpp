@@ -7,18 +7,18 @@
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
-#include "platform/chartexport.h"
-#include "platform/depthchart.h"
-#include "platform/services.h"
+#include "draw/chartimage.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
 #include "volume/depthprofile.h"
-#include "volume/ui/pdfreport.h"
 #include "volume/volumechart.h"
 #include "volume/volumetable.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -335,11 +335,10 @@ bool writeOutputs(const QList<Output> &outputs, Messages &messages)
 
 int runBatch(const CommandLine &line)
 {
-    DesktopServices services;
     Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
     std::optional<CommandLine::Ends> ends = line.ends;
     if (!ends && !line.autoEnds) {
-        ends = settingsEnds(services.programFolder(), messages);
+        ends = settingsEnds(QCoreApplication::applicationDirPath(), messages);
         if (!ends)
             return 1;
     }

@@ -38,7 +38,7 @@ Form_Graph::Form_Graph(std::shared_ptr<const VolumeTable> table, Services &servi
     Form_Load(std::move(table));
 }
 
-QChart *Form_Graph::chart() const
+DepthChart *Form_Graph::chart() const
 {
     return ChartCalc->chart();
 }

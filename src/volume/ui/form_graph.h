@@ -10,7 +10,7 @@
 
 class ChartControl;
 class QAction;
-class QChart;
+class DepthChart;
 class Services;
 
 // The chart window: depth drawn against the cumulative volume.
@@ -24,7 +24,7 @@ public:
     Form_Graph(std::shared_ptr<const VolumeTable> table, Services &services, QWidget *parent = nullptr);
 
     // The chart as drawn, for its export.
-    QChart *chart() const;
+    DepthChart *chart() const;
 
     // Hands the chart the table of `table`, which it then shows in place of what it showed.
     void showTable(std::shared_ptr<const VolumeTable> table);

@@ -1,18 +1,17 @@
 // The PDF report, read back with poppler's tools as a reader would: the heading, the warnings,
 // the chart drawn as vectors, every row of the table once and in order over numbered pages, and
 // a failed save that leaves the earlier file whole.
-#include "platform/chartcontrol.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/failingsavefile.h"
 #include "support/pdftools.h"
 #include "support/testfiles.h"
 #include "volume/charttable.h"
-#include "volume/ui/pdfreport.h"
 #include "volume/volumetable.h"
 
 #include <QBuffer>
-#include <QChart>
 #include <QDir>
 #include <QImage>
 #include <QLocale>
@@ -63,7 +62,7 @@ QList<QStringList> exampleTable()
     return volumeTableCells(*rows);
 }
 
-// The chart of a table, as the chart window builds it; never shown.
+// The chart of a table, as the chart window builds it, at the chart window's size; never shown.
 struct Chart
 {
     explicit Chart(const QList<QStringList> &table)
@@ -72,13 +71,14 @@ struct Chart
         QList<VolumeRow> rows;
         for (qsizetype r = 1; r < table.size(); ++r)
             rows.append({table[r].value(0), table[r].value(1)});
-        control.setData(chartTableOf(rows));
-        control.setCategoryAxisTitle(QStringLiteral("Volume"));
-        control.setValueAxisTitle(QStringLiteral("Depth"));
-        control.resize(377, 313);
-        control.show();
+        const ChartTable cells = chartTableOf(rows);
+        const ChartCellReader cell = [&cells](int row, int column) { return cells.cell(row, column); };
+        chart.setContent({QStringLiteral("Volume"), QStringLiteral("Depth"),
+                          chartSeriesOfTable(cells.rows(), cells.columns(), cell, QLocale::c())},
+                         QLocale::c());
+        chart.resize(QSizeF(377, 313));
     }
-    ChartControl control;
+    DepthChart chart;
 };
 
 PdfReport reportOf(const QString &path, const QList<QStringList> &table)
@@ -148,15 +148,14 @@ void TestPdfReport::exampleReport()
     const QString reportPath = TestFiles::example(QStringLiteral("cut-fill.txt"));
     const QList<QStringList> table = exampleTable();
     QCOMPARE(table.size(), 24);
-    Chart chart(table);
-    QVERIFY(QTest::qWaitForWindowExposed(&chart.control));
-    const QSizeF chartSize = chart.control.chart()->size();
+    const Chart chart(table);
+    const QSizeF chartSize = chart.chart.size();
 
     const QPageSize pageSize(paper == QLatin1String("A4") ? QPageSize::A4 : QPageSize::Letter);
-    const std::optional<QByteArray> bytes = pdfReport(reportOf(reportPath, table),
-                                                      withChart ? chart.control.chart() : nullptr, pageSize);
+    const std::optional<QByteArray> bytes = pdfReport(reportOf(reportPath, table), withChart ? &chart.chart : nullptr,
+                                                      pageSize);
     QVERIFY(bytes);
-    QCOMPARE(chart.control.chart()->size(), chartSize);
+    QCOMPARE(chart.chart.size(), chartSize);
     const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
     QVERIFY(TestFiles::write(pdf, *bytes));
 
@@ -238,11 +237,11 @@ void TestPdfReport::longWarnings()
     warnings[1] = QStringLiteral("A long warning begins here") + QStringLiteral(" and goes on").repeated(60)
                   + QStringLiteral(" and ends here");
     const QList<QStringList> table = exampleTable();
-    Chart chart(table);
+    const Chart chart(table);
     PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), table);
     report.warnings = warnings;
     const QString pdf = m_dir.filePath(QStringLiteral("warnings.pdf"));
-    QVERIFY(savePdfReport(pdf, report, chart.control.chart(), QPageSize(QPageSize::Letter)));
+    QVERIFY(savePdfReport(pdf, report, &chart.chart, QPageSize(QPageSize::Letter)));
 
     const QStringList pages = PdfTools::pageTexts(pdf);
     QVERIFY(!pages.isEmpty());
