@@ -280,6 +280,15 @@ void DepthChart::setDecimated(bool decimated)
     m_drawn.reset();
 }
 
+qsizetype DepthChart::drawnPoints() const
+{
+    qsizetype count = 0;
+    for (const QList<QPolygonF> &runs : m_drawn ? m_drawn->runs : QList<QList<QPolygonF>>())
+        for (const QPolygonF &run : runs)
+            count += run.size();
+    return count;
+}
+
 void DepthChart::layOut()
 {
     m_layout = Layout();

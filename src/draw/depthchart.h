@@ -118,6 +118,8 @@ public:
     // or every one of them, as the picture those are chosen for is drawn.
     void setDecimated(bool decimated);
     bool decimated() const { return m_decimated; }
+    // How many points the last painting joined by its lines; 0 before the first.
+    qsizetype drawnPoints() const;
 
     // Draws the chart at its size, from the painter's origin; a picture fills its size with white.
     void paint(QPainter &painter, Target target) const;
