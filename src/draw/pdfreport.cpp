@@ -2,6 +2,7 @@
 
 #include "common/appinfo.h"
 #include "common/savefile.h"
+#include "draw/cellglyphs.h"
 #include "draw/chartimage.h"
 #include "volume/pdfpages.h"
 
@@ -65,6 +66,7 @@ public:
         , m_small(font(8))
         , m_textMetrics(m_text, &writer)
         , m_boldMetrics(m_bold, &writer)
+        , m_cellGlyphs(m_text, &writer)
     {
     }
 
@@ -180,7 +182,13 @@ private:
 
     int columnCount() const { return m_report.table.isEmpty() ? 0 : int(m_report.table.constFirst().size()); }
     int dataRows() const { return columnCount() == 0 ? 0 : int(m_report.table.size() - 1); }
-    QString cell(int row, int column) const { return m_report.table[row].value(column); }
+    // A row shorter than the header has empty cells after its end.
+    const QString &cell(int row, int column) const
+    {
+        static const QString none;
+        const QStringList &cells = m_report.table[row];
+        return column < cells.size() ? cells[column] : none;
+    }
 
     // Every cell is measured once: the widest sets its column's width, and the widths right-align
     // the cells as they are drawn. A column never takes more than its share of the page.
@@ -198,7 +206,8 @@ private:
             m_columnWidths[c] = m_boldMetrics.horizontalAdvance(cell(0, c));
         for (int r = 0; r < dataRows(); ++r) {
             for (int c = 0; c < columns; ++c) {
-                const qreal advance = m_textMetrics.horizontalAdvance(cell(r + 1, c));
+                const QString &text = cell(r + 1, c);
+                const qreal advance = m_cellGlyphs.advance(text).value_or(m_textMetrics.horizontalAdvance(text));
                 m_advances[qsizetype(r) * columns + c] = advance;
                 m_columnWidths[c] = std::max(m_columnWidths[c], advance);
             }
@@ -236,14 +245,35 @@ private:
             m_painter.restore();
 
             m_painter.setFont(m_text);
-            qreal baseline = top + m_headerHeight + m_textMetrics.ascent();
-            const PdfPages::Column &column = page[g];
-            for (int r = column.firstRow; r < column.firstRow + column.rows; ++r, baseline += m_rowHeight) {
-                for (int c = 0; c < columns; ++c)
-                    drawCell(cell(r + 1, c), m_textMetrics, m_advances[qsizetype(r) * columns + c], rights[c],
-                             m_columnWidths[c], baseline);
+            drawDataRows(page[g], rights, top + m_headerHeight + m_textMetrics.ascent());
+        }
+    }
+
+    // The rows of a column group as one run of glyphs, row by row as they are read; a cell that
+    // is not plain, or too wide, is drawn as text in its place in that order.
+    void drawDataRows(const PdfPages::Column &column, const QList<qreal> &rights, qreal baseline)
+    {
+        const int columns = columnCount();
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        const auto flush = [&] {
+            if (!glyphs.isEmpty())
+                m_painter.drawGlyphRun(QPointF(0, 0), m_cellGlyphs.run(glyphs, positions));
+            glyphs.clear();
+            positions.clear();
+        };
+        for (int r = column.firstRow; r < column.firstRow + column.rows; ++r, baseline += m_rowHeight) {
+            for (int c = 0; c < columns; ++c) {
+                const QString &text = cell(r + 1, c);
+                const qreal advance = m_advances[qsizetype(r) * columns + c];
+                if (advance <= m_columnWidths[c]
+                    && m_cellGlyphs.append(text, QPointF(rights[c] - advance, baseline), glyphs, positions))
+                    continue;
+                flush();
+                drawCell(text, m_textMetrics, advance, rights[c], m_columnWidths[c], baseline);
             }
         }
+        flush();
     }
 
     void drawCell(const QString &text, const QFontMetricsF &metrics, qreal advance, qreal right, qreal width,
@@ -281,6 +311,7 @@ private:
     const QFont m_small;
     const QFontMetricsF m_textMetrics;
     const QFontMetricsF m_boldMetrics;
+    const CellGlyphs m_cellGlyphs; // of the data cells
 
     QList<qreal> m_columnWidths;
     QList<qreal> m_advances; // of the data cells, row by row

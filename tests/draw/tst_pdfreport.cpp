@@ -1,6 +1,7 @@
 // The PDF report, read back with poppler's tools as a reader would: the heading, the warnings,
 // the chart drawn as vectors, every row of the table once and in order over numbered pages, and
 // a failed save that leaves the earlier file whole.
+#include "draw/cellglyphs.h"
 #include "draw/depthchart.h"
 #include "draw/pdfreport.h"
 #include "report/intervals.h"
@@ -13,8 +14,10 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -105,6 +108,9 @@ private slots:
     void largestTable();
     void longWarnings();
     void tableAsWideAsThePage();
+    void cellsOfEveryKindInOrder();
+    void plainCellsMeasuredAsText_data();
+    void plainCellsMeasuredAsText();
     void warningsListed_data();
     void warningsListed();
     void failedSaveKeepsTheFile_data();
@@ -275,6 +281,66 @@ void TestPdfReport::tableAsWideAsThePage()
     QCOMPARE(page.headers, 1);
     QCOMPARE(page.rows.size(), 3);
     QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
+}
+
+// Plain numbers go into runs of glyphs, other cells are drawn as text in between: read back, the
+// rows stand in their order, each cell in its place.
+void TestPdfReport::cellsOfEveryKindInOrder()
+{
+    const QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")},
+                                   {QStringLiteral("100.00"), QStringLiteral("0.0")},
+                                   {QStringLiteral("101.50"), QStringLiteral("\u22121.5")},
+                                   {QStringLiteral("\u00d8102.75"), QStringLiteral("2.5")},
+                                   {QStringLiteral("104.00"), QStringLiteral("3,5")},
+                                   {QStringLiteral("105.00\u00b0"), QStringLiteral("\u00bd")},
+                                   {QStringLiteral("106.00"), QStringLiteral("4.5")}};
+    const std::optional<QByteArray> bytes = pdfReport(reportOf({}, table), nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    QCOMPARE(PdfTools::tableRows(PdfTools::pageTexts(*bytes, m_dir.path())), table.mid(1));
+}
+
+void TestPdfReport::plainCellsMeasuredAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("depth") << "100.00" << true;
+    QTest::newRow("volume with a comma") << "1234,5" << true;
+    QTest::newRow("negative, exponent") << "-1.5e+38" << true;
+    QTest::newRow("a word and a blank") << "no data" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("a minus sign") << "\u22123.0" << false;
+    QTest::newRow("a letter beyond ASCII") << "\u00d8 12" << false;
+    QTest::newRow("a tab") << "1\t2" << false;
+}
+
+// A plain text's glyphs take the room that the text takes, so that a run of them stands where the
+// text would; any other text is left to be drawn as text.
+void TestPdfReport::plainCellsMeasuredAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QFont font;
+    font.setPointSizeF(9);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    const CellGlyphs glyphs(font, &writer);
+    const std::optional<qreal> advance = glyphs.advance(text);
+    QCOMPARE(advance.has_value(), plain);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QCOMPARE(glyphs.append(text, QPointF(10, 20), indexes, positions), plain);
+    if (!plain) {
+        QVERIFY(indexes.isEmpty() && positions.isEmpty());
+        return;
+    }
+    QVERIFY(std::abs(*advance - QFontMetricsF(font, &writer).horizontalAdvance(text)) < 0.01);
+    QCOMPARE(indexes.size(), text.size());
+    QCOMPARE(positions.size(), text.size());
+    if (!text.isEmpty())
+        QCOMPARE(positions.constFirst(), QPointF(10, 20));
 }
 
 void TestPdfReport::warningsListed_data()
