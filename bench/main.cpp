@@ -34,12 +34,14 @@
 #include "draw/pdfreport.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "report/filledgrid.h"
 #include "report/intervalchecks.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
 #include "volume/depthprofile.h"
+#include "volume/pdfcontent.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/volumechart.h"
@@ -57,6 +59,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -478,6 +481,23 @@ void printParts(const QString &path, int runs)
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
     const Timings chartTable = measure(runs, {}, [&] { chartTableOf(table->rows); });
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(table, s.services); });
+    // The chart drawn once at the chart window's size, from the points that show and from every
+    // point, as a picture is.
+    DepthChart laidOut;
+    laidOut.setContent(volumeChart(table->rows, locale), locale);
+    laidOut.resize(QSizeF(377, 313));
+    qsizetype pointsDrawn = 0;
+    const auto drawChart = [&](bool decimated) {
+        DepthChart chart = laidOut;
+        chart.setDecimated(decimated);
+        QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        chart.paint(painter, DepthChart::Target::Picture);
+        pointsDrawn = chart.drawnPoints();
+    };
+    const Timings chartVisible = measure(runs, {}, [&] { drawChart(true); });
+    const qsizetype visiblePoints = pointsDrawn;
+    const Timings chartEvery = measure(runs, {}, [&] { drawChart(false); });
     // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so the
     // closing record's depth is no number and the whole table gives no answers; the rows above
     // it, which cost the same to answer, do.
@@ -507,6 +527,10 @@ void printParts(const QString &path, int runs)
     printTimes("cut, fill and net totals (buildVolumeTotals)", totals);
     printTimes("chart table (chartTableOf)", chartTable);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
+    printTimes(qPrintable(QStringLiteral("chart drawn from the %1 points that show").arg(withThousands(visiblePoints))),
+               chartVisible);
+    printTimes(qPrintable(QStringLiteral("chart drawn from all %1 points").arg(withThousands(pointsDrawn))),
+               chartEvery);
     printTimes("depths and totals prepared for answers (DepthProfile::of)", profile);
     printTimes("an answer at a depth (DepthProfile::volumeAt)", answer);
 }
@@ -521,34 +545,41 @@ Timings measureSuggestion(const QString &path, int runs)
     });
 }
 
-// The PDF report of the largest report: its volume table and its chart, built as the chart
-// window builds it, written into memory. Also the table alone, for where the time goes.
+// The PDF report of the largest report as "Save as PDF..." and --pdf make it: its volume table
+// with the cut, fill and net totals beside it, and its chart, built as the chart window builds
+// it, written into memory. Also the table alone, for where the time goes.
 Timings measurePdfReport(const QString &path, int runs)
 {
-    const auto intervals = divideReport(readReportFile(path).text, BenchReports::ColEnd1, BenchReports::ColEnd2);
-    std::optional<QList<VolumeRow>> rows;
-    if (std::holds_alternative<Division>(intervals))
-        rows = buildVolumeTable(std::get<Division>(intervals).intervals, QLocale());
-    if (!rows)
+    const auto filled = fillGrid(readReportFile(path).text, path, BenchReports::ColEnd1, BenchReports::ColEnd2,
+                                 QLocale());
+    if (!std::holds_alternative<FilledGrid>(filled))
+        fail(QStringLiteral("Fill Grid refused the report"));
+    const auto volumes = calculateVolumes(std::get<FilledGrid>(filled), QLocale());
+    if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
         fail(QStringLiteral("the volume table could not be built"));
-    const PdfReport report{
-        path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeTableCells(*rows), {}};
+    const VolumeTable &table = *std::get<std::shared_ptr<const VolumeTable>>(volumes);
+    if (!std::holds_alternative<VolumeTotals>(table.totals))
+        fail(QStringLiteral("the report has no cut and fill totals"));
+    const PdfReport report = pdfReportOf(table, QDate(2024, 3, 14));
     DepthChart chart;
-    chart.setContent(volumeChart(*rows, QLocale()), QLocale());
+    chart.setContent(volumeChart(table.rows, QLocale()), QLocale());
     chart.resize(QSizeF(377, 313));
 
     qint64 bytes = 0;
+    qsizetype pages = 0;
     const auto write = [&](const DepthChart *drawn) {
         const std::optional<QByteArray> pdf = pdfReport(report, drawn, QPageSize(QPageSize::A4));
         if (!pdf)
             fail(QStringLiteral("the PDF report could not be made"));
         bytes = pdf->size();
+        // Each page is an object of its own, "/Type /Page", beside the one "/Type /Pages".
+        pages = pdf->count("/Type /Page") - pdf->count("/Type /Pages");
     };
     const Timings tableOnly = measure(runs, {}, [&] { write(nullptr); });
     const Timings whole = measure(runs, {}, [&] { write(&chart); });
 
-    std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(largestLines)),
-                runs, double(bytes) / 1e6);
+    std::printf("\nPDF report at %s lines (median of %d runs), %lld pages, %.1f MB\n",
+                qPrintable(withThousands(largestLines)), runs, qlonglong(pages), double(bytes) / 1e6);
     printTimes("table alone (no chart)", tableOnly);
     printTimes("table and chart", whole);
     return whole;
@@ -1014,8 +1045,8 @@ int main(int argc, char *argv[])
                 QStringLiteral("%1 MB/s").arg(megabytesPerSecond(pagedFigures.bytes, readerMs), 0, 'f', 0),
                 pagedFigures.memchr.median(), double(pagedFigures.bytes) / 1e6 / SetMemchrPagedMs, "memchr");
     msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
-    msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
-    msTarget(QStringLiteral("PDF report, 32,765 lines"), pdf, 1000);
+    msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 20);
+    msTarget(QStringLiteral("PDF report in memory, 32,765 lines"), pdf, 300);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
                 QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs,
                 "bare start");

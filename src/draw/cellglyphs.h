@@ -23,8 +23,8 @@ public:
 
     // The advance of `text`; nullopt where it is not plain.
     std::optional<qreal> advance(const QString &text) const;
-    // Appends the glyphs of `text` and their places, from `origin` on its baseline; false, and
-    // nothing appended, where it is not plain.
+    // Appends the glyphs of `text` and their places, from `origin` on its baseline, each on the
+    // device's whole units; false, and nothing appended, where it is not plain.
     bool append(const QString &text, QPointF origin, QList<quint32> &glyphs, QList<QPointF> &positions) const;
     // The glyphs appended, as one run in this font.
     QGlyphRun run(const QList<quint32> &glyphs, const QList<QPointF> &positions) const;
