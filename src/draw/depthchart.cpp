@@ -53,7 +53,7 @@ constexpr double TickLength = 5;
 constexpr double LegendPadding = 12;
 constexpr double LegendMarker = 7;
 constexpr double LegendMarkerGap = 3.5;
-constexpr double LegendEntryGap = 16;
+constexpr double LegendEntryGap = 12;
 
 constexpr double LineWidth = 2;
 constexpr double MarkerSize = 7;

@@ -42,14 +42,14 @@ void ChartControl::setContent(const ChartContent &content)
 {
     m_chart.setContent(content, locale());
     m_categories = categoriesOf(content.series);
-    shown();
+    showAnew();
 }
 
 void ChartControl::setSeries(const QList<ChartSeries> &series)
 {
     m_chart.setSeries(series, locale());
     m_categories = categoriesOf(series);
-    shown();
+    showAnew();
 }
 
 void ChartControl::setData(int rows, int columns, const ChartCellReader &cell)
@@ -59,19 +59,19 @@ void ChartControl::setData(int rows, int columns, const ChartCellReader &cell)
     m_categories.clear();
     for (int row = 2; row <= rows; ++row)
         m_categories.append(cell(row, 1).value_or(QString()));
-    shown();
+    showAnew();
 }
 
 void ChartControl::setCategoryAxisTitle(const QString &title)
 {
     m_chart.setCategoryAxisTitle(title);
-    shown();
+    showAnew();
 }
 
 void ChartControl::setValueAxisTitle(const QString &title)
 {
     m_chart.setValueAxisTitle(title);
-    shown();
+    showAnew();
 }
 
 void ChartControl::setHighlightedRow(int index)
@@ -80,8 +80,7 @@ void ChartControl::setHighlightedRow(int index)
     update();
 }
 
-// What the pointer showed belongs to the chart before.
-void ChartControl::shown()
+void ChartControl::showAnew()
 {
     hidePointer();
     update();
@@ -100,8 +99,8 @@ std::optional<QPointF> ChartControl::crosshair() const
 
 bool ChartControl::event(QEvent *event)
 {
-    // A picture or a report saved from the context menu must not hold the crosshair, and the menu
-    // must not stand under the label.
+    // The context menu takes the mouse: the crosshair would stand still beside it, and after it,
+    // as if the pointer were still there.
     if (event->type() == QEvent::ContextMenu)
         hidePointer();
     return QWidget::event(event);

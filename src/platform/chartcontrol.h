@@ -101,7 +101,8 @@ private:
         QRectF box; // empty without a label
     };
 
-    void shown();
+    // After a change of what the chart shows: drawn anew, without what the pointer showed.
+    void showAnew();
     void showPointText(QPointF position, QPoint global);
     // `position` in the control; outside the plot the crosshair goes.
     void showPointer(QPointF position);

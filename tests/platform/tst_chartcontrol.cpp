@@ -698,8 +698,8 @@ void TestChartControl::pointerShowsCrosshairAndLabel()
     QVERIFY(!chart.crosshair());
     QCOMPARE(chart.pointerLabel(), QString());
 
-    // The context menu takes the crosshair away: a picture or a report saved from it would hold
-    // the crosshair otherwise.
+    // The context menu takes the crosshair away: the menu takes the mouse, and the crosshair would
+    // stand still beside it and after it.
     QTest::mouseMove(viewport, pixel + QPoint(1, 0));
     QTest::mouseMove(viewport, pixel);
     QVERIFY(chart.crosshair());
