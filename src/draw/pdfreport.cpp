@@ -207,7 +207,8 @@ private:
         for (int r = 0; r < dataRows(); ++r) {
             for (int c = 0; c < columns; ++c) {
                 const QString &text = cell(r + 1, c);
-                const qreal advance = m_cellGlyphs.advance(text).value_or(m_textMetrics.horizontalAdvance(text));
+                const std::optional<qreal> plain = m_cellGlyphs.advance(text);
+                const qreal advance = plain ? *plain : m_textMetrics.horizontalAdvance(text);
                 m_advances[qsizetype(r) * columns + c] = advance;
                 m_columnWidths[c] = std::max(m_columnWidths[c], advance);
             }
