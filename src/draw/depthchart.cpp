@@ -466,14 +466,6 @@ QPointF DepthChart::mapToValue(QPointF position) const
     return {x, down.min + share * (down.max - down.min)};
 }
 
-QStringList DepthChart::legend() const
-{
-    QStringList entries;
-    for (const Series &s : m_series)
-        entries.append(s.data.label);
-    return entries;
-}
-
 QString DepthChart::seriesLabel(int series) const
 {
     return series >= 0 && series < m_series.size() ? m_series[series].data.label : QString();

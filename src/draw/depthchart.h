@@ -26,7 +26,8 @@ class QPainter;
 // steps whose labels fit at the present size. The depth axis runs from the first depth towards
 // the last: depths that grow run downward, elevations that fall run upward. A row without both
 // numbers leaves a gap. Points whose numbers span more than a double holds along either axis
-// cannot be placed: the chart then draws none, and axes without points carry no numbers.
+// cannot be placed: the chart then draws none, and axes without points carry no numbers. Its texts
+// take the application's font, so a QGuiApplication must exist.
 class DepthChart
 {
 public:
@@ -66,7 +67,8 @@ public:
     // The unbroken runs of a series; a gap starts a new run.
     QList<QList<QPointF>> lines(int series) const;
     bool markersVisible() const { return m_markers; }
-    // Whether depths grow downward: the first point's depth above the last's.
+    // Whether depths grow downward, as they do where the first point's depth is no greater than
+    // the last's.
     bool valueAxisReversed() const { return m_reversed; }
     // The text of the point of data row index (from 0) of a series, as hovering shows it; empty
     // where the row has no point.
@@ -95,8 +97,6 @@ public:
     QPointF mapToValue(QPointF position) const;
     // Every text the chart draws at its present size: the titles, the axes' numbers, the legend.
     const QList<Text> &texts() const { return m_layout.texts; }
-    // The legend's entries: one per series.
-    QStringList legend() const;
 
     // The data row of the point that a pointer at `position` is on: the nearest point of the
     // line or the marker within `within` pixels of it, in whichever series is nearest there; the
