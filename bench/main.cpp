@@ -30,17 +30,19 @@
 #include "columns/columnsettings.h"
 #include "columns/columnsuggestion.h"
 #include "columns/ui/columnends.h"
-#include "platform/chartcontrol.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "platform/controls.h"
 #include "platform/flexgrid.h"
+#include "report/filledgrid.h"
 #include "report/intervalchecks.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
+#include "volume/pdfcontent.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
-#include "volume/ui/pdfreport.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
@@ -56,6 +58,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -476,6 +479,23 @@ void printParts(const QString &path, int runs)
     const auto table = std::get<std::shared_ptr<const VolumeTable>>(s.program->model.volumes());
     const Timings chartContents = measure(runs, {}, [&] { ChartTable(table).content(); });
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(ChartTable(table), s.services); });
+    // The chart drawn once at the chart window's size, from the points that show and from every
+    // point, as a picture is.
+    DepthChart laidOut;
+    laidOut.setContent(ChartTable(table).content(), locale);
+    laidOut.resize(QSizeF(377, 313));
+    qsizetype pointsDrawn = 0;
+    const auto drawChart = [&](bool decimated) {
+        DepthChart chart = laidOut;
+        chart.setDecimated(decimated);
+        QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        chart.paint(painter, DepthChart::Target::Picture);
+        pointsDrawn = chart.drawnPoints();
+    };
+    const Timings chartVisible = measure(runs, {}, [&] { drawChart(true); });
+    const qsizetype visiblePoints = pointsDrawn;
+    const Timings chartEvery = measure(runs, {}, [&] { drawChart(false); });
     // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
     // no numbers and the whole table gives no answers; the rows above them, which cost the same to
     // answer, do.
@@ -502,6 +522,10 @@ void printParts(const QString &path, int runs)
     printTimes("volume ledger: table, totals, depths (VolumeLedger::build)", ledger);
     printTimes("chart content (ChartTable::content)", chartContents);
     printTimes("chart window built, not drawn (Form_Graph)", chartBuilt);
+    printTimes(qPrintable(QStringLiteral("chart drawn from the %1 points that show").arg(withThousands(visiblePoints))),
+               chartVisible);
+    printTimes(qPrintable(QStringLiteral("chart drawn from all %1 points").arg(withThousands(pointsDrawn))),
+               chartEvery);
     printTimes("an answer at a depth (VolumeLedger::volumeAt)", answer);
 }
 
@@ -515,39 +539,41 @@ Timings measureSuggestion(const QString &path, int runs)
     });
 }
 
-// The PDF report of the largest report: its volume table and its chart, built as the chart
-// window builds it, written into memory. Also the table alone, for where the time goes.
+// The PDF report of the largest report as "Save as PDF..." and --pdf make it: its volume table
+// with the cut, fill and net totals beside it, and its chart, built as the chart window builds
+// it, written into memory. Also the table alone, for where the time goes.
 Timings measurePdfReport(const QString &path, int runs)
 {
-    auto filled = fillGrid(readReportFile(path).text, path, BenchReports::ColEnd1, BenchReports::ColEnd2, QLocale());
-    std::shared_ptr<const VolumeTable> table;
-    if (const auto *grid = std::get_if<FilledGrid>(&filled)) {
-        const auto volumes = calculateVolumes(*grid);
-        if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&volumes))
-            table = *built;
-    }
-    if (!table)
+    const auto filled = fillGrid(readReportFile(path).text, path, BenchReports::ColEnd1, BenchReports::ColEnd2,
+                                 QLocale());
+    if (!std::holds_alternative<FilledGrid>(filled))
+        fail(QStringLiteral("Fill Grid refused the report"));
+    const auto volumes = calculateVolumes(std::get<FilledGrid>(filled));
+    if (!std::holds_alternative<std::shared_ptr<const VolumeTable>>(volumes))
         fail(QStringLiteral("the volume table could not be built"));
-    const PdfReport report{
-        path, BenchReports::ColEnd1, BenchReports::ColEnd2, QDate(2024, 3, 14), {}, volumeCells(table->ledger), {}};
-    ChartControl chart;
-    chart.setData(ChartTable(table));
-    chart.resize(377, 313);
-    chart.show();
-    settle();
+    const VolumeTable &table = *std::get<std::shared_ptr<const VolumeTable>>(volumes);
+    if (table.ledger.totalsRefusal())
+        fail(QStringLiteral("the report has no cut and fill totals"));
+    const PdfReport report = pdfReportOf(table, QDate(2024, 3, 14));
+    DepthChart chart;
+    chart.setContent(chartContent(&table.ledger), QLocale());
+    chart.resize(QSizeF(377, 313));
 
     qint64 bytes = 0;
-    const auto write = [&](QChart *drawn) {
+    qsizetype pages = 0;
+    const auto write = [&](const DepthChart *drawn) {
         const std::optional<QByteArray> pdf = pdfReport(report, drawn, QPageSize(QPageSize::A4));
         if (!pdf)
             fail(QStringLiteral("the PDF report could not be made"));
         bytes = pdf->size();
+        // Each page is an object of its own, "/Type /Page", beside the one "/Type /Pages".
+        pages = pdf->count("/Type /Page") - pdf->count("/Type /Pages");
     };
     const Timings tableOnly = measure(runs, {}, [&] { write(nullptr); });
-    const Timings whole = measure(runs, {}, [&] { write(chart.chart()); });
+    const Timings whole = measure(runs, {}, [&] { write(&chart); });
 
-    std::printf("\nPDF report at %s lines (median of %d runs), %.1f MB\n", qPrintable(withThousands(largestLines)),
-                runs, double(bytes) / 1e6);
+    std::printf("\nPDF report at %s lines (median of %d runs), %lld pages, %.1f MB\n",
+                qPrintable(withThousands(largestLines)), runs, qlonglong(pages), double(bytes) / 1e6);
     printTimes("table alone (no chart)", tableOnly);
     printTimes("table and chart", whole);
     return whole;
@@ -1015,8 +1041,8 @@ int main(int argc, char *argv[])
                 QStringLiteral("%1 MB/s").arg(megabytesPerSecond(pagedFigures.bytes, readerMs), 0, 'f', 0),
                 pagedFigures.memchr.median(), double(pagedFigures.bytes) / 1e6 / SetMemchrPagedMs, "memchr");
     msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
-    msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 150);
-    msTarget(QStringLiteral("PDF report, 32,765 lines"), pdf, 1000);
+    msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 20);
+    msTarget(QStringLiteral("PDF report in memory, 32,765 lines"), pdf, 300);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
                 QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs,
                 "bare start");

@@ -8,17 +8,18 @@
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
-#include "platform/chartexport.h"
-#include "platform/depthchart.h"
-#include "platform/services.h"
+#include "draw/chartimage.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
-#include "volume/ui/pdfreport.h"
+#include "volume/pdfcontent.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -451,18 +452,18 @@ void workOn(const CommandLine &line, std::optional<CommandLine::Ends> ends, int 
 
 int runBatch(const CommandLine &line)
 {
-    DesktopServices services;
     Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
     std::optional<CommandLine::Ends> ends = line.ends;
     if (!ends && !line.autoEnds) {
-        ends = settingsEnds(services.programFolder(), messages);
+        ends = settingsEnds(QCoreApplication::applicationDirPath(), messages);
         if (!ends)
             return 1;
     }
 
     bool refused = false;
     const qsizetype count = line.reports.size();
-    // The chart is drawn with widgets, which live on the main thread alone.
+    // The chart and the PDF report lay out their texts with the platform's fonts, which the
+    // application's thread alone may use: reports that are drawn are done one after another.
     const bool drawn = line.chart || line.pdf;
     const int workers = drawn ? 1 : int(std::min<qsizetype>(line.jobs.value_or(QThread::idealThreadCount()), count));
     if (workers <= 1) {

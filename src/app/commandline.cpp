@@ -4,7 +4,7 @@
 #include "common/appinfo.h"
 #include "common/decimals.h"
 #include "common/fileidentity.h"
-#include "platform/chartexport.h"
+#include "draw/chartimage.h"
 #include "platform/twips.h"
 #include "volume/chartplace.h"
 

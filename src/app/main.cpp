@@ -118,9 +118,9 @@ int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
         QCoreApplication app(argc, argv);
         return runBatch(line);
     }
-    // The chart and the PDF report are drawn with the window toolkit, on no display.
+    // The chart and the PDF report need fonts and a painter, not windows: drawn on no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     return runBatch(line);
 }
 

@@ -56,6 +56,17 @@ QString label(const Marks &marks, double value, const QLocale &locale)
     return locale.toString(value, marks.format, marks.precision);
 }
 
+QList<double> values(const Marks &marks)
+{
+    if (marks.endsOnly)
+        return {marks.min, marks.max};
+    QList<double> marked;
+    marked.reserve(marks.count);
+    for (double value = firstMultiple(marks.min, marks.step); marked.size() < marks.count; value += marks.step)
+        marked.append(value);
+    return marked;
+}
+
 std::optional<Marks> choose(double low, double high, const Axis &axis)
 {
     const double span = high - low;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QLocale>
 #include <QString>
 
@@ -12,9 +13,8 @@
 // caller, so that the choice is a plain function of its arguments.
 namespace AxisMarks {
 
-// Qt Charts cuts an axis label short ("...") that takes more than the axis length divided by the
-// number of labels, less 4 pixels of padding either side; a label's text item is 1 pixel larger
-// than its text. A few pixels more are left, so that a label measured here never comes close.
+// The room a label leaves around itself along its axis, in pixels: 4 either side, 1 for its
+// antialiased edge, and a few more, so that neighbouring labels never come close.
 inline constexpr double LabelRoom = 2 * 4 + 1 + 3;
 
 struct Marks
@@ -53,5 +53,9 @@ std::optional<Marks> choose(double low, double high, const Axis &axis);
 
 // The label of a mark as the axis writes it.
 QString label(const Marks &marks, double value, const QLocale &locale);
+
+// The values marked, from low to high: min and max where only the ends are marked, else the
+// multiples of step between them.
+QList<double> values(const Marks &marks);
 
 } // namespace AxisMarks

@@ -1,51 +1,23 @@
 #include "platform/chartcontrol.h"
 
-#include <QChartView>
-#include <QCursor>
-#include <QGraphicsLineItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
-#include <QPen>
+#include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
-#include <QVBoxLayout>
-#include <QValueAxis>
-
-ChartControl::ChartControl(QWidget *parent)
-    : QWidget(parent)
-    , m_chart(new DepthChart)
-{
-    m_view = new QChartView(m_chart, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    connect(m_chart, &DepthChart::lineHovered, this, &ChartControl::showPointText);
-    connect(m_chart, &DepthChart::rowClicked, this, &ChartControl::rowClicked);
-
-    // The crosshair and its label, over the series.
-    QPen cross(QColor(0x60, 0x60, 0x60));
-    cross.setStyle(Qt::DashLine);
-    cross.setCosmetic(true);
-    m_crossAcross = new QGraphicsLineItem(m_chart);
-    m_crossDown = new QGraphicsLineItem(m_chart);
-    m_labelBox = new QGraphicsRectItem(m_chart);
-    m_label = new QGraphicsSimpleTextItem(m_labelBox);
-    for (QGraphicsLineItem *line : {m_crossAcross, m_crossDown})
-        line->setPen(cross);
-    m_labelBox->setBrush(QColor(0xff, 0xff, 0xe8));
-    m_labelBox->setPen(QPen(QColor(0x90, 0x90, 0x90)));
-    for (QGraphicsItem *item : std::initializer_list<QGraphicsItem *>{m_crossAcross, m_crossDown, m_labelBox}) {
-        item->setZValue(100);
-        item->setAcceptedMouseButtons(Qt::NoButton);
-        item->hide();
-    }
-    m_view->viewport()->setMouseTracking(true);
-    m_view->viewport()->installEventFilter(this);
-}
-
-ChartControl::~ChartControl() = default;
 
 namespace {
+
+// The chart's white background stands this far inside the control, with round corners, over the
+// window's colour.
+constexpr qreal BackgroundInset = 9;
+constexpr qreal BackgroundRadius = 5;
+// How near the pointer must come to a line or a marker for its texts to show.
+constexpr qreal HoverRoom = 4;
+
+const QColor CrosshairColour(0x60, 0x60, 0x60);
+const QColor LabelFill(0xff, 0xff, 0xe8);
+const QColor LabelBorder(0x90, 0x90, 0x90);
+constexpr qreal LabelPadding = 3;
 
 QStringList categoriesOf(const QList<ChartSeries> &series)
 {
@@ -59,39 +31,59 @@ QStringList categoriesOf(const QList<ChartSeries> &series)
 
 } // namespace
 
+ChartControl::ChartControl(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+    m_chart.resize(size());
+}
+
 void ChartControl::setContent(const ChartContent &content)
 {
-    m_chart->setContent(content, locale());
+    m_chart.setContent(content, locale());
     m_categories = categoriesOf(content.series);
+    showAnew();
 }
 
 void ChartControl::setSeries(const QList<ChartSeries> &series)
 {
-    m_chart->setSeries(series, locale());
+    m_chart.setSeries(series, locale());
     m_categories = categoriesOf(series);
+    showAnew();
 }
 
 void ChartControl::setData(int rows, int columns, const ChartCellReader &cell)
 {
-    m_chart->setSeries(chartSeriesOfTable(rows, columns, cell, locale()), locale());
+    m_chart.setSeries(chartSeriesOfTable(rows, columns, cell, locale()), locale());
     // The label column names the rows also where no column of values follows it.
     m_categories.clear();
     for (int row = 2; row <= rows; ++row)
         m_categories.append(cell(row, 1).value_or(QString()));
+    showAnew();
 }
 
-void ChartControl::showPointText(int series, int run, const QPointF &position, bool hovered)
+void ChartControl::setCategoryAxisTitle(const QString &title)
 {
-    if (!hovered) {
-        QToolTip::hideText();
-        return;
-    }
-    const int row = m_chart->nearestRow(series, run, position);
-    const QString text = row < 0 ? QString() : m_chart->pointText(series, row);
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(QCursor::pos(), text, m_view);
+    m_chart.setCategoryAxisTitle(title);
+    showAnew();
+}
+
+void ChartControl::setValueAxisTitle(const QString &title)
+{
+    m_chart.setValueAxisTitle(title);
+    showAnew();
+}
+
+void ChartControl::setHighlightedRow(int index)
+{
+    m_chart.setHighlightedRow(index);
+    update();
+}
+
+void ChartControl::showAnew()
+{
+    hidePointer();
+    update();
 }
 
 void ChartControl::setPointerText(PointerText text)
@@ -100,76 +92,128 @@ void ChartControl::setPointerText(PointerText text)
     hidePointer();
 }
 
-QString ChartControl::pointerLabel() const
-{
-    return m_labelBox->isVisible() ? m_label->text() : QString();
-}
-
 std::optional<QPointF> ChartControl::crosshair() const
 {
-    if (!m_crossAcross->isVisible())
-        return std::nullopt;
-    return QPointF(m_crossDown->line().x1(), m_crossAcross->line().y1());
+    return m_pointer ? std::optional(m_pointer->at) : std::nullopt;
 }
 
-bool ChartControl::eventFilter(QObject *watched, QEvent *event)
+bool ChartControl::event(QEvent *event)
 {
-    if (watched == m_view->viewport() && m_pointerText) {
-        switch (event->type()) {
-        case QEvent::MouseMove:
-            showPointer(static_cast<QMouseEvent *>(event)->position().toPoint());
-            break;
-        // A picture or a report saved from the context menu must not hold the crosshair.
-        case QEvent::Leave:
-        case QEvent::ContextMenu:
-            hidePointer();
-            break;
-        default:
-            break;
-        }
+    // The context menu takes the mouse: the crosshair would stand still beside it, and after it,
+    // as if the pointer were still there.
+    if (event->type() == QEvent::ContextMenu)
+        hidePointer();
+    return QWidget::event(event);
+}
+
+void ChartControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath background;
+    background.addRoundedRect(
+        QRectF(rect()).adjusted(BackgroundInset, BackgroundInset, -BackgroundInset, -BackgroundInset), BackgroundRadius,
+        BackgroundRadius);
+    painter.fillPath(background, Qt::white);
+    m_chart.paint(painter, DepthChart::Target::Screen);
+    paintPointer(painter);
+}
+
+void ChartControl::resizeEvent(QResizeEvent *)
+{
+    m_chart.resize(size());
+    hidePointer();
+}
+
+void ChartControl::mouseMoveEvent(QMouseEvent *event)
+{
+    showPointText(event->position(), event->globalPosition().toPoint());
+    if (m_pointerText)
+        showPointer(event->position());
+}
+
+void ChartControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
     }
-    return QWidget::eventFilter(watched, event);
+    const int row = m_chart.rowClickedAt(event->position());
+    if (row >= 0)
+        emit rowClicked(row);
 }
 
-void ChartControl::showPointer(const QPoint &position)
+void ChartControl::leaveEvent(QEvent *)
 {
-    const QPointF at = m_chart->mapFromScene(m_view->mapToScene(position));
-    const QRectF plot = m_chart->plotArea();
-    if (!plot.contains(at) || m_chart->series().isEmpty()) {
+    QToolTip::hideText();
+    hidePointer();
+}
+
+void ChartControl::showPointText(QPointF position, QPoint global)
+{
+    const std::optional<DepthChart::Hit> hit = m_chart.hitTest(position, HoverRoom);
+    const QString text = hit ? m_chart.pointText(hit->series, hit->row) : QString();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, text, this);
+}
+
+void ChartControl::showPointer(QPointF position)
+{
+    const QRectF plot = m_chart.plotArea();
+    if (!plot.contains(position) || m_chart.seriesCount() == 0) {
         hidePointer();
         return;
     }
-    m_crossAcross->setLine(plot.left(), at.y(), plot.right(), at.y());
-    m_crossDown->setLine(at.x(), plot.top(), at.x(), plot.bottom());
-    m_crossAcross->show();
-    m_crossDown->show();
-    const QPointF value = m_chart->mapToValue(at);
-    const QString text = m_pointerText(value.x(), value.y());
-    if (text.isEmpty()) {
-        m_labelBox->hide();
-        return;
+    const QPointF value = m_chart.mapToValue(position);
+    Pointer pointer{position, m_pointerText(value.x(), value.y()), {}};
+    if (!pointer.label.isEmpty()) {
+        const QFontMetricsF metrics(m_chart.labelFont());
+        const QSizeF box(metrics.horizontalAdvance(pointer.label) + 2 * LabelPadding,
+                         metrics.height() + 2 * LabelPadding);
+        // Right of and above the pointer, inside the plot where there is room.
+        QPointF corner(position.x() + 10, position.y() - box.height() - 6);
+        if (corner.x() + box.width() > plot.right())
+            corner.setX(position.x() - 10 - box.width());
+        if (corner.y() < plot.top())
+            corner.setY(position.y() + 10);
+        pointer.box = QRectF(corner, box);
     }
-    m_label->setText(text);
-    if (const QList<QAbstractAxis *> axes = m_chart->axes(Qt::Horizontal); !axes.isEmpty())
-        m_label->setFont(axes.constFirst()->labelsFont());
-    const QRectF textRect = m_label->boundingRect();
-    constexpr qreal Padding = 3;
-    const QSizeF box(textRect.width() + 2 * Padding, textRect.height() + 2 * Padding);
-    // Right of and above the pointer, inside the plot where there is room.
-    QPointF corner(at.x() + 10, at.y() - box.height() - 6);
-    if (corner.x() + box.width() > plot.right())
-        corner.setX(at.x() - 10 - box.width());
-    if (corner.y() < plot.top())
-        corner.setY(at.y() + 10);
-    m_labelBox->setRect(0, 0, box.width(), box.height());
-    m_labelBox->setPos(corner);
-    m_label->setPos(Padding, Padding);
-    m_labelBox->show();
+    m_pointer = pointer;
+    update();
 }
 
 void ChartControl::hidePointer()
 {
-    m_crossAcross->hide();
-    m_crossDown->hide();
-    m_labelBox->hide();
+    if (!m_pointer)
+        return;
+    m_pointer.reset();
+    update();
+}
+
+void ChartControl::paintPointer(QPainter &painter) const
+{
+    if (!m_pointer)
+        return;
+    const QRectF plot = m_chart.plotArea();
+    QPen cross(CrosshairColour);
+    cross.setStyle(Qt::DashLine);
+    cross.setCosmetic(true);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(cross);
+    painter.drawLine(QPointF(plot.left(), m_pointer->at.y()), QPointF(plot.right(), m_pointer->at.y()));
+    painter.drawLine(QPointF(m_pointer->at.x(), plot.top()), QPointF(m_pointer->at.x(), plot.bottom()));
+    if (m_pointer->label.isEmpty())
+        return;
+    painter.setPen(LabelBorder);
+    painter.setBrush(LabelFill);
+    painter.drawRect(m_pointer->box);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::black);
+    painter.setFont(m_chart.labelFont());
+    const QFontMetricsF metrics(m_chart.labelFont());
+    painter.drawText(m_pointer->box.topLeft() + QPointF(LabelPadding, LabelPadding + metrics.ascent()),
+                     m_pointer->label);
 }

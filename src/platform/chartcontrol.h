@@ -1,10 +1,11 @@
 #pragma once
 
 #include "common/chartseries.h"
-#include "platform/depthchart.h"
+#include "draw/depthchart.h"
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -12,15 +13,11 @@
 #include <functional>
 #include <optional>
 
-class QChartView;
-class QGraphicsLineItem;
-class QGraphicsRectItem;
-class QGraphicsSimpleTextItem;
-
-// The chart on the screen: a DepthChart in a view, where hovering a point shows its texts and a
-// click on a point or its line chooses its row. It also takes a table under the data-grid
-// convention: row 1 holds the series labels from column 2 on, column 1 the category labels from
-// row 2 on, and the other cells the values, read as numbers under the control's locale.
+// The chart on the screen: a DepthChart painted at the control's size, where hovering a point
+// shows its texts and a click on a point or its line chooses its row. It also takes a table under
+// the data-grid convention: row 1 holds the series labels from column 2 on, column 1 the category
+// labels from row 2 on, and the other cells the values, read as numbers under the control's
+// locale.
 class ChartControl : public QWidget
 {
     Q_OBJECT
@@ -29,7 +26,6 @@ public:
     static constexpr int MaxMarkedPoints = DepthChart::MaxMarkedPoints;
 
     explicit ChartControl(QWidget *parent = nullptr);
-    ~ChartControl() override;
 
     // Replaces what the chart shows.
     void setContent(const ChartContent &content);
@@ -50,58 +46,71 @@ public:
                 [&table](int row, int column) -> std::optional<QString> { return table.cell(row, column); });
     }
 
-    QString categoryAxisTitle() const { return m_chart->categoryAxisTitle(); }
-    void setCategoryAxisTitle(const QString &title) { m_chart->setCategoryAxisTitle(title); }
-    QString valueAxisTitle() const { return m_chart->valueAxisTitle(); }
-    void setValueAxisTitle(const QString &title) { m_chart->setValueAxisTitle(title); }
+    QString categoryAxisTitle() const { return m_chart.categoryAxisTitle(); }
+    void setCategoryAxisTitle(const QString &title);
+    QString valueAxisTitle() const { return m_chart.valueAxisTitle(); }
+    void setValueAxisTitle(const QString &title);
 
-    int seriesCount() const { return m_chart->seriesCount(); }
-    QString seriesLabel(int series) const { return m_chart->seriesLabel(series); }
-    QList<QPointF> points(int series) const { return m_chart->points(series); }
-    QList<QList<QPointF>> lines(int series) const { return m_chart->lines(series); }
-    bool markersVisible() const { return m_chart->markersVisible(); }
+    int seriesCount() const { return m_chart.seriesCount(); }
+    QString seriesLabel(int series) const { return m_chart.seriesLabel(series); }
+    QList<QPointF> points(int series) const { return m_chart.points(series); }
+    QList<QList<QPointF>> lines(int series) const { return m_chart.lines(series); }
+    bool markersVisible() const { return m_chart.markersVisible(); }
     // The category texts of the rows: the table's label column, or those of the first series.
     QStringList categoryLabels() const { return m_categories; }
-    double categoryTickStep() const { return m_chart->categoryTickStep(); }
-    bool valueAxisReversed() const { return m_chart->valueAxisReversed(); }
-    QString pointText(int series, int index) const { return m_chart->pointText(series, index); }
+    double categoryTickStep() const { return m_chart.categoryTickStep(); }
+    bool valueAxisReversed() const { return m_chart.valueAxisReversed(); }
+    QString pointText(int series, int index) const { return m_chart.pointText(series, index); }
 
-    void setHighlightedRow(int index) { m_chart->setHighlightedRow(index); }
-    int highlightedRow() const { return m_chart->highlightedRow(); }
-    QList<QPointF> highlightedPoints() const { return m_chart->highlightedPoints(); }
+    void setHighlightedRow(int index);
+    int highlightedRow() const { return m_chart.highlightedRow(); }
+    QList<QPointF> highlightedPoints() const { return m_chart.highlightedPoints(); }
 
     // What the pointer shows over the plot, beside a crosshair through it: the text for the
     // numbers under it along the category and the value axis. Where it gives an empty text, only
     // the crosshair is shown. Without it the pointer shows neither.
     using PointerText = std::function<QString(double category, double value)>;
     void setPointerText(PointerText text);
-    // The label the pointer shows now; empty while there is none.
-    QString pointerLabel() const;
-    // Where the crosshair crosses, in the chart's coordinates; nullopt while it is not shown.
+    // The label the pointer shows now, and its box in the control; empty while there is none.
+    QString pointerLabel() const { return m_pointer ? m_pointer->label : QString(); }
+    QRectF pointerLabelBox() const { return m_pointer ? m_pointer->box : QRectF(); }
+    // Where the crosshair crosses, in the control's coordinates; nullopt while it is not shown.
     std::optional<QPointF> crosshair() const;
 
-    DepthChart *chart() const { return m_chart; }
+    // The chart as shown, laid out at the control's size.
+    DepthChart *chart() { return &m_chart; }
+    const DepthChart *chart() const { return &m_chart; }
 
 signals:
     // The user clicked on the point of a data row (index from 0), or on the line nearest to it.
     void rowClicked(int index);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
-    void showPointText(int series, int run, const QPointF &position, bool hovered);
-    // `position` in the view's viewport; outside the plot the crosshair goes.
-    void showPointer(const QPoint &position);
-    void hidePointer();
+    struct Pointer
+    {
+        QPointF at;
+        QString label;
+        QRectF box; // empty without a label
+    };
 
-    DepthChart *m_chart = nullptr; // the view's
-    QChartView *m_view = nullptr;
+    // After a change of what the chart shows: drawn anew, without what the pointer showed.
+    void showAnew();
+    void showPointText(QPointF position, QPoint global);
+    // `position` in the control; outside the plot the crosshair goes.
+    void showPointer(QPointF position);
+    void hidePointer();
+    void paintPointer(QPainter &painter) const;
+
+    DepthChart m_chart;
     QStringList m_categories;
     PointerText m_pointerText;
-    // The chart's children, hidden while the pointer is not over the plot.
-    QGraphicsLineItem *m_crossAcross = nullptr;
-    QGraphicsLineItem *m_crossDown = nullptr;
-    QGraphicsRectItem *m_labelBox = nullptr;
-    QGraphicsSimpleTextItem *m_label = nullptr;
+    std::optional<Pointer> m_pointer;
 };

@@ -9,9 +9,6 @@
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QLineSeries>
 #include <QPointer>
 #include <QTextBlock>
 
@@ -185,21 +182,16 @@ void TestLinks::clickOnAPointMovesTheHighlight()
     settle();
     QCOMPARE(control->highlightedRow(), 6); // volume row 7, at the end depth of interval 6
 
-    auto *view = chart->findChild<QChartView *>();
-    auto *line = qobject_cast<QLineSeries *>(control->chart()->series().first());
-    QVERIFY(view && line);
-    // Where a row's point stands in the chart view, and in the chart window's pixels.
-    const auto placeOf = [&](int row) {
-        return view->mapFromScene(control->chart()->mapToPosition(control->points(0)[row], line));
-    };
-    const auto inWindow = [&](int row) { return view->viewport()->mapTo(chart.data(), placeOf(row)); };
+    // Where a row's point stands in the chart control, and in the chart window's pixels.
+    const auto placeOf = [&](int row) { return control->chart()->mapToPosition(control->points(0)[row]).toPoint(); };
+    const auto inWindow = [&](int row) { return control->mapTo(chart.data(), placeOf(row)); };
     const auto picture = [&] { return Pixels::shown(*chart); };
     QVERIFY(activate(chart));
     const QImage before = picture();
     QVERIFY2(orangeAt(before, inWindow(6)), "the highlight stands on row 7's point");
     QVERIFY(!orangeAt(before, inWindow(15)));
 
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, placeOf(15));
+    QTest::mouseClick(control, Qt::LeftButton, {}, placeOf(15));
     settle();
     QCOMPARE(control->highlightedRow(), 15);
     QCOMPARE(GridCalc(volumes)->currentGridRow(), 16);

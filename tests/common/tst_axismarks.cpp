@@ -64,6 +64,9 @@ void TestAxisMarks::marks_data()
     QTest::newRow("volumes 0 to 20389659.5, chart window") << 0.0 << 20389659.5 << 300.0 << false << 0.0 << "0";
     QTest::newRow("volumes of 39 digits") << 0.0 << 3e38 << 300.0 << false << 0.0 << "";
     QTest::newRow("volumes of 39 digits either side of zero") << -2e38 << 1e38 << 3000.0 << false << 0.0 << "";
+    // Plain, marks 20 apart at 1.2e15 would take 16 digits, one more than a double holds.
+    QTest::newRow("volumes of 16 digits, 400 wide: in exponents")
+        << 1.2e15 << 1.2e15 + 20 << 400.0 << false << 20.0 << "1.2e+15";
 }
 
 void TestAxisMarks::marks()

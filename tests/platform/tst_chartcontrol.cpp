@@ -3,20 +3,13 @@
 #include "platform/chartexport.h"
 
 #include <QBuffer>
-#include <QChart>
-#include <QChartView>
-#include <QGraphicsScene>
-#include <QGraphicsTextItem>
-#include <QLegend>
-#include <QLegendMarker>
-#include <QLineSeries>
+#include <QContextMenuEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
-#include <QValueAxis>
 
 #include <cmath>
 
@@ -59,13 +52,13 @@ int visibleLegendEntries(const ChartControl &chart)
 {
     QCoreApplication::processEvents();
     int visible = 0;
-    for (const QLegendMarker *marker : chart.chart()->legend()->markers())
-        visible += marker->isVisible();
+    for (const DepthChart::Text &text : chart.chart()->texts())
+        visible += text.kind == DepthChart::Text::Kind::Legend;
     return visible;
 }
 
 // The numbers along one axis as the chart shows them, each with the place of its label's centre
-// along the axis, in scene coordinates.
+// along the axis, in the control's coordinates.
 struct AxisLabel
 {
     QString text;
@@ -83,20 +76,17 @@ struct ShownLabels
 ShownLabels shownLabels(const ChartControl &chart)
 {
     ShownLabels shown;
-    const QRectF plot = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect();
-    for (const QGraphicsItem *item : chart.chart()->scene()->items()) {
-        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-        if (!text || !text->isVisible() || text->toPlainText().isEmpty())
+    using Kind = DepthChart::Text::Kind;
+    for (const DepthChart::Text &text : chart.chart()->texts()) {
+        if (text.text.isEmpty())
             continue;
-        const QString label = text->toPlainText();
-        const QRectF box = text->sceneBoundingRect();
-        shown.all.append(label);
-        if (label == chart.categoryAxisTitle() || label == chart.valueAxisTitle())
-            shown.titles.append(label);
-        else if (box.top() >= plot.bottom() - 1)
-            shown.volumes.append({label, box.center().x()});
-        else if (box.right() <= plot.left() + 1)
-            shown.depths.append({label, box.center().y()});
+        shown.all.append(text.text);
+        if (text.kind == Kind::Title)
+            shown.titles.append(text.text);
+        else if (text.kind == Kind::VolumeLabel)
+            shown.volumes.append({text.text, text.box.center().x()});
+        else if (text.kind == Kind::DepthLabel)
+            shown.depths.append({text.text, text.box.center().y()});
     }
     return shown;
 }
@@ -111,10 +101,9 @@ bool cutShort(const QString &label)
 // distance between marks (so that a mark at zero written as "4.2E+06" shows up).
 QString wrongLabels(const ChartControl &chart, const QList<AxisLabel> &labels, Qt::Orientation orientation)
 {
-    const DecimalReader reader(chart.chart()->locale());
-    QAbstractSeries *line = chart.chart()->series().first();
-    const auto *across = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Horizontal).first());
-    const auto *down = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
+    const DecimalReader reader(chart.locale());
+    const AxisMarks::Marks across = *chart.chart()->volumeMarks();
+    const AxisMarks::Marks down = *chart.chart()->depthMarks();
     if (labels.size() < 2)
         return QStringLiteral("fewer than two labels");
     QList<double> values;
@@ -122,10 +111,9 @@ QString wrongLabels(const ChartControl &chart, const QList<AxisLabel> &labels, Q
         const std::optional<double> value = reader.toDouble(label.text);
         if (!value)
             return label.text + QStringLiteral(" is no number");
-        const QPointF place = orientation == Qt::Horizontal ? QPointF(*value, down->min())
-                                                            : QPointF(across->min(), *value);
-        const QPointF scene = chart.chart()->mapToScene(chart.chart()->mapToPosition(place, line));
-        const double at = orientation == Qt::Horizontal ? scene.x() : scene.y();
+        const QPointF place = orientation == Qt::Horizontal ? QPointF(*value, down.min) : QPointF(across.min, *value);
+        const QPointF position = chart.chart()->mapToPosition(place);
+        const double at = orientation == Qt::Horizontal ? position.x() : position.y();
         if (!(std::abs(at - label.at) < 3))
             return label.text + QStringLiteral(" stands at %1, its number at %2").arg(label.at).arg(at);
         // Beyond 17 significant digits a label writes the double's binary value, not a mark
@@ -176,6 +164,8 @@ private slots:
     void depthAxisSpansTheDepths();
     void highlightNeverInTheLegend();
     void pointerShowsCrosshairAndLabel();
+    void pointerLabelInsideThePlot_data();
+    void pointerLabelInsideThePlot();
 };
 
 void TestChartControl::workedExample()
@@ -197,7 +187,8 @@ void TestChartControl::workedExample()
     QVERIFY(chart.valueAxisReversed());
     QVERIFY(chart.markersVisible());
     QCOMPARE(visibleLegendEntries(chart), 1);
-    QCOMPARE(chart.chart()->title(), QString());
+    // No chart title: the axes' titles are its only ones.
+    QCOMPARE(shownLabels(chart).titles, (QStringList{"Volume", "Depth"}));
     QCOMPARE(chart.pointText(0, 1), QString("Volume 12.2, Depth 101.5"));
 }
 
@@ -276,14 +267,23 @@ void TestChartControl::twoSeries()
     QCOMPARE(visibleLegendEntries(chart), 2);
     QCOMPARE(chart.pointText(1, 2), QString("top: 2.0, 92"));
 
-    QList<QColor> colours;
-    for (QAbstractSeries *series : chart.chart()->series()) {
-        if (const auto *line = qobject_cast<QLineSeries *>(series))
-            colours.append(line->color());
-    }
-    QCOMPARE(colours.size(), 3);
-    QCOMPARE(colours[2], colours[1]); // both runs of "top"
-    QVERIFY(colours[0] != colours[1]);
+    // The colour of each series' marker on the screen: the most saturated pixel around it.
+    const QImage picture = chart.grab().toImage();
+    const auto colourAt = [&](QPointF value) {
+        const QPoint at = chart.chart()->mapToPosition(value).toPoint();
+        QColor found;
+        for (int dy = -4; dy <= 4; ++dy) {
+            for (int dx = -4; dx <= 4; ++dx) {
+                const QColor c = picture.pixelColor(at + QPoint(dx, dy));
+                if (c.hsvSaturation() > found.hsvSaturation())
+                    found = c;
+            }
+        }
+        return found.hsvHue();
+    };
+    const int top = colourAt({0, 90});
+    QVERIFY(std::abs(colourAt({2, 92}) - top) < 10); // both runs of "top"
+    QVERIFY(std::abs(colourAt({1, 101}) - top) > 30);
 }
 
 void TestChartControl::degenerateTables_data()
@@ -326,13 +326,18 @@ void TestChartControl::hoverShowsPoint()
     QVERIFY(shown(chart));
     chart.setData(::workedExample);
 
-    auto *line = static_cast<QLineSeries *>(chart.chart()->series().first());
-    emit line->hovered(QPointF(16.5, 102.8), true);
-    QCOMPARE(QToolTip::text(), QString("Volume 16.7, Depth 103.0"));
-    emit line->hovered(QPointF(16.5, 102.8), false);
+    // On the line, nine tenths of the way from one point to the next.
+    const auto onLine = [&](QPointF from, QPointF to) {
+        const QPointF a = chart.chart()->mapToPosition(from);
+        const QPointF b = chart.chart()->mapToPosition(to);
+        return (a + 0.9 * (b - a)).toPoint();
+    };
+    QTest::mouseMove(&chart, onLine({12.2, 101.5}, {16.7, 103.0}));
+    QTRY_COMPARE(QToolTip::text(), QString("Volume 16.7, Depth 103.0"));
+    QTest::mouseMove(&chart, onLine({12.2, 101.5}, {16.7, 103.0}) + QPoint(0, 30)); // off the line
     QTRY_VERIFY(QToolTip::text().isEmpty());
-    emit line->hovered(QPointF(11, 101.4), true);
-    QCOMPARE(QToolTip::text(), QString("Volume 12.2, Depth 101.5"));
+    QTest::mouseMove(&chart, onLine({0, 100}, {12.2, 101.5}));
+    QTRY_COMPARE(QToolTip::text(), QString("Volume 12.2, Depth 101.5"));
 }
 
 void TestChartControl::highlightedRow()
@@ -343,15 +348,14 @@ void TestChartControl::highlightedRow()
     QVERIFY(shown(chart));
     chart.setData(table);
     QCoreApplication::processEvents(); // laid out for the table
-    const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
-    const std::pair range{axis->min(), axis->max()};
+    const std::optional<AxisMarks::Marks> range = chart.chart()->depthMarks();
 
     const std::optional<QByteArray> plain = ChartExport::chartImage(chart.chart(), QSize(377, 313),
                                                                     ChartExport::ImageFormat::Png);
     chart.setHighlightedRow(2);
     QCOMPARE(chart.highlightedRow(), 2);
     QCOMPARE(chart.highlightedPoints(), (QList<QPointF>{{16.7, 103.0}}));
-    QCOMPARE((std::pair{axis->min(), axis->max()}), range);
+    QCOMPARE(chart.chart()->depthMarks(), range);
     // A picture of the chart leaves the highlight out: it marks a choice on the screen only.
     QVERIFY(plain);
     QCOMPARE(ChartExport::chartImage(chart.chart(), QSize(377, 313), ChartExport::ImageFormat::Png), plain);
@@ -376,12 +380,9 @@ void TestChartControl::clickedPointGivesItsRow()
     QVERIFY(shown(chart));
     chart.setData(::workedExample);
     QSignalSpy clicked(&chart, &ChartControl::rowClicked);
-    auto *view = chart.findChild<QChartView *>();
-    auto *line = qobject_cast<QLineSeries *>(chart.chart()->series().first());
-    QVERIFY(view && line);
     // A click on the point of row 2, (16.7, 103.0).
-    const QPoint at = view->mapFromScene(chart.chart()->mapToPosition(QPointF(16.7, 103.0), line));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    const QPoint at = chart.chart()->mapToPosition(QPointF(16.7, 103.0)).toPoint();
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, at);
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(clicked.first().first().toInt(), 2);
     // Setting the highlight is no click.
@@ -442,23 +443,19 @@ void TestChartControl::longTableWithLargeTotals()
     const auto labelsWhole = [&] {
         QCoreApplication::processEvents();
         chart.grab();
-        const QRectF shownArea = chart.chart()->mapToScene(chart.chart()->rect()).boundingRect();
-        const double plotBottom = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().bottom();
+        const QRectF shownArea = chart.rect();
+        const double plotBottom = chart.chart()->plotArea().bottom();
         int volumeLabels = 0;
-        for (const QGraphicsItem *item : chart.chart()->scene()->items()) {
-            const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-            if (!text || !text->isVisible())
-                continue;
-            const QString label = text->toPlainText();
-            if (label.contains(QLatin1String("...")) || label.contains(QChar(0x2026))) {
-                qWarning() << "cut short:" << label;
+        for (const DepthChart::Text &text : chart.chart()->texts()) {
+            if (cutShort(text.text)) {
+                qWarning() << "cut short:" << text.text;
                 return false;
             }
-            if (!shownArea.contains(text->sceneBoundingRect())) {
-                qWarning() << "outside the chart:" << label;
+            if (!shownArea.contains(text.box)) {
+                qWarning() << "outside the chart:" << text.text;
                 return false;
             }
-            volumeLabels += text->sceneBoundingRect().top() >= plotBottom && label != QLatin1String("Volume");
+            volumeLabels += text.box.top() >= plotBottom && text.text != QLatin1String("Volume");
         }
         return volumeLabels >= 2;
     };
@@ -566,9 +563,9 @@ void TestChartControl::numbersAtTheEndsOfTheRange()
             const QString depths = wrongLabels(chart, labels.depths, Qt::Vertical);
             QVERIFY2(depths.isEmpty(), qPrintable(QStringLiteral("Depth: ") + depths));
         }
-        const QRectF plot = chart.chart()->mapToScene(chart.chart()->plotArea()).boundingRect().adjusted(-1, -1, 1, 1);
+        const QRectF plot = chart.chart()->plotArea().adjusted(-1, -1, 1, 1);
         for (const QPointF &point : std::as_const(points)) {
-            const QPointF at = chart.chart()->mapToScene(chart.chart()->mapToPosition(point));
+            const QPointF at = chart.chart()->mapToPosition(point);
             QVERIFY2(plot.contains(at), qPrintable(QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y())));
         }
     }
@@ -583,7 +580,7 @@ void TestChartControl::numbersAtTheEndsOfTheRange()
     QPdfWriter writer(&pdf);
     QPainter painter(&writer);
     const QRectF page(0, 0, writer.width(), writer.width() * 0.6);
-    ChartExport::renderChart(chart.chart(), painter, page, QSizeF(700, 420));
+    ChartExport::renderChart(*chart.chart(), painter, page, QSizeF(700, 420));
     QVERIFY(painter.end());
     QVERIFY(pdf.size() > 0);
 }
@@ -593,12 +590,7 @@ void TestChartControl::axesDoNotDependOnTheTableBefore()
     // A table is drawn alike whatever table the chart window showed before it, as the pictures
     // and the PDF report of a chart drawn unseen draw it.
     const auto marks = [](const ChartControl &chart) {
-        QList<double> marks;
-        for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
-            const auto *axis = qobject_cast<QValueAxis *>(chart.chart()->axes(orientation).first());
-            marks += {axis->min(), axis->max(), axis->tickInterval(), double(axis->tickType())};
-        }
-        return marks;
+        return std::pair(chart.chart()->volumeMarks(), chart.chart()->depthMarks());
     };
     ChartControl fresh;
     QVERIFY(::shown(fresh));
@@ -645,12 +637,12 @@ void TestChartControl::depthAxisSpansTheDepths()
         chart.resize(size);
         for (int pass = 0; pass < 3; ++pass)
             QCoreApplication::processEvents();
-        const auto *down = qobject_cast<QValueAxis *>(chart.chart()->axes(Qt::Vertical).first());
-        QVERIFY(down->min() < first && down->max() > last);
-        const double pixels = chart.chart()->plotArea().height() / (down->max() - down->min());
-        QVERIFY2(std::abs((first - down->min()) * pixels - 8) < 1, qPrintable(QString::number(down->min())));
-        QVERIFY2(std::abs((down->max() - last) * pixels - 8) < 1, qPrintable(QString::number(down->max())));
-        QCOMPARE(down->tickType(), QValueAxis::TicksDynamic);
+        const AxisMarks::Marks down = *chart.chart()->depthMarks();
+        QVERIFY(down.min < first && down.max > last);
+        const double pixels = chart.chart()->plotArea().height() / (down.max - down.min);
+        QVERIFY2(std::abs((first - down.min) * pixels - 8) < 1, qPrintable(QString::number(down.min)));
+        QVERIFY2(std::abs((down.max - last) * pixels - 8) < 1, qPrintable(QString::number(down.max)));
+        QVERIFY(!down.endsOnly);
 
         const QRectF inside = chart.chart()->plotArea().adjusted(7, 7, -7, -7);
         for (const QPointF &point : {points.first(), points.last()}) {
@@ -681,9 +673,9 @@ void TestChartControl::pointerShowsCrosshairAndLabel()
     ChartControl chart;
     QVERIFY(shown(chart));
     chart.setData(::workedExample);
-    QWidget *viewport = chart.findChild<QChartView *>()->viewport();
-    const QPointF at = chart.chart()->mapToPosition(QPointF(8, 102), chart.chart()->series().constFirst());
-    const QPoint pixel = chart.findChild<QChartView *>()->mapFromScene(chart.chart()->mapToScene(at));
+    QWidget *viewport = &chart;
+    const QPointF at = chart.chart()->mapToPosition(QPointF(8, 102));
+    const QPoint pixel = at.toPoint();
     QTest::mouseMove(viewport, pixel);
     QVERIFY(!chart.crosshair());
 
@@ -697,14 +689,65 @@ void TestChartControl::pointerShowsCrosshairAndLabel()
     QCOMPARE(chart.pointerLabel(), QStringLiteral("8 at 102"));
 
     // Where the function has nothing to say, the crosshair stands alone.
-    const QPointF high = chart.chart()->mapToPosition(QPointF(8, 100.2), chart.chart()->series().constFirst());
-    QTest::mouseMove(viewport, chart.findChild<QChartView *>()->mapFromScene(chart.chart()->mapToScene(high)));
+    const QPointF high = chart.chart()->mapToPosition(QPointF(8, 100.2));
+    QTest::mouseMove(viewport, high.toPoint());
     QVERIFY(chart.crosshair());
     QCOMPARE(chart.pointerLabel(), QString());
 
     QTest::mouseMove(viewport, QPoint(1, 1)); // above the plot, in the legend's room
     QVERIFY(!chart.crosshair());
     QCOMPARE(chart.pointerLabel(), QString());
+
+    // The context menu takes the crosshair away: the menu takes the mouse, and the crosshair would
+    // stand still beside it and after it.
+    QTest::mouseMove(viewport, pixel + QPoint(1, 0));
+    QTest::mouseMove(viewport, pixel);
+    QVERIFY(chart.crosshair());
+    chart.setContextMenuPolicy(Qt::ActionsContextMenu);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, pixel, chart.mapToGlobal(pixel));
+    QCoreApplication::sendEvent(&chart, &menu);
+    QVERIFY(!chart.crosshair());
+    QCOMPARE(chart.pointerLabel(), QString());
+}
+
+void TestChartControl::pointerLabelInsideThePlot_data()
+{
+    QTest::addColumn<double>("across"); // the pointer's place in the plot, as a part of its width
+    QTest::addColumn<double>("down");   // and of its height
+
+    QTest::newRow("middle") << 0.5 << 0.5;
+    QTest::newRow("near the left edge") << 0.02 << 0.5;
+    QTest::newRow("98 % across") << 0.98 << 0.5;
+    QTest::newRow("near the top") << 0.5 << 0.02;
+    QTest::newRow("near the top right corner") << 0.98 << 0.02;
+    QTest::newRow("near the bottom right corner") << 0.98 << 0.98;
+}
+
+void TestChartControl::pointerLabelInsideThePlot()
+{
+    // The label beside the crosshair stands inside the plot wherever the pointer is over it.
+    QFETCH(double, across);
+    QFETCH(double, down);
+    ChartControl chart;
+    QVERIFY(shown(chart));
+    chart.setData(::workedExample);
+    chart.setPointerText([](double, double) { return QStringLiteral("117.30: 133.4"); });
+    const QRectF plot = chart.chart()->plotArea();
+    const QPoint pixel(int(plot.left() + across * plot.width()), int(plot.top() + down * plot.height()));
+    QTest::mouseMove(&chart, pixel + QPoint(0, 1));
+    QTest::mouseMove(&chart, pixel);
+    QCOMPARE(chart.pointerLabel(), QStringLiteral("117.30: 133.4"));
+    const QRectF box = chart.pointerLabelBox();
+    QVERIFY2(plot.contains(box), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+                                                .arg(box.x())
+                                                .arg(box.y())
+                                                .arg(box.width())
+                                                .arg(box.height())
+                                                .arg(plot.x())
+                                                .arg(plot.y())
+                                                .arg(plot.width())
+                                                .arg(plot.height())));
+    QVERIFY(!box.contains(QPointF(pixel))); // beside the pointer, not under it
 }
 
 QTEST_MAIN(TestChartControl)

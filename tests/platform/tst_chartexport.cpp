@@ -1,14 +1,12 @@
-// Saving the chart as a picture: PNG and SVG files of the size asked for, the chart on screen
-// left as it was, and the context menu that asks for the size and the file.
+// Saving the chart on the screen as a picture: the context menu that asks for the size and the
+// file, and the size dialog.
 #include "platform/chartcontrol.h"
 #include "platform/chartexport.h"
 #include "support/scriptedservices.h"
 
 #include <QApplication>
-#include <QChart>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QGraphicsView>
 #include <QImage>
 #include <QMenu>
 #include <QSpinBox>
@@ -43,7 +41,7 @@ struct ShownChart
         control.resize(377, 313);
         control.show();
     }
-    QChart *chart() const { return control.chart(); }
+    DepthChart *chart() { return control.chart(); }
 
     ChartControl control;
     ScriptedServices services;
@@ -76,12 +74,6 @@ class TestChartExport : public QObject
     Q_OBJECT
 
 private slots:
-    void png_data();
-    void png();
-    void svg();
-    void refusals_data();
-    void refusals();
-    void drawnWithoutAView();
     void rightClickShowsTheMenu();
     void menuAsksSizeThenFile_data();
     void menuAsksSizeThenFile();
@@ -90,113 +82,16 @@ private slots:
     void sizeDialog();
 };
 
-void TestChartExport::png_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("larger than on screen") << QSize(1200, 800);
-    QTest::newRow("smaller than on screen") << QSize(200, 150);
-    QTest::newRow("tall and narrow") << QSize(300, 900);
-}
-
-void TestChartExport::png()
-{
-    QFETCH(QSize, size);
-    ShownChart s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.control));
-    const QSizeF onScreen = s.chart()->size();
-    const QRectF plotArea = s.chart()->plotArea();
-    const double tickStep = s.control.categoryTickStep();
-    auto *view = s.control.findChild<QGraphicsView *>();
-    const QRectF shownScene = view->sceneRect();
-
-    // The chart is laid out anew at the picture's size rather than stretched.
-    QList<QSizeF> laidOut;
-    connect(s.chart(), &QChart::plotAreaChanged, this, [&laidOut](const QRectF &area) { laidOut.append(area.size()); });
-
-    const QString path = s.dir.filePath("chart.png");
-    QVERIFY(ChartExport::saveChartImage(s.chart(), path, size));
-    const QImage image(path);
-    QCOMPARE(image.size(), size);
-    QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
-    const auto sign = [](double d) { return (d > 0) - (d < 0); };
-    QVERIFY(std::any_of(laidOut.cbegin(), laidOut.cend(), [&](const QSizeF &area) {
-        return sign(area.width() - plotArea.width()) == sign(size.width() - onScreen.width())
-               && sign(area.height() - plotArea.height()) == sign(size.height() - onScreen.height());
-    }));
-    QCOMPARE(s.chart()->size(), onScreen);
-    QCOMPARE(s.chart()->plotArea(), plotArea);
-    QCOMPARE(s.control.categoryTickStep(), tickStep);
-    QCOMPARE(view->sceneRect(), shownScene);
-}
-
-void TestChartExport::svg()
-{
-    ShownChart s;
-    QVERIFY(QTest::qWaitForWindowExposed(&s.control));
-    const QSize size(640, 480);
-    // The suffix chooses the format whatever its case.
-    const QString path = s.dir.filePath("chart.SVG");
-    QVERIFY(ChartExport::saveChartImage(s.chart(), path, size));
-
-    QSvgRenderer renderer(path);
-    QVERIFY(renderer.isValid());
-    QCOMPARE(renderer.viewBox().size(), size);
-    QCOMPARE(renderer.defaultSize(), size);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray svg = file.readAll();
-    QVERIFY(svg.contains("<svg width=\"640\" height=\"480\""));
-    // Text stays text, so the drawing can be edited and searched.
-    QVERIFY(svg.contains(">Volume</text>"));
-
-    QVERIFY(ChartExport::saveChartImage(s.chart(), s.dir.filePath("chart.bin"), size, ChartExport::ImageFormat::Svg));
-    QVERIFY(QSvgRenderer(s.dir.filePath("chart.bin")).isValid());
-}
-
-void TestChartExport::refusals_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("too small") << "chart.png" << QSize(ChartExport::MinimumSide - 1, 100);
-    QTest::newRow("too large") << "chart.png" << QSize(100, ChartExport::MaximumSide + 1);
-    QTest::newRow("folder missing, PNG") << "missing/chart.png" << QSize(300, 200);
-    QTest::newRow("folder missing, SVG") << "missing/chart.svg" << QSize(300, 200);
-}
-
-void TestChartExport::refusals()
-{
-    QFETCH(QString, name);
-    QFETCH(QSize, size);
-    ShownChart s;
-    const QString path = s.dir.filePath(name);
-    QVERIFY(!ChartExport::saveChartImage(s.chart(), path, size));
-    QVERIFY(!QFile::exists(path));
-}
-
-void TestChartExport::drawnWithoutAView()
-{
-    // The run without a window draws a chart that no view shows; it stays in no scene after.
-    QTemporaryDir dir;
-    QChart detached;
-    const QString path = dir.filePath("detached.png");
-    QVERIFY(ChartExport::saveChartImage(&detached, path, QSize(100, 80)));
-    QCOMPARE(QImage(path).size(), QSize(100, 80));
-    QVERIFY(!detached.scene());
-}
-
 void TestChartExport::rightClickShowsTheMenu()
 {
     ShownChart s;
     QVERIFY(QTest::qWaitForWindowExposed(&s.control));
     ChartExport::installChartExportMenu(&s.control, s.chart(), s.services);
-    // The click lands on the chart's view inside the control.
-    auto *view = s.control.findChild<QGraphicsView *>();
-    QVERIFY(view);
-    const QPoint at = view->viewport()->rect().center();
+    const QPoint at = s.control.rect().center();
     MenuReader reader;
     qApp->installEventFilter(&reader);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
-    QCoreApplication::sendEvent(view->viewport(), &click);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, s.control.mapToGlobal(at));
+    QCoreApplication::sendEvent(&s.control, &click);
     qApp->removeEventFilter(&reader);
     QCOMPARE(reader.texts, (QStringList{"Save as PNG...", "Save as SVG..."}));
 }

@@ -168,6 +168,12 @@ void TestPdfPages::tableSummary_data()
                               {QString(40, u'1'), "0.0"},
                               {QString(40, u'2'), "123456789012345678901234567890.0"}}
         << "1 interval from 111111111111111\u2026 to 222222222222222\u2026, total 123456789012345678901234567890.0";
+    QTest::newRow("depths of 15 characters stand whole")
+        << QList<QStringList>{header, {"123456789012345", "0.0"}, {"0.5", "1.5"}}
+        << "1 interval from 123456789012345 to 0.5, total 1.5";
+    QTest::newRow("a depth of 16 characters cut to 15")
+        << QList<QStringList>{header, {"1234567890123456", "0.0"}, {"0.5", "1.5"}}
+        << "1 interval from 123456789012345\u2026 to 0.5, total 1.5";
 }
 
 void TestPdfPages::tableSummary()

@@ -56,7 +56,7 @@ Form_Graph::Form_Graph(const ChartTable &table, Services &services, QWidget *par
     Form_Load(table);
 }
 
-QChart *Form_Graph::chart() const
+DepthChart *Form_Graph::chart() const
 {
     return ChartCalc->chart();
 }

@@ -10,7 +10,7 @@
 
 class ChartControl;
 class QAction;
-class QChart;
+class DepthChart;
 class Services;
 class StatusLine;
 
@@ -26,7 +26,7 @@ public:
     Form_Graph(const ChartTable &table, Services &services, QWidget *parent = nullptr);
 
     // The chart as drawn, for its export.
-    QChart *chart() const;
+    DepthChart *chart() const;
 
     // Hands the chart the chart table, which it then shows in place of what it showed.
     void showTable(const ChartTable &table);

@@ -10,8 +10,6 @@
 #include "volume/ui/form_graph.h"
 #include "volume/volumetable.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCursor>
 #include <QTest>
 
@@ -39,14 +37,13 @@ void TestCrosshair::labelAtAKnownDepth()
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
     ChartControl *chart = ChartCalc(&graph);
-    auto *view = chart->findChild<QChartView *>();
     QTRY_VERIFY(chart->categoryTickStep() > 0);
 
     // The pixel nearest to the depth 117.30 on the line of the volumes.
-    const QPointF at = chart->chart()->mapToPosition(QPointF(133.4, 117.30), chart->chart()->series().constFirst());
-    const QPoint pixel = view->mapFromScene(chart->chart()->mapToScene(at));
-    QTest::mouseMove(view->viewport(), pixel + QPoint(0, 1));
-    QTest::mouseMove(view->viewport(), pixel);
+    const QPointF at = chart->chart()->mapToPosition(QPointF(133.4, 117.30));
+    const QPoint pixel = at.toPoint();
+    QTest::mouseMove(chart, pixel + QPoint(0, 1));
+    QTest::mouseMove(chart, pixel);
     QTRY_VERIFY(chart->crosshair());
     QVERIFY(std::abs(chart->crosshair()->y() - at.y()) <= 1);
 
@@ -68,7 +65,7 @@ void TestCrosshair::labelAtAKnownDepth()
         QCOMPARE(chart->pointerLabel(), QStringLiteral("117.30: 133.4"));
 
     // Off the plot, neither.
-    QTest::mouseMove(view->viewport(), QPoint(2, 2));
+    QTest::mouseMove(chart, QPoint(2, 2));
     QTRY_VERIFY(!chart->crosshair());
     QCOMPARE(chart->pointerLabel(), QString());
 }

@@ -16,9 +16,6 @@
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 
-#include <QChart>
-#include <QLegend>
-#include <QLegendMarker>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -414,6 +411,8 @@ void TestFormCalculate::chartDrawsMarkersAtThePoints()
     QVERIFY(w.pressGraph());
     Form_Graph &window = *w.graph.window();
     ChartControl &chart = *ChartCalc(&window);
+    // The volume table's chosen row highlights point 0, over its marker.
+    window.highlightRow(-1);
     const QImage image = window.grab().toImage();
     const auto isWhite = [&](QPoint at) { return image.pixelColor(at) == QColor(Qt::white); };
     const auto isSeries = [&](QPoint at) {
@@ -622,9 +621,9 @@ void TestFormCalculate::chartShowsCutAndFill()
     QCOMPARE(chart->points(2), (QList<QPointF>{{0, 100}, {0, 101.5}, {4.5, 103}, {11.5, 104}}));
     QCoreApplication::processEvents();
     QStringList legend;
-    for (const QLegendMarker *marker : chart->chart()->legend()->markers())
-        if (marker->isVisible())
-            legend.append(marker->label());
+    for (const DepthChart::Text &text : chart->chart()->texts())
+        if (text.kind == DepthChart::Text::Kind::Legend)
+            legend.append(text.text);
     QCOMPARE(legend, (QStringList{"depth", "cut", "fill"}));
 
     w.setIntervals(otherReport);

@@ -1,7 +1,9 @@
 // The PDF report, read back with poppler's tools as a reader would: the heading, the warnings,
 // the chart drawn as vectors, every row of the table once and in order over numbered pages, and
 // a failed save that leaves the earlier file whole.
-#include "platform/chartcontrol.h"
+#include "draw/cellglyphs.h"
+#include "draw/depthchart.h"
+#include "draw/pdfreport.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
@@ -9,15 +11,15 @@
 #include "support/pdftools.h"
 #include "support/testfiles.h"
 #include "volume/charttable.h"
-#include "volume/ui/pdfreport.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include <QBuffer>
-#include <QChart>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,18 +72,19 @@ QList<QStringList> exampleTable()
     return table ? volumeCells(table->ledger) : QList<QStringList>{};
 }
 
-// The chart of the example, as the chart window builds it; never shown.
+// The chart of the example, as the chart window builds it from its chart table, at the chart
+// window's size; never shown. `table` is the example's cells, which the chart shows.
 struct Chart
 {
-    Chart()
+    explicit Chart(const QList<QStringList> &table)
     {
-        control.setData(ChartTable(exampleVolumes()));
-        control.setCategoryAxisTitle(QStringLiteral("Volume"));
-        control.setValueAxisTitle(QStringLiteral("Depth"));
-        control.resize(377, 313);
-        control.show();
+        const ChartTable chartTable(exampleVolumes());
+        if (chartTable.rows() != table.size())
+            qFatal("the chart table is not that of the example's cells");
+        chart.setContent(chartTable.content(), QLocale::c());
+        chart.resize(QSizeF(377, 313));
     }
-    ChartControl control;
+    DepthChart chart;
 };
 
 PdfReport reportOf(const QString &path, const QList<QStringList> &table)
@@ -108,6 +111,9 @@ private slots:
     void largestTable();
     void longWarnings();
     void tableAsWideAsThePage();
+    void cellsOfEveryKindInOrder();
+    void plainCellsMeasuredAsText_data();
+    void plainCellsMeasuredAsText();
     void warningsListed_data();
     void warningsListed();
     void failedSaveKeepsTheFile_data();
@@ -151,15 +157,14 @@ void TestPdfReport::exampleReport()
     const QString reportPath = TestFiles::example(QStringLiteral("cut-fill.txt"));
     const QList<QStringList> table = exampleTable();
     QCOMPARE(table.size(), 24);
-    Chart chart;
-    QVERIFY(QTest::qWaitForWindowExposed(&chart.control));
-    const QSizeF chartSize = chart.control.chart()->size();
+    const Chart chart(table);
+    const QSizeF chartSize = chart.chart.size();
 
     const QPageSize pageSize(paper == QLatin1String("A4") ? QPageSize::A4 : QPageSize::Letter);
-    const std::optional<QByteArray> bytes = pdfReport(reportOf(reportPath, table),
-                                                      withChart ? chart.control.chart() : nullptr, pageSize);
+    const std::optional<QByteArray> bytes = pdfReport(reportOf(reportPath, table), withChart ? &chart.chart : nullptr,
+                                                      pageSize);
     QVERIFY(bytes);
-    QCOMPARE(chart.control.chart()->size(), chartSize);
+    QCOMPARE(chart.chart.size(), chartSize);
     const QString pdf = m_dir.filePath(QStringLiteral("example.pdf"));
     QVERIFY(TestFiles::write(pdf, *bytes));
 
@@ -241,11 +246,11 @@ void TestPdfReport::longWarnings()
     warnings[1] = QStringLiteral("A long warning begins here") + QStringLiteral(" and goes on").repeated(60)
                   + QStringLiteral(" and ends here");
     const QList<QStringList> table = exampleTable();
-    Chart chart;
+    const Chart chart(table);
     PdfReport report = reportOf(TestFiles::example(QStringLiteral("cut-fill.txt")), table);
     report.warnings = warnings;
     const QString pdf = m_dir.filePath(QStringLiteral("warnings.pdf"));
-    QVERIFY(savePdfReport(pdf, report, chart.control.chart(), QPageSize(QPageSize::Letter)));
+    QVERIFY(savePdfReport(pdf, report, &chart.chart, QPageSize(QPageSize::Letter)));
 
     const QStringList pages = PdfTools::pageTexts(pdf);
     QVERIFY(!pages.isEmpty());
@@ -279,6 +284,66 @@ void TestPdfReport::tableAsWideAsThePage()
     QCOMPARE(page.headers, 1);
     QCOMPARE(page.rows.size(), 3);
     QCOMPARE(page.footer, QStringLiteral("page 1 of 1"));
+}
+
+// Plain numbers go into runs of glyphs, other cells are drawn as text in between: read back, the
+// rows stand in their order, each cell in its place.
+void TestPdfReport::cellsOfEveryKindInOrder()
+{
+    const QList<QStringList> table{{QStringLiteral("Depth"), QStringLiteral("Volume")},
+                                   {QStringLiteral("100.00"), QStringLiteral("0.0")},
+                                   {QStringLiteral("101.50"), QStringLiteral("\u22121.5")},
+                                   {QStringLiteral("\u00d8102.75"), QStringLiteral("2.5")},
+                                   {QStringLiteral("104.00"), QStringLiteral("3,5")},
+                                   {QStringLiteral("105.00\u00b0"), QStringLiteral("\u00bd")},
+                                   {QStringLiteral("106.00"), QStringLiteral("4.5")}};
+    const std::optional<QByteArray> bytes = pdfReport(reportOf({}, table), nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    QCOMPARE(PdfTools::tableRows(PdfTools::pageTexts(*bytes, m_dir.path())), table.mid(1));
+}
+
+void TestPdfReport::plainCellsMeasuredAsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("plain");
+    QTest::newRow("depth") << "100.00" << true;
+    QTest::newRow("volume with a comma") << "1234,5" << true;
+    QTest::newRow("negative, exponent") << "-1.5e+38" << true;
+    QTest::newRow("a word and a blank") << "no data" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("a minus sign") << "\u22123.0" << false;
+    QTest::newRow("a letter beyond ASCII") << "\u00d8 12" << false;
+    QTest::newRow("a tab") << "1\t2" << false;
+}
+
+// A plain text's glyphs take the room that the text takes, so that a run of them stands where the
+// text would; any other text is left to be drawn as text.
+void TestPdfReport::plainCellsMeasuredAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, plain);
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QFont font;
+    font.setPointSizeF(9);
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    const CellGlyphs glyphs(font, &writer);
+    const std::optional<qreal> advance = glyphs.advance(text);
+    QCOMPARE(advance.has_value(), plain);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    QCOMPARE(glyphs.append(text, QPointF(10, 20), indexes, positions), plain);
+    if (!plain) {
+        QVERIFY(indexes.isEmpty() && positions.isEmpty());
+        return;
+    }
+    QVERIFY(std::abs(*advance - QFontMetricsF(font, &writer).horizontalAdvance(text)) < 0.01);
+    QCOMPARE(indexes.size(), text.size());
+    QCOMPARE(positions.size(), text.size());
+    if (!text.isEmpty())
+        QCOMPARE(positions.constFirst(), QPointF(10, 20));
 }
 
 void TestPdfReport::warningsListed_data()

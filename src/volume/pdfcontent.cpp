@@ -1,0 +1,18 @@
+#include "volume/pdfcontent.h"
+
+#include "volume/volumeoutputs.h"
+#include "volume/volumetable.h"
+
+PdfReport pdfReportOf(const VolumeTable &table, QDate date)
+{
+    const IntervalSource &source = table.source;
+    PdfReport report;
+    report.reportPath = source.origin.reportPath;
+    report.colEnd1 = source.origin.colEnd1;
+    report.colEnd2 = source.origin.colEnd2;
+    report.date = date;
+    report.warnings = source.warnings();
+    report.totals = table.ledger.totalsSummary();
+    report.table = volumeCells(table.ledger, true);
+    return report;
+}
