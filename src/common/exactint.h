@@ -18,6 +18,27 @@
 #define TARVEL_HAS_INT128 0
 #endif
 
+// 10^0 to 10^18, the powers of ten that 64 bits hold.
+inline constexpr std::int64_t PowersOfTen[] = {1,
+                                               10,
+                                               100,
+                                               1000,
+                                               10000,
+                                               100000,
+                                               1000000,
+                                               10000000,
+                                               100000000,
+                                               1000000000,
+                                               10000000000,
+                                               100000000000,
+                                               1000000000000,
+                                               10000000000000,
+                                               100000000000000,
+                                               1000000000000000,
+                                               10000000000000000,
+                                               100000000000000000,
+                                               1000000000000000000};
+
 // An exact whole number of any size, for the sums and the answers that must never round: the
 // usual values inline, larger ones as limbs of 32 bits. Every operation gives the exact result;
 // only the division says how it rounds. A plain value, cheap to copy.

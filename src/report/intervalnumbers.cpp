@@ -86,26 +86,6 @@ Reading readOf(const Decimal &number)
     return read;
 }
 
-constexpr std::int64_t Powers[] = {1,
-                                   10,
-                                   100,
-                                   1000,
-                                   10000,
-                                   100000,
-                                   1000000,
-                                   10000000,
-                                   100000000,
-                                   1000000000,
-                                   10000000000,
-                                   100000000000,
-                                   1000000000000,
-                                   10000000000000,
-                                   100000000000000,
-                                   1000000000000000,
-                                   10000000000000000,
-                                   100000000000000000,
-                                   1000000000000000000};
-
 // A number's units at `scale` places (scale + exponent >= 0), in 64 bits where they fit.
 void appendUnits(ExactColumn &column, const Reading &read, const Decimal *number, int scale)
 {
@@ -114,8 +94,8 @@ void appendUnits(ExactColumn &column, const Reading &read, const Decimal *number
         column.append(std::int64_t(0));
         return;
     }
-    if (read.count > 0 && shift <= 18 && read.digits <= std::uint64_t(INT64_MAX / Powers[shift])) {
-        const std::int64_t units = std::int64_t(read.digits) * Powers[shift];
+    if (read.count > 0 && shift <= 18 && read.digits <= std::uint64_t(INT64_MAX / PowersOfTen[shift])) {
+        const std::int64_t units = std::int64_t(read.digits) * PowersOfTen[shift];
         column.append(read.negative ? -units : units);
         return;
     }

@@ -8,26 +8,6 @@ namespace {
 
 using Field = IntervalNumbers::Field;
 
-constexpr std::int64_t Powers[] = {1,
-                                   10,
-                                   100,
-                                   1000,
-                                   10000,
-                                   100000,
-                                   1000000,
-                                   10000000,
-                                   100000000,
-                                   1000000000,
-                                   10000000000,
-                                   100000000000,
-                                   1000000000000,
-                                   10000000000000,
-                                   100000000000000,
-                                   1000000000000000,
-                                   10000000000000000,
-                                   100000000000000000,
-                                   1000000000000000000};
-
 // The largest value within the single range, in volume units: SingleOverflow x 10^places.
 ExactInt singleLimit(int places)
 {
@@ -295,22 +275,14 @@ ExactInt VolumeLedger::total(Column column, int row) const
 
 ExactInt VolumeLedger::tenths(const ExactInt &units) const
 {
+    if (const std::optional<std::int64_t> small = units.toInt64()) {
+        if (const std::optional<std::int64_t> tenths = smallTenths(*small))
+            return *tenths;
+    }
     const int places = volumePlaces();
     if (places == 0)
         return units * ExactInt(10);
-    if (places == 1)
-        return units;
-    if (places <= 18) {
-        if (const std::optional<std::int64_t> small = units.toInt64()) {
-            const std::uint64_t unit = std::uint64_t(Powers[places - 1]);
-            const std::uint64_t magnitude = *small < 0 ? 0 - std::uint64_t(*small) : std::uint64_t(*small);
-            std::uint64_t q = magnitude / unit;
-            if (magnitude % unit >= unit - magnitude % unit)
-                ++q;
-            return *small < 0 ? -std::int64_t(q) : std::int64_t(q);
-        }
-    }
-    return ExactInt::roundedQuotient(units, m_tenthUnit);
+    return places == 1 ? units : ExactInt::roundedQuotient(units, m_tenthUnit);
 }
 
 std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
@@ -320,11 +292,10 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
         return units;
     if (places == 0)
         return units <= INT64_MAX / 10 && units >= -(INT64_MAX / 10) ? std::optional(units * 10) : std::nullopt;
+    // A tenth of more than 10^18 units is beyond what 64 bits divide.
     if (places > 19)
         return std::nullopt;
-    if (places == 19) // 10^18 units make a tenth: every 64-bit total is under ten of them
-        return std::nullopt;
-    const std::uint64_t unit = std::uint64_t(Powers[places - 1]);
+    const std::uint64_t unit = std::uint64_t(PowersOfTen[places - 1]);
     const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
     std::uint64_t q = magnitude / unit;
     if (magnitude % unit >= unit - magnitude % unit)
