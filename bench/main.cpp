@@ -500,7 +500,7 @@ void printParts(const QString &path, int runs)
     // no numbers and the whole table gives no answers; the rows above them, which cost the same to
     // answer, do.
     Intervals above = filled->intervals;
-    above.resize(9999);
+    above.resize(std::min<qsizetype>(above.size() - 1, 9999));
     above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
     const VolumeLedger answered = std::get<VolumeLedger>(
         VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));
