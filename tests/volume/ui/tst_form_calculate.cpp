@@ -149,6 +149,7 @@ private slots:
     void chartSaysWhenTheVolumeTableChanged();
     void windowsOpenWithinTheScreen_data();
     void windowsOpenWithinTheScreen();
+    void pointerAnswersFromTheTableShown();
 };
 
 void TestFormCalculate::layout_data()
@@ -700,6 +701,32 @@ void TestFormCalculate::windowsOpenWithinTheScreen()
         QCOMPARE(window->pos(), placed);
     else
         QCOMPARE(window->frameGeometry().bottomRight(), available.bottomRight());
+}
+
+// The pointer's label answers from the table the chart shows now, not from one it showed before:
+// 10 a metre, then 30 a metre, over the same depths.
+void TestFormCalculate::pointerAnswersFromTheTableShown()
+{
+    const auto tableOf = [](const QString &volume) {
+        const Intervals list = IntervalsFixture::intervalList(
+            {IntervalsFixture::interval("0.0", volume, ""), IntervalsFixture::interval("1.0", volume, "")}, "2.0");
+        return std::get<std::shared_ptr<const VolumeTable>>(
+            calculateVolumes(IntervalsFixture::filledOf(list, QLocale::c())));
+    };
+    ScriptedServices services;
+    Form_Graph graph(ChartTable(tableOf("10")), services);
+    graph.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&graph));
+    ChartControl *chart = ChartCalc(&graph);
+    const auto hoverAtTheMiddle = [&] {
+        const QPoint pixel = chart->chart()->mapToPosition(QPointF(chart->points(0)[1].x(), 1.0)).toPoint();
+        QTest::mouseMove(chart, pixel + QPoint(1, 0));
+        QTest::mouseMove(chart, pixel);
+        return chart->pointerLabel();
+    };
+    QCOMPARE(hoverAtTheMiddle(), QStringLiteral("1.0: 10.0"));
+    graph.showTable(ChartTable(tableOf("30")));
+    QCOMPARE(hoverAtTheMiddle(), QStringLiteral("1.0: 30.0"));
 }
 
 QTEST_MAIN(TestFormCalculate)
