@@ -223,9 +223,12 @@ void checkScale(const QString &text, const DecimalReader &reader)
     FUZZ_CHECK(number.places >= 0 && number.places <= bound);
 }
 
-void checkTable(const Intervals &intervals, const QLocale &locale)
+// The table under the locale's own rule: the reference reads as the locale reads, so the report's
+// fields are not asked which mark they settle (the C locale's is the point, the German one's the
+// comma beside the point that every locale reads).
+void checkTable(const Intervals &intervals, const QLocale &locale, DecimalMark mark)
 {
-    const auto built = VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale));
+    const auto built = VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale, mark));
     const VolumeLedger *table = std::get_if<VolumeLedger>(&built);
     const std::optional<QList<VolumeRow>> expected = referenceTable(intervals, locale);
     FUZZ_CHECK_EQUAL(table != nullptr, expected.has_value());
@@ -247,8 +250,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
 
     const Intervals intervals = intervalsOf(bytes);
-    checkTable(intervals, c);
-    checkTable(intervals, german);
+    checkTable(intervals, c, DecimalMark::Point);
+    checkTable(intervals, german, DecimalMark::Comma);
     static const DecimalReader readers[] = {DecimalReader(c), DecimalReader(german),
                                             DecimalReader(c, DecimalMark::Comma),
                                             DecimalReader(german, DecimalMark::Point)};

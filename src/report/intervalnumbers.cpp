@@ -51,7 +51,10 @@ bool readPlain(QStringView text, Reading &read)
         if (c < u'0' || c > u'9')
             return false;
         any = true;
-        fraction += point;
+        // Many places, even of zeros, may pass the bounds of a depth or a volume: the reader
+        // judges those.
+        if ((fraction += point) > 18)
+            return false;
         if (digits == 0 && c == u'0') {
             trailingZeros = 0;
             continue;

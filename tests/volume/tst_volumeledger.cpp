@@ -227,6 +227,7 @@ void TestVolumeLedger::table_data()
     refused("single overflow itself", english, {"340282356779733661637539395458142568448"});
     refused("huge exponent", english, {"1e99999999999999999999"});
     refused("digit beyond the 100th place", english, {"1e-101"});
+    refused("digit beyond the 100th place, written out", english, {"0." + QString(100, u'0') + "6"});
     refused("total beyond the single range", english, {"300000000000000000000000000000000000000", "1e38"});
     refused("total beyond the single range, many decimals", english,
             {"340282356779733661637539395458142568447.99", "0.01"});
@@ -519,6 +520,9 @@ void TestVolumeLedger::answersRefused_data()
     QTest::newRow("overlapping intervals")
         << ownDepths({{"0", "2", "1"}, {"1.5", "3", "1"}}) << "row 2 starts above the end of row 1";
     QTest::newRow("no intervals") << intervalList({}, "") << "row 1: Depth is not a number";
+    QTest::newRow("a depth of 31 places, written out")
+        << ownDepths({{"0." + QString(30, u'0') + "1", "1", "1"}})
+        << "row 1: Initial Depth has more than 30 decimal places or 40 digits before its point";
     QTest::newRow("a depth of many places") << ownDepths({{"0e-999", "1", "1"}})
                                             << "row 1: Initial Depth has more than 30 decimal places or 40 digits "
                                                "before its point";
