@@ -496,11 +496,14 @@ void printParts(const QString &path, int runs)
     const Timings chartVisible = measure(runs, {}, [&] { drawChart(true); });
     const qsizetype visiblePoints = pointsDrawn;
     const Timings chartEvery = measure(runs, {}, [&] { drawChart(false); });
-    // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
-    // no numbers and the whole table gives no answers; the rows above them, which cost the same to
-    // answer, do.
+    // From the depth 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so
+    // they are no numbers and the whole table gives no answers; the rows above them, which cost the
+    // same to answer, do.
     Intervals above = filled->intervals;
-    above.resize(std::min<qsizetype>(above.size() - 1, 9999));
+    qsizetype numbered = 1;
+    while (numbered + 1 < above.size() && !above[numbered].EndDepth.startsWith(u'>'))
+        ++numbered;
+    above.resize(numbered);
     above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
     const VolumeLedger answered = std::get<VolumeLedger>(
         VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));
