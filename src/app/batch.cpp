@@ -202,9 +202,16 @@ QList<std::pair<Made, QString>> askedOutputs(const CommandLine &line)
 }
 
 // The warnings of the checks, in the words of --checks: what loading lost, what the column ends
-// cut with the ends the report's own lines suggest, then the problems of the intervals.
-QStringList checkWarnings(const ReportRead &read, const FilledGrid *filled, const IntervalOrigin &origin, bool given,
-                          const ColumnSuggestion::Result &suggestion)
+// cut with the ends the report's own lines suggest, then the problems of the intervals. All of
+// them with --checks; else their count and the first, which is all that is said of them.
+struct Warnings
+{
+    QStringList listed;
+    qsizetype count = 0;
+};
+
+Warnings checkWarnings(const ReportRead &read, const FilledGrid *filled, const IntervalOrigin &origin, bool given,
+                       const ColumnSuggestion::Result &suggestion, bool all)
 {
     QStringList warnings;
     if (const QString split = StatusTexts::splitLines(read.splitLines); !split.isEmpty())
@@ -223,25 +230,26 @@ QStringList checkWarnings(const ReportRead &read, const FilledGrid *filled, cons
     if (given && ends.cutsLines())
         ends.offer(ColumnSuggestion::suggest(read.text));
     warnings += ends.checkLines();
+    const qsizetype shown = warnings.size();
     if (filled)
-        warnings += filled->source.checks.warnings();
-    return warnings;
+        warnings += filled->source.checks.warnings(all ? -1 : std::max<qsizetype>(1 - shown, 0));
+    return {warnings, shown + (filled ? filled->source.checks.warningCount() : 0)};
 }
 
 // "3 warnings, the first: row 4 has both volumes (fill not counted); --checks lists them".
-QString warningsLine(const QStringList &warnings)
+QString warningsLine(const Warnings &warnings)
 {
-    const QString counted = warnings.size() == 1 ? QStringLiteral("1 warning: %1").arg(warnings.constFirst())
-                                                 : QStringLiteral("%1 warnings, the first: %2")
-                                                       .arg(warnings.size())
-                                                       .arg(warnings.constFirst());
+    const QString counted = warnings.count == 1 ? QStringLiteral("1 warning: %1").arg(warnings.listed.constFirst())
+                                                : QStringLiteral("%1 warnings, the first: %2")
+                                                      .arg(warnings.count)
+                                                      .arg(warnings.listed.constFirst());
     return counted + QStringLiteral("; --checks lists them");
 }
 
 // Everything one report gives, before anything is written, and the warnings of its checks, as far
 // as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 std::optional<CommandLine::Ends> given, QStringList &warnings)
+                                                 std::optional<CommandLine::Ends> given, Warnings &warnings)
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
@@ -272,7 +280,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         refusedOrigin.tabs = ColumnChecks::findTabs(read.text);
     }
     warnings = checkWarnings(read, filled, filled ? filled->source.origin : refusedOrigin, given.has_value(),
-                             suggestion);
+                             suggestion, line.checks);
     if (!filled)
         return Refusal{refusalMessage(std::get<FillGridRefusal>(result)), {}};
     // Nothing made from here on reads the text again: a large report's text goes now instead of
@@ -382,7 +390,7 @@ std::optional<OutputSet::Failure> writeOutputs(const QList<Output> &outputs, con
 // be written, if either.
 struct Done
 {
-    QStringList warnings;
+    Warnings warnings;
     std::optional<Refusal> refusal;
 };
 
@@ -403,9 +411,9 @@ Done doReport(const CommandLine &line, const QString &report, std::optional<Comm
 bool tell(const CommandLine &line, const QString &label, const Done &done, Messages &messages)
 {
     if (line.checks) {
-        for (const QString &warning : done.warnings)
+        for (const QString &warning : done.warnings.listed)
             messages.say(label, warning);
-    } else if (!done.warnings.isEmpty()) {
+    } else if (done.warnings.count > 0) {
         // Without --checks a report's warnings are counted in a line, so that none passes
         // unseen; the exit status stays as it is.
         messages.say(label, warningsLine(done.warnings));

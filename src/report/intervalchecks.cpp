@@ -193,11 +193,15 @@ QString IntervalChecks::cellNote(int row, int column) const
     return texts.join(u'\n');
 }
 
-QStringList IntervalChecks::warnings() const
+QStringList IntervalChecks::warnings(qsizetype most) const
 {
     QStringList texts;
-    for (int row = 1; row < m_problems.size(); ++row)
-        forEachProblem(row, [&](const ProblemCells &p) { texts.append(problemText(row, p.problem)); });
+    for (int row = 1; row < m_problems.size() && (most < 0 || texts.size() < most); ++row) {
+        forEachProblem(row, [&](const ProblemCells &p) {
+            if (most < 0 || texts.size() < most)
+                texts.append(problemText(row, p.problem));
+        });
+    }
     return texts;
 }
 

@@ -52,8 +52,8 @@ public:
     // The problems of one cell of the interval table (columns 0 to 3: Initial Depth, End Depth, Cut
     // Volume, Fill Volume), one to a line; empty for a cell without any.
     QString cellNote(int row, int column) const;
-    // Every problem's text, row by row.
-    QStringList warnings() const;
+    // Every problem's text, row by row; the first `most` alone where most is not negative.
+    QStringList warnings(qsizetype most = -1) const;
 
     // "22 intervals from 100.00 to 132.00".
     QString intervalsSummary() const;
