@@ -256,6 +256,11 @@ ExactInt ExactInt::ofMagnitude(Limbs magnitude, bool negative)
     return big;
 }
 
+ExactInt ExactInt::lowest64()
+{
+    return ofMagnitude(Limbs{0, 0x80000000u}, true);
+}
+
 ExactInt::Limbs ExactInt::magnitude() const
 {
     if (m_big)
@@ -451,7 +456,13 @@ std::string ExactInt::magnitudeDigits() const
 
 std::optional<std::int64_t> ExactInt::toInt64() const
 {
-    if (m_big || m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
+    if (m_big) {
+        // -2^63 fits 64 bits, though where they are inline it is held in limbs.
+        if (m_big->negative && m_big->limbs == Limbs{0, 0x80000000u})
+            return INT64_MIN;
+        return std::nullopt;
+    }
+    if (m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
         return std::nullopt;
     return std::int64_t(m_small);
 }
