@@ -61,7 +61,9 @@ bool readPlain(QStringView text, Reading &read)
         digits = digits * 10 + (c - u'0');
         trailingZeros = c == u'0' ? trailingZeros + 1 : 0;
     }
-    if (!any || (point && fraction == 0))
+    // One of more places than a depth carries goes to the reader, and to the bounds it is checked
+    // against: a plain number lies within every bound of a depth and of a volume.
+    if (!any || (point && fraction == 0) || fraction > MaxDepthPlaces)
         return false;
     // Without the trailing zeros, as the reader keeps a number.
     for (int z = 0; z < trailingZeros; ++z)

@@ -198,6 +198,7 @@ void TestVolumeLedger::table_data()
     sums("3e38 beside 0.05", english, {"0.05", "3e38", "-3e38"},
          {".1", "300000000000000000000000000000000000000.1", ".1"});
     sums("a digit at the 100th place breaks a tie", english, {"0.05", "-1e-100"}, {".1", ".0"});
+    sums("a digit at the 100th place, written out", english, {"0." + QString(99, u'0') + u'5', "0.05"}, {".0", ".1"});
     sums("largest volume below the single overflow", english, {"340282356779733661637539395458142568447.99"},
          {"340282356779733661637539395458142568448.0"});
     sums("German decimal comma", german, {"12,2", "4,5"}, {"12,2", "16,7"});
@@ -225,6 +226,7 @@ void TestVolumeLedger::table_data()
     refused("single overflow itself", english, {"340282356779733661637539395458142568448"});
     refused("huge exponent", english, {"1e99999999999999999999"});
     refused("digit beyond the 100th place", english, {"1e-101"});
+    refused("digit beyond the 100th place, written out", english, {"0." + QString(100, u'0') + u'1'});
     refused("total beyond the single range", english, {"300000000000000000000000000000000000000", "1e38"});
     refused("total beyond the single range, many decimals", english,
             {"340282356779733661637539395458142568447.99", "0.01"});
@@ -517,6 +519,9 @@ void TestVolumeLedger::answersRefused_data()
     QTest::newRow("overlapping intervals")
         << ownDepths({{"0", "2", "1"}, {"1.5", "3", "1"}}) << "row 2 starts above the end of row 1";
     QTest::newRow("no intervals") << intervalList({}, "") << "row 1: Depth is not a number";
+    QTest::newRow("a depth of 31 places written out")
+        << ownDepths({{"0." + QString(30, u'0') + u'1', "1", "1"}})
+        << "row 1: Initial Depth has more than 30 decimal places or 40 digits before its point";
     QTest::newRow("a depth of many places") << ownDepths({{"0e-2147483647", "1", "1"}})
                                             << "row 1: Initial Depth has more than 30 decimal places or 40 digits "
                                                "before its point";
