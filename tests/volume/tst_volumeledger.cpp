@@ -481,6 +481,8 @@ void TestVolumeLedger::answers_data()
     QTest::newRow("a depth of many places")
         << steps() << true << "0e-3000000000"
         << "0e-3000000000: a depth carries at most 30 decimal places and 40 digits before its point";
+    QTest::newRow("a zero volume of a million places")
+        << steps() << false << "0." + QString(1'000'000, u'0') << "100.00,0.0";
     QTest::newRow("a volume beyond the single range")
         << steps() << false << "1e39"
         << "1e39: a volume lies within the single range, with at most 100 decimal places";
