@@ -1,9 +1,11 @@
 // ExactInt and ExactColumn against a reference that works on decimal digit strings with
-// schoolbook arithmetic, shares nothing with ExactInt's limbs, and is itself checked on rows
-// worked out by hand. The rows stand on both sides of every boundary of the inline value (64 and
+// schoolbook arithmetic (support/schoolbook.h), shares nothing with ExactInt's limbs, and is
+// itself checked on rows worked out by hand. The rows stand on both sides of every boundary of the inline value (64 and
 // 128 bits), of one and two limbs, and of the long division's rare steps; a seeded sweep adds
 // values made of limbs that are all zeros, all ones or a single top bit.
 #include "common/exactint.h"
+
+#include "support/schoolbook.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -18,166 +20,18 @@
 
 namespace {
 
-// ---- The reference: a sign and decimal digits, the most significant first ----
-
-struct Reference
-{
-    bool negative = false;    // never for zero
-    std::string digits = "0"; // no leading zero
-};
-
-std::string stripped(std::string digits)
-{
-    const size_t first = digits.find_first_not_of('0');
-    return first == std::string::npos ? std::string("0") : digits.substr(first);
-}
-
-Reference referenceOf(bool negative, std::string digits)
-{
-    digits = stripped(std::move(digits));
-    return Reference{negative && digits != "0", digits};
-}
+using Reference = Schoolbook::Number;
+using Schoolbook::powerOfTwo;
 
 Reference parsed(const QString &text)
 {
-    const bool negative = text.startsWith(u'-');
-    return referenceOf(negative, text.mid(negative ? 1 : 0).toStdString());
+    return Schoolbook::parsed(text.toStdString());
 }
 
 QString textOf(const Reference &value)
 {
-    return QString::fromStdString((value.negative ? "-" : "") + value.digits);
+    return QString::fromStdString(Schoolbook::text(value));
 }
-
-int compareMagnitudes(const std::string &a, const std::string &b)
-{
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-std::string addMagnitudes(const std::string &a, const std::string &b)
-{
-    std::string sum;
-    int carry = 0;
-    for (size_t k = 0; k < std::max(a.size(), b.size()) || carry; ++k) {
-        const int d = carry + (k < a.size() ? a[a.size() - 1 - k] - '0' : 0)
-                      + (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
-        sum.insert(sum.begin(), char('0' + d % 10));
-        carry = d / 10;
-    }
-    return stripped(sum);
-}
-
-// a - b for a >= b.
-std::string subtractMagnitudes(const std::string &a, const std::string &b)
-{
-    std::string difference = a;
-    int borrow = 0;
-    for (size_t k = 0; k < a.size(); ++k) {
-        int d = (a[a.size() - 1 - k] - '0') - borrow - (k < b.size() ? b[b.size() - 1 - k] - '0' : 0);
-        borrow = d < 0;
-        difference[a.size() - 1 - k] = char('0' + d + 10 * borrow);
-    }
-    return stripped(difference);
-}
-
-std::string multiplyMagnitudes(const std::string &a, const std::string &b)
-{
-    std::vector<int> columns(a.size() + b.size(), 0);
-    for (size_t i = 0; i < a.size(); ++i) {
-        for (size_t j = 0; j < b.size(); ++j)
-            columns[i + j + 1] += (a[i] - '0') * (b[j] - '0');
-    }
-    for (size_t k = columns.size(); k-- > 1;) {
-        columns[k - 1] += columns[k] / 10;
-        columns[k] %= 10;
-    }
-    std::string product;
-    for (const int d : columns)
-        product += char('0' + d);
-    return stripped(product);
-}
-
-// Long division a digit at a time, each digit found by subtracting b until the rest is below it.
-void divideMagnitudes(const std::string &a, const std::string &b, std::string &quotient, std::string &rest)
-{
-    quotient.clear();
-    rest = "0";
-    for (const char c : a) {
-        rest = stripped(rest + c);
-        int digit = 0;
-        while (compareMagnitudes(rest, b) >= 0) {
-            rest = subtractMagnitudes(rest, b);
-            ++digit;
-        }
-        quotient += char('0' + digit);
-    }
-    quotient = stripped(quotient);
-}
-
-Reference operator-(const Reference &a)
-{
-    return referenceOf(!a.negative, a.digits);
-}
-
-Reference operator+(const Reference &a, const Reference &b)
-{
-    if (a.negative == b.negative)
-        return referenceOf(a.negative, addMagnitudes(a.digits, b.digits));
-    return compareMagnitudes(a.digits, b.digits) >= 0 ? referenceOf(a.negative, subtractMagnitudes(a.digits, b.digits))
-                                                      : referenceOf(b.negative, subtractMagnitudes(b.digits, a.digits));
-}
-
-Reference operator-(const Reference &a, const Reference &b)
-{
-    return a + -b;
-}
-
-Reference operator*(const Reference &a, const Reference &b)
-{
-    return referenceOf(a.negative != b.negative, multiplyMagnitudes(a.digits, b.digits));
-}
-
-int compare(const Reference &a, const Reference &b)
-{
-    if (a.negative != b.negative)
-        return a.negative ? -1 : 1;
-    const int magnitudes = compareMagnitudes(a.digits, b.digits);
-    return a.negative ? -magnitudes : magnitudes;
-}
-
-// a / b to the nearest whole number, an exact half away from zero.
-Reference rounded(const Reference &a, const Reference &b)
-{
-    std::string quotient;
-    std::string rest;
-    divideMagnitudes(a.digits, b.digits, quotient, rest);
-    if (compareMagnitudes(addMagnitudes(rest, rest), b.digits) >= 0)
-        quotient = addMagnitudes(quotient, "1");
-    return referenceOf(a.negative != b.negative, quotient);
-}
-
-// a / b toward minus infinity.
-Reference floored(const Reference &a, const Reference &b)
-{
-    std::string quotient;
-    std::string rest;
-    divideMagnitudes(a.digits, b.digits, quotient, rest);
-    if (a.negative != b.negative && rest != "0")
-        quotient = addMagnitudes(quotient, "1");
-    return referenceOf(a.negative != b.negative, quotient);
-}
-
-Reference powerOfTwo(int n)
-{
-    Reference power = parsed(QStringLiteral("1"));
-    for (int k = 0; k < n; ++k)
-        power = power + power;
-    return power;
-}
-
-// ---- Between the reference and ExactInt ----
 
 ExactInt exactOf(const Reference &value)
 {
@@ -279,7 +133,7 @@ Reference randomValue(QRandomGenerator &random)
         for (char &c : digits)
             c = random.bounded(4) == 0 ? char('0' + random.bounded(10)) : '0';
         digits.front() = char('1' + random.bounded(9));
-        value = referenceOf(false, digits);
+        value = Schoolbook::number(false, digits);
         break;
     }
     default: {
@@ -513,8 +367,8 @@ void TestExactInt::operations()
     // The reference agrees on the hand-worked rows, so that the sweep may trust it.
     QCOMPARE(textOf(parsed(a) + parsed(b)), sum);
     QCOMPARE(textOf(parsed(a) * parsed(b)), product);
-    QCOMPARE(textOf(::rounded(parsed(a), parsed(b))), rounded);
-    QCOMPARE(textOf(::floored(parsed(a), parsed(b))), floored);
+    QCOMPARE(textOf(Schoolbook::rounded(parsed(a), parsed(b))), rounded);
+    QCOMPARE(textOf(Schoolbook::floored(parsed(a), parsed(b))), floored);
 
     // Every sign of either, and either way round.
     for (const bool negateA : {false, true}) {
@@ -534,7 +388,7 @@ void TestExactInt::sweep()
     QRandomGenerator random(26);
     for (int k = 0; k < 3000; ++k) {
         const Reference a = randomValue(random);
-        Reference b = randomValue(random);
+        const Reference b = randomValue(random);
         // Now and then a dividend of an exact half, a whole multiple or one off either.
         Reference dividend = a;
         if (b.digits != "0" && random.bounded(3) == 0) {
@@ -543,8 +397,8 @@ void TestExactInt::sweep()
             case 0: {
                 std::string half;
                 std::string rest;
-                divideMagnitudes(b.digits, "2", half, rest);
-                dividend = multiple + referenceOf(a.negative != b.negative, half);
+                Schoolbook::divideMagnitudes(b.digits, "2", half, rest);
+                dividend = multiple + Schoolbook::number(a.negative != b.negative, half);
                 break;
             }
             case 1:
