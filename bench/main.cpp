@@ -478,8 +478,8 @@ void printParts(const QString &path, int runs)
     const Timings chartBuilt = measure(runs, {}, [&] { Form_Graph graph(ChartTable(table), s.services); });
     // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
     // no numbers and the whole table gives no answers; the rows above them, which cost the same to
-    // answer, do.
-    Intervals above = filled->intervals.first(9999);
+    // answer, do. The quick run's small report has fewer rows: all of them.
+    Intervals above = filled->intervals.first(std::min<qsizetype>(9999, filled->intervals.size() - 1));
     above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
     const VolumeLedger answered = std::get<VolumeLedger>(
         VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));
