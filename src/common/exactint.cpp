@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -18,6 +19,8 @@ using SmallUnsigned = std::uint64_t;
 
 constexpr Small SmallMax = Small(~SmallUnsigned(0) >> 1);
 constexpr int SmallLimbs = int(sizeof(Small) / sizeof(std::uint32_t));
+// 2^63 in limbs: the magnitude of INT64_MIN.
+constexpr std::uint32_t Int64MinMagnitude[] = {0, 0x80000000u};
 
 // The overflow checks: the compiler's where it has them and 128 bits are in use; else the plain
 // comparisons that every compiler takes, as a build without 128-bit integers does.
@@ -258,7 +261,7 @@ ExactInt ExactInt::ofMagnitude(Limbs magnitude, bool negative)
 
 ExactInt ExactInt::lowest64()
 {
-    return ofMagnitude(Limbs{0, 0x80000000u}, true);
+    return ofMagnitude(Limbs(std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)), true);
 }
 
 ExactInt::Limbs ExactInt::magnitude() const
@@ -458,7 +461,9 @@ std::optional<std::int64_t> ExactInt::toInt64() const
 {
     if (m_big) {
         // -2^63 fits 64 bits, though where they are inline it is held in limbs.
-        if (m_big->negative && m_big->limbs == Limbs{0, 0x80000000u})
+        const Limbs &limbs = m_big->limbs;
+        if (m_big->negative
+            && std::equal(limbs.begin(), limbs.end(), std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)))
             return INT64_MIN;
         return std::nullopt;
     }
