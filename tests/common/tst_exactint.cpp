@@ -12,7 +12,6 @@
 
 #include <bit>
 #include <cfloat>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
