@@ -4,9 +4,10 @@
 BUILD      ?= build
 TEST_BUILD ?= build-test
 BENCH_BUILD ?= build-bench
+PORTABLE_BUILD ?= build-portable
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test bench bench-quick fuzz format format-check clean
+.PHONY: all deps build run test test-portable bench bench-quick fuzz format format-check clean
 
 all: build
 
@@ -37,6 +38,17 @@ test: deps
 	@$(TEST_CONFIGURE)
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The computing tests (common, columns, report, volume) in a build that holds exact values as a
+# compiler without 128-bit integers does (MSVC): 64 bits inline, limbs beyond. Only their
+# libraries and tests are built; the targets are named after the test files.
+PORTABLE_LAYERS = common columns report volume
+PORTABLE_SOURCES = $(foreach layer,$(PORTABLE_LAYERS),$(wildcard tests/$(layer)/tst_*.cpp))
+test-portable: deps
+	@cmake -S . -B $(PORTABLE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DTARVEL_SANITIZE=ON -DTARVEL_WERROR=ON \
+		-DTARVEL_NO_INT128=ON >/dev/null
+	@cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target $(subst /,_,$(PORTABLE_SOURCES:tests/%.cpp=%))
+	@cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -R "^($$(echo $(PORTABLE_LAYERS) | tr ' ' '|'))/tst_"
 
 # BENCH_ARGS: e.g. --runs 11. pandas, which the benchmark compares with, comes from Debian.
 bench:
@@ -70,7 +82,7 @@ format-check:
 
 # Deletes the build folders but keeps the saved column ends, $(BUILD)/bin/settings.ini.
 clean:
-	rm -rf $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(TEST_BUILD) $(BENCH_BUILD) $(PORTABLE_BUILD)
 	@if [ -d $(BUILD) ]; then \
 		find $(BUILD) -mindepth 1 ! -path '$(BUILD)/bin' ! -path '$(BUILD)/bin/settings.ini' -delete; \
 	fi

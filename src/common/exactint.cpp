@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -18,6 +19,8 @@ using SmallUnsigned = std::uint64_t;
 
 constexpr Small SmallMax = Small(~SmallUnsigned(0) >> 1);
 constexpr int SmallLimbs = int(sizeof(Small) / sizeof(std::uint32_t));
+// 2^63 in limbs: the magnitude of INT64_MIN.
+constexpr std::uint32_t Int64MinMagnitude[] = {0, 0x80000000u};
 
 // The overflow checks: the compiler's where it has them and 128 bits are in use; else the plain
 // comparisons that every compiler takes, as a build without 128-bit integers does.
@@ -256,6 +259,11 @@ ExactInt ExactInt::ofMagnitude(Limbs magnitude, bool negative)
     return big;
 }
 
+ExactInt ExactInt::lowest64()
+{
+    return ofMagnitude(Limbs(std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)), true);
+}
+
 ExactInt::Limbs ExactInt::magnitude() const
 {
     if (m_big)
@@ -451,7 +459,15 @@ std::string ExactInt::magnitudeDigits() const
 
 std::optional<std::int64_t> ExactInt::toInt64() const
 {
-    if (m_big || m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
+    if (m_big) {
+        // -2^63 fits 64 bits, though where they are inline it is held in limbs.
+        const Limbs &limbs = m_big->limbs;
+        if (m_big->negative
+            && std::equal(limbs.begin(), limbs.end(), std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)))
+            return INT64_MIN;
+        return std::nullopt;
+    }
+    if (m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
         return std::nullopt;
     return std::int64_t(m_small);
 }

@@ -55,6 +55,11 @@ public:
     ExactInt(std::int64_t value)
         : m_small(value)
     {
+#if !TARVEL_HAS_INT128
+        // Every inline value must have an inline magnitude; -2^63 has none in 64 bits.
+        if (value == INT64_MIN) [[unlikely]]
+            *this = lowest64();
+#endif
     }
 
     // The number whose decimal digits (values 0 to 9, the most significant first) are `digits`,
@@ -130,6 +135,8 @@ private:
     using Limbs = std::vector<std::uint32_t>;
 
     static ExactInt ofMagnitude(Limbs magnitude, bool negative);
+    // -2^63 in limbs, where 64 bits are inline.
+    static ExactInt lowest64();
     Limbs magnitude() const;
 
     Small m_small = 0;

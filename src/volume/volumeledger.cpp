@@ -469,7 +469,9 @@ std::variant<DepthAnswer, QString> VolumeLedger::depthOf(const Decimal &volume, 
         return QStringLiteral("%1: a volume lies within the single range, with at most %2 decimal places")
             .arg(shortened(asked))
             .arg(MaxVolumeDecimalPlaces);
-    const int places = int(std::max<qint64>(volumePlaces(), placesOf(volume)));
+    // The unit is set by the volume's digits, not by the zeros its text writes after them: a zero
+    // written with a million places is answered at once, as "0" is.
+    const int places = std::max(volumePlaces(), volume.isZero() ? 0 : int(std::max<qint64>(-volume.exponent, 0)));
     const ExactInt v = unitsAt(volume, places);
     // The volume asked, to a tenth as the answer shows it.
     const ExactInt askedTenths = places == 0 ? v * ExactInt(10)

@@ -198,6 +198,7 @@ void TestVolumeLedger::table_data()
     sums("3e38 beside 0.05", english, {"0.05", "3e38", "-3e38"},
          {".1", "300000000000000000000000000000000000000.1", ".1"});
     sums("a digit at the 100th place breaks a tie", english, {"0.05", "-1e-100"}, {".1", ".0"});
+    sums("a digit at the 100th place, written out", english, {"0." + QString(99, u'0') + u'5', "0.05"}, {".0", ".1"});
     sums("largest volume below the single overflow", english, {"340282356779733661637539395458142568447.99"},
          {"340282356779733661637539395458142568448.0"});
     sums("German decimal comma", german, {"12,2", "4,5"}, {"12,2", "16,7"});
@@ -482,6 +483,8 @@ void TestVolumeLedger::answers_data()
     QTest::newRow("a depth of many places")
         << steps() << true << "100.0000000000000000000000000000001"
         << "100.0000000000000000000…: a depth carries at most 30 decimal places and 40 digits before its point";
+    QTest::newRow("a zero volume of a million places")
+        << steps() << false << "0." + QString(1'000'000, u'0') << "100.00,0.0";
     QTest::newRow("a volume beyond the single range")
         << steps() << false << "1e39"
         << "1e39: a volume lies within the single range, with at most 100 decimal places";
