@@ -670,8 +670,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Choices in(data, size);
     const Drawn drawn = drawnList(in);
     const Intervals intervals = intervalsOf(drawn);
+    // The reference reads as the locale does, so the numbers are read with the locale's own mark
+    // rather than the one the report's fields might settle.
+    const DecimalMark mark = drawn.locale == &german() ? DecimalMark::Comma : DecimalMark::Point;
     const auto built = VolumeLedger::build(intervals,
-                                           std::make_shared<const IntervalNumbers>(intervals, *drawn.locale));
+                                           std::make_shared<const IntervalNumbers>(intervals, *drawn.locale, mark));
     const Reference reference(drawn);
     FUZZ_CHECK_EQUAL(refusalText(built), reference.buildRefusal.value_or(QStringLiteral("built")));
     const VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
