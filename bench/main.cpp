@@ -65,6 +65,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -496,11 +497,14 @@ void printParts(const QString &path, int runs)
     const Timings chartVisible = measure(runs, {}, [&] { drawChart(true); });
     const qsizetype visiblePoints = pointsDrawn;
     const Timings chartEvery = measure(runs, {}, [&] { drawChart(false); });
-    // From 10,000 on the generated end depths touch their ">" ("10000.50 >10002.00"), so they are
-    // no numbers and the whole table gives no answers; the rows above them, which cost the same to
-    // answer, do.
+    // From a depth of 10,000 on the generated end depths touch their ">" ("9999.50 >10001.00"), so
+    // they are no numbers and the whole table gives no answers; the rows above them, which cost the
+    // same to answer, do. (A report whose depths stay below 10,000 ends at its closing record.)
     Intervals above = filled->intervals;
-    above.resize(9999);
+    const auto touching = std::find_if(above.cbegin() + 1, above.cend() - 1, [](const IntervalRecord &record) {
+        return record.EndDepth.startsWith(QLatin1Char('>'));
+    });
+    above.resize(touching - above.cbegin());
     above.append(IntervalRecord{above.constLast().EndDepth, {}, {}, {}});
     const VolumeLedger answered = std::get<VolumeLedger>(
         VolumeLedger::build(above, std::make_shared<const IntervalNumbers>(above, locale)));
