@@ -38,7 +38,7 @@ test: deps
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# BENCH_ARGS: e.g. --runs 11. pandas, which the benchmark compares with, comes from Debian.
+# BENCH_ARGS: e.g. --runs 11. pandas and mawk, which the benchmark compares with, come from Debian.
 bench:
 	@scripts/install-deps bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVEL_TESTS=OFF -DTARVEL_BENCH=ON >/dev/null

@@ -60,12 +60,8 @@ struct Library
 
 Library libraryOf(ProgramLibrary library)
 {
-    switch (library) {
-    case ProgramLibrary::Window:
+    if (library == ProgramLibrary::Window)
         return {TARVEL_WINDOW_LIBRARY, "the window"};
-    case ProgramLibrary::Drawing:
-        break;
-    }
     return {TARVEL_DRAWING_LIBRARY, "the drawing of the chart and the PDF report"};
 }
 

@@ -80,8 +80,8 @@ int runWindow(int &argc, char *argv[], const CommandLine &line)
 
 } // namespace
 
-// The arguments read again give the window, as they did in main(): which of the two a command line
-// asks for depends on its words alone.
+// The arguments read again ask for the window, as they did in main(): that depends on their words
+// alone.
 int tarvel_main(int *argc, char **argv)
 {
     return runWindow(*argc, argv, parseCommandLine(argumentList(*argc, argv)));
