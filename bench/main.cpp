@@ -11,7 +11,8 @@
 //                                    on the largest report, for a profiler to watch; cut: a
 //                                    column-end change where every line is cut
 //   tarvel-bench --run-child PROGRAM ARGS...
-//                                    (child mode) run PROGRAM, print its time and peak memory
+//                                    (child mode) run PROGRAM, print its time, its peak memory
+//                                    and the processor time of its threads
 //
 // The command line is measured as a whole process, as a user starts it: `tarvel --ends 20,35
 // --volumes FILE REPORT`, from its start to its end, with its own peak resident memory, in turns
