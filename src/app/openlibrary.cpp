@@ -140,20 +140,20 @@ LibraryExports::Main openMain(const char *fileName, QString &error)
         return nullptr;
     const QString shown = QDir::toNativeSeparators(path);
     const auto *build = static_cast<const char *>(symbol(handle, LibraryExports::BuildName));
-    const auto main = reinterpret_cast<LibraryExports::Main>(symbol(handle, LibraryExports::MainName));
-    if (!build || !main) {
+    const auto entry = reinterpret_cast<LibraryExports::Main>(symbol(handle, LibraryExports::MainName));
+    if (!build || !entry) {
         error = shown + QStringLiteral(": not a library of Tarvel");
         return nullptr;
     }
-    // The two agree on nothing but the entry points; a library of another build may expect another
-    // program around it.
+    // Only this build's library is run: one of another build would read the command line, and
+    // write the files, as that build does.
     if (std::strncmp(build, TARVEL_BUILD_STAMP, sizeof TARVEL_BUILD_STAMP) != 0) {
         error = shown
                 + QStringLiteral(": from another build of Tarvel (%1, not %2)")
                       .arg(QString::fromLatin1(build, qstrnlen(build, 64)), QLatin1String(TARVEL_BUILD_STAMP));
         return nullptr;
     }
-    return main;
+    return entry;
 }
 
 } // namespace
@@ -162,10 +162,10 @@ int runLibrary(ProgramLibrary which, int &argc, char *argv[])
 {
     const Library library = libraryOf(which);
     QString error;
-    const LibraryExports::Main main = openMain(library.fileName, error);
-    if (!main) {
+    const LibraryExports::Main entry = openMain(library.fileName, error);
+    if (!entry) {
         print(stderr, QStringLiteral("tarvel: cannot load %1 (%2)\n").arg(QLatin1String(library.what), error));
         return 1;
     }
-    return main(&argc, argv);
+    return entry(&argc, argv);
 }
