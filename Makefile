@@ -50,7 +50,7 @@ test-portable: deps
 	@cmake --build $(PORTABLE_BUILD) -j $(JOBS) --target $(subst /,_,$(PORTABLE_SOURCES:tests/%.cpp=%))
 	@cd $(PORTABLE_BUILD) && ctest --output-on-failure -j $(JOBS) -R "^($$(echo $(PORTABLE_LAYERS) | tr ' ' '|'))/tst_"
 
-# BENCH_ARGS: e.g. --runs 11. pandas, which the benchmark compares with, comes from Debian.
+# BENCH_ARGS: e.g. --runs 11. pandas and mawk, which the benchmark compares with, come from Debian.
 bench:
 	@scripts/install-deps bench
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DTARVEL_TESTS=OFF -DTARVEL_BENCH=ON >/dev/null

@@ -11,16 +11,20 @@
 //                                    on the largest report, for a profiler to watch; cut: a
 //                                    column-end change where every line is cut
 //   tarvel-bench --run-child PROGRAM ARGS...
-//                                    (child mode) run PROGRAM, print its time and peak memory
+//                                    (child mode) run PROGRAM, print its time, its peak memory
+//                                    and the processor time of its threads
 //
 // The command line is measured as a whole process, as a user starts it: `tarvel --ends 20,35
 // --volumes FILE REPORT`, from its start to its end, with its own peak resident memory, in turns
-// with `tarvel --version` and with the same pipeline in pandas.
+// with `tarvel --version`, with the yardsticks below and with the same pipeline in pandas; and on
+// 120 reports at a time, with the processor time it took beside its wall time.
 //
 // Machines differ by a factor of two and more, so every figure is set beside a yardstick measured
 // in the same run, and each target is a ratio to its yardstick: one pass over the report's bytes
-// that finds the line ends with memchr for what runs inside the program, the bare start of
-// `tarvel --version` for whole processes.
+// that finds the line ends with memchr for what runs inside the program; for whole processes a
+// program on QtCore alone that prints its version, and the command line's job in plain C++ on the
+// C library (plain-volumes) and in mawk; for many reports at a time, what the plain program gains
+// on several threads.
 #include "reports.h"
 #include "stats.h"
 
@@ -65,6 +69,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -609,7 +614,8 @@ Timings measureStartUp(const QString &binary, int runs)
 }
 
 // Child mode (--run-child PROGRAM ARGS...): starts the program and waits for it, then prints
-// its wall time in milliseconds and its own peak resident memory in kilobytes. A child's peak
+// its wall time in milliseconds, its own peak resident memory in kilobytes and the processor time
+// that it took on all its threads, in milliseconds. A child's peak
 // starts from what its parent held when it forked, so the program is started from this small
 // process rather than from the benchmark, which holds hundreds of megabytes by then. What the
 // program writes on standard output is dropped, so that only the figures come back.
@@ -636,7 +642,9 @@ int runChild(char *argv[])
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return 1;
     const double ms = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
-    std::printf("%.3f %ld\n", ms, usage.ru_maxrss); // kilobytes on Linux
+    const auto cpuMs = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    // Kilobytes on Linux.
+    std::printf("%.3f %ld %.3f\n", ms, usage.ru_maxrss, cpuMs(usage.ru_utime) + cpuMs(usage.ru_stime));
     return 0;
 }
 
@@ -644,7 +652,11 @@ int runChild(char *argv[])
 struct ProcessFigures
 {
     Timings wall;
+    Timings cpu; // user and system time of all its threads
     qint64 peakKb = 0;
+
+    // How many processors it kept busy on the whole.
+    double cpuOverWall() const { return wall.median() > 0 ? cpu.median() / wall.median() : 0; }
 };
 
 // One run of `program` with `arguments` as a whole process, through --run-child; false when it
@@ -658,12 +670,14 @@ bool runWholeProcess(const QString &program, const QStringList &arguments, Proce
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return false;
     const QList<QByteArray> figure = process.readAllStandardOutput().trimmed().split(' ');
-    if (figure.size() != 2)
+    if (figure.size() != 3)
         return false;
     if (warmUp) { // the first run warms the caches up
         figures.wall.warmUp = figure[0].toDouble();
+        figures.cpu.warmUp = figure[2].toDouble();
     } else {
         figures.wall.ms.append(figure[0].toDouble());
+        figures.cpu.ms.append(figure[2].toDouble());
         figures.peakKb = qMax(figures.peakKb, figure[1].toLongLong());
     }
     return true;
@@ -682,46 +696,173 @@ QString pandasMissing()
     return {};
 }
 
+// mawk, from Debian (make bench installs it), which is the awk of a plain Debian system.
+const QString Mawk = QStringLiteral("/usr/bin/mawk");
+
+// The command line's job as an awk program: the lines that hold a ">", divided at the column
+// ends e1 and e2, each interval's cut volume or else its fill volume summed in floating point,
+// written to `out` with one decimal.
+const QString MawkVolumes = QStringLiteral(
+    "BEGIN { RS = \"\\r?\\n\"; ORS = \"\\r\\n\"; print \"Depth,Volume\" > out }\n"
+    "index($0, \">\") {\n"
+    "  n = split(substr($0, 1, e1), word, \" \")\n"
+    "  volume = substr($0, e1 + 1, e2 - e1); if (volume ~ /^ *$/) volume = substr($0, e2 + 1)\n"
+    "  print word[1] \",\" (rows++ ? sprintf(\"%.1f\", total) : \"0.0\") > out\n"
+    "  total += volume; last = word[n]\n"
+    "}\n"
+    "END { print last \",\" sprintf(\"%.1f\", total) > out }\n");
+
+QStringList mawkArguments(const QString &report, const QString &output)
+{
+    return {QStringLiteral("-v"), QStringLiteral("e1=%1").arg(BenchReports::ColEnd1),
+            QStringLiteral("-v"), QStringLiteral("e2=%1").arg(BenchReports::ColEnd2),
+            QStringLiteral("-v"), QStringLiteral("out=") + output,
+            MawkVolumes,          report};
+}
+
+QStringList endsArguments()
+{
+    return {QStringLiteral("--ends"), QStringLiteral("%1,%2").arg(BenchReports::ColEnd1).arg(BenchReports::ColEnd2)};
+}
+
+QStringList plainArguments(int jobs, const QString &output, const QStringList &reports)
+{
+    return QStringList{QStringLiteral("--jobs"), QString::number(jobs), QString::number(BenchReports::ColEnd1),
+                       QString::number(BenchReports::ColEnd2), output}
+           + reports;
+}
+
 // The command line as a whole process on the largest report, from its start to its end with
-// the volume CSV written; in turns with it the bare start, `tarvel --version`, which is the
-// yardstick of whole processes, and the same pipeline in pandas where it is installed.
+// the volume CSV written; in turns with it the yardsticks of whole processes: a program on QtCore
+// alone that prints its version beside `tarvel --version`, and the same job in plain C++ on the C
+// library and in mawk beside `tarvel --volumes`; and the same pipeline in pandas where it is
+// installed.
 struct WholeProcesses
 {
     ProcessFigures version;
+    ProcessFigures qtCoreVersion;
     ProcessFigures volumes;
+    ProcessFigures plain;
+    std::optional<ProcessFigures> mawk;
     std::optional<ProcessFigures> pandas;
+    QString mawkNote;   // why there is no mawk row
     QString pandasNote; // why there is no pandas row
 };
+
+// A yardstick program built beside the benchmark.
+QString besideBenchmark(const char *name)
+{
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name);
+    if (!QFileInfo(path).isExecutable())
+        fail(QStringLiteral("%1 not found: build the target %2 too").arg(path, QLatin1String(name)));
+    return path;
+}
 
 WholeProcesses measureWholeProcesses(const QString &binary, const QString &report, const QString &folder, int runs)
 {
     const QString output = folder + QStringLiteral("/volumes.csv");
+    const QString plainOutput = folder + QStringLiteral("/plain-volumes.csv");
+    const QString mawkOutput = folder + QStringLiteral("/mawk-volumes.csv");
     const QString pandasOutput = folder + QStringLiteral("/pandas-volumes.csv");
-    const QStringList volumes{QStringLiteral("--ends"),
-                              QStringLiteral("%1,%2").arg(BenchReports::ColEnd1).arg(BenchReports::ColEnd2),
-                              QStringLiteral("--volumes"), output, report};
+    const QStringList volumes = endsArguments() + QStringList{QStringLiteral("--volumes"), output, report};
+    const QStringList plain = plainArguments(1, plainOutput, {report});
     const QStringList pandas{QStringLiteral(TARVEL_BENCH_PANDAS_SCRIPT), report, QString::number(BenchReports::ColEnd1),
                              QString::number(BenchReports::ColEnd2), pandasOutput};
+    const QString plainProgram = besideBenchmark("plain-volumes");
+    const QString qtCoreProgram = besideBenchmark("qtcore-version");
     WholeProcesses figures;
     figures.pandasNote = pandasMissing();
     if (figures.pandasNote.isEmpty())
         figures.pandas.emplace();
+    if (QFileInfo(Mawk).isExecutable())
+        figures.mawk.emplace();
+    else
+        figures.mawkNote = QStringLiteral("%1 not found (Debian's mawk; make bench installs it)").arg(Mawk);
     for (int run = 0; run <= runs; ++run) {
-        QFile::remove(output);
-        QFile::remove(pandasOutput);
-        if (!runWholeProcess(binary, {QStringLiteral("--version")}, figures.version, run == 0))
+        for (const QString &file : {output, plainOutput, mawkOutput, pandasOutput})
+            QFile::remove(file);
+        const bool warmUp = run == 0;
+        if (!runWholeProcess(binary, {QStringLiteral("--version")}, figures.version, warmUp))
             fail(QStringLiteral("%1 --version did not end with status 0").arg(binary));
-        if (!runWholeProcess(binary, volumes, figures.volumes, run == 0))
+        if (!runWholeProcess(qtCoreProgram, {}, figures.qtCoreVersion, warmUp))
+            fail(QStringLiteral("%1 did not end with status 0").arg(qtCoreProgram));
+        if (!runWholeProcess(binary, volumes, figures.volumes, warmUp))
             fail(QStringLiteral("%1 --volumes did not end with status 0").arg(binary));
-        if (figures.pandas && !runWholeProcess(Python, pandas, *figures.pandas, run == 0))
+        if (!runWholeProcess(plainProgram, plain, figures.plain, warmUp))
+            fail(QStringLiteral("%1 did not end with status 0").arg(plainProgram));
+        if (figures.mawk && !runWholeProcess(Mawk, mawkArguments(report, mawkOutput), *figures.mawk, warmUp))
+            fail(QStringLiteral("the mawk program did not end with status 0"));
+        if (figures.pandas && !runWholeProcess(Python, pandas, *figures.pandas, warmUp))
             fail(QStringLiteral("the pandas pipeline (%1) did not end with status 0").arg(pandas.constFirst()));
     }
     // The header row, then one row per depth boundary: the intervals' and the last end depth.
-    if (readFile(output).count("\r\n") != largestLines + 2)
+    const QByteArray csv = readFile(output);
+    if (csv.count("\r\n") != largestLines + 2)
         fail(QStringLiteral("the command line's volume CSV has not every row"));
+    // The plain program does the same job: the same bytes.
+    if (readFile(plainOutput) != csv)
+        fail(QStringLiteral("the plain program's volume CSV is not the command line's"));
+    if (figures.mawk && readFile(mawkOutput).count("\r\n") != largestLines + 2)
+        fail(QStringLiteral("the mawk program's CSV has not every row"));
     if (figures.pandas && readFile(pandasOutput).count('\n') != largestLines + 2)
         fail(QStringLiteral("the pandas pipeline's CSV has not every row"));
     return figures;
+}
+
+// Many reports in one run of the command line, on every processor as it chooses, in turns with
+// the plain program on one thread and on PlainThreads: what the machine gives to several threads
+// is the yardstick of how many the command line keeps busy.
+constexpr int ManyReports = 120;
+constexpr int ManyReportLines = 5000;
+constexpr int QuickManyReports = 8;
+constexpr int QuickManyReportLines = 500;
+constexpr int PlainThreads = 6;
+
+struct ManyReportFigures
+{
+    int reports = 0;
+    int lines = 0;
+    ProcessFigures tarvel;
+    ProcessFigures plainOne;
+    ProcessFigures plainMany;
+};
+
+ManyReportFigures measureManyReports(const QString &binary, const QString &folder, bool quick, int runs)
+{
+    ManyReportFigures f;
+    f.reports = quick ? QuickManyReports : ManyReports;
+    f.lines = quick ? QuickManyReportLines : ManyReportLines;
+    const QString reports = folder + QStringLiteral("/many");
+    QStringList paths;
+    for (const QString &sub :
+         {QStringLiteral("/many"), QStringLiteral("/many-tarvel"), QStringLiteral("/many-plain")}) {
+        if (!QDir().mkpath(folder + sub))
+            fail(QStringLiteral("cannot make %1").arg(folder + sub));
+    }
+    for (int k = 0; k < f.reports; ++k) {
+        paths.append(reports + QStringLiteral("/report-%1.txt").arg(k, 3, 10, QLatin1Char('0')));
+        writeFile(paths.constLast(), BenchReports::intervalReport(f.lines, Seed + quint32(k)));
+    }
+    const QString tarvelOutput = folder + QStringLiteral("/many-tarvel/{name}.csv");
+    const QString plainOutput = folder + QStringLiteral("/many-plain/{name}.csv");
+    const QStringList arguments = endsArguments() + QStringList{QStringLiteral("--volumes"), tarvelOutput} + paths;
+    const QString plainProgram = besideBenchmark("plain-volumes");
+    for (int run = 0; run <= runs; ++run) {
+        const bool warmUp = run == 0;
+        if (!runWholeProcess(binary, arguments, f.tarvel, warmUp))
+            fail(QStringLiteral("%1 --volumes on %2 reports did not end with status 0").arg(binary).arg(f.reports));
+        if (!runWholeProcess(plainProgram, plainArguments(1, plainOutput, paths), f.plainOne, warmUp)
+            || !runWholeProcess(plainProgram, plainArguments(PlainThreads, plainOutput, paths), f.plainMany, warmUp))
+            fail(QStringLiteral("%1 did not end with status 0").arg(plainProgram));
+    }
+    // Every report's file whole: the plain program's bytes.
+    for (const QString &path : std::as_const(paths)) {
+        const QString name = QFileInfo(path).completeBaseName() + QStringLiteral(".csv");
+        const QByteArray csv = readFile(folder + QStringLiteral("/many-tarvel/") + name);
+        if (csv.count("\r\n") != f.lines + 2 || csv != readFile(folder + QStringLiteral("/many-plain/") + name))
+            fail(QStringLiteral("the command line's %1 is not whole").arg(name));
+    }
+    return f;
 }
 
 // The peak memory of a child that runs the whole chain on `file` (none: the program alone).
@@ -860,7 +1001,9 @@ struct Target
 // target of T ms is T / yardstick times the yardstick, and so it is judged on any machine.
 constexpr double SetMemchrLargestMs = 0.21; // memchr pass over the 32,765 lines
 constexpr double SetMemchrPagedMs = 10.5;   // memchr pass over the 70 MB paged report
-constexpr double SetBareStartMs = 13.3;     // tarvel --version, as a whole process
+constexpr double SetBareStartMs = 13.3;     // tarvel --version of release 1.1.0, as a whole process
+// A QtCore program that prints its version, measured beside that (4.3 ms beside 13 ms).
+constexpr double SetQtCoreStartMs = 4.3;
 
 } // namespace
 
@@ -961,20 +1104,33 @@ int main(int argc, char *argv[])
         fail(QStringLiteral("%1 not found: build the target tarvel too").arg(tarvel));
     const Timings startUp = measureStartUp(tarvel, runs);
     const WholeProcesses processes = measureWholeProcesses(tarvel, largestPath, dir.path(), runs);
-    const double bareStart = processes.version.wall.median();
+    const ManyReportFigures many = measureManyReports(tarvel, dir.path(), quick, runs);
+    const double qtCoreStart = processes.qtCoreVersion.wall.median();
+    const double version = processes.version.wall.median();
     const double commandLine = processes.volumes.wall.median();
+    const double plain = processes.plain.wall.median();
     const auto printProcess = [&](const char *what, const Timings &t, qint64 peakKb) {
-        std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)   x%.1f bare start", what, t.median(), t.min(), t.max(),
-                    t.median() / bareStart);
+        std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)   x%.1f QtCore start", what, t.median(), t.min(), t.max(),
+                    t.median() / qtCoreStart);
         if (peakKb > 0)
             std::printf(", peak %.1f MB", double(peakKb) / 1024);
         std::printf("\n");
     };
     std::printf("\nWhole processes, %s lines, in turns (median of %d runs)\n", qPrintable(withThousands(largestLines)),
                 runs);
-    printProcess("tarvel --version: bare start (yardstick)", processes.version.wall, processes.version.peakKb);
+    printProcess("QtCore program printing its version (yardstick)", processes.qtCoreVersion.wall,
+                 processes.qtCoreVersion.peakKb);
+    printProcess("tarvel --version", processes.version.wall, processes.version.peakKb);
     printProcess("tarvel --volumes, to the volume CSV", processes.volumes.wall, processes.volumes.peakKb);
-    std::printf("  %-44s %9.2f ms\n", "  the same over the bare start", commandLine - bareStart);
+    std::printf("  %-44s %9.2f ms\n", "  the same over tarvel --version", commandLine - version);
+    printProcess("plain C++ on the C library (yardstick)", processes.plain.wall, processes.plain.peakKb);
+    std::printf("  %-44s %9.2f x\n", "  tarvel --volumes over plain C++", commandLine / plain);
+    if (processes.mawk) {
+        printProcess("mawk, floating-point sums (yardstick)", processes.mawk->wall, processes.mawk->peakKb);
+        std::printf("  %-44s %9.2f x\n", "  tarvel --volumes over mawk", commandLine / processes.mawk->wall.median());
+    } else {
+        std::printf("  mawk: skipped, %s\n", qPrintable(processes.mawkNote));
+    }
     if (processes.pandas) {
         printProcess("pandas: read_fwf, cumsum, to_csv", processes.pandas->wall, processes.pandas->peakKb);
         std::printf("  %-44s %9.1f x    (goal: at least x30)\n", "  pandas over tarvel --volumes",
@@ -983,6 +1139,19 @@ int main(int argc, char *argv[])
         std::printf("  pandas: skipped, %s\n", qPrintable(processes.pandasNote));
     }
     printProcess("start-up to the main window shown", startUp, 0);
+
+    std::printf("\n%d reports of %s lines in one run, in turns (median of %d runs)\n", many.reports,
+                qPrintable(withThousands(many.lines)), runs);
+    const auto printMany = [](const char *what, const ProcessFigures &f) {
+        std::printf("  %-44s %9.2f ms   (%.2f .. %.2f)   cpu/wall %.2f\n", what, f.wall.median(), f.wall.min(),
+                    f.wall.max(), f.cpuOverWall());
+    };
+    printMany("tarvel --volumes, as many at a time as cores", many.tarvel);
+    printMany("plain C++, one thread (yardstick)", many.plainOne);
+    printMany(qPrintable(QStringLiteral("plain C++, %1 threads (yardstick)").arg(PlainThreads)), many.plainMany);
+    const double plainSpeedUp = many.plainOne.wall.median() / many.plainMany.wall.median();
+    std::printf("  %-44s %9.2f x\n", qPrintable(QStringLiteral("  plain: one thread over %1").arg(PlainThreads)),
+                plainSpeedUp);
 
     const qint64 idleKb = measurePeakMemory({});
     const qint64 peakKb = measurePeakMemory(largestPath);
@@ -1047,12 +1216,25 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 20);
     msTarget(QStringLiteral("PDF report in memory, 32,765 lines"), pdf, 300);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
-                QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), bareStart, 300 / SetBareStartMs,
-                "bare start");
-    // At most 20 ms over the bare start on the machine the targets were set on.
+                QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), qtCoreStart, 300 / SetQtCoreStartMs,
+                "QtCore start");
+    ratioTarget(QStringLiteral("tarvel --version"), version, QStringLiteral("%1 ms").arg(version, 0, 'f', 1),
+                qtCoreStart, 1.3, "QtCore start");
+    // At most 20 ms over the bare start of release 1.1.0 on the machine the targets were set on.
     ratioTarget(QStringLiteral("Command line to the volume CSV, 32,765 lines"), commandLine,
-                QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), bareStart, (SetBareStartMs + 20) / SetBareStartMs,
-                "bare start");
+                QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), qtCoreStart,
+                (SetBareStartMs + 20) / SetQtCoreStartMs, "QtCore start");
+    ratioTarget(QStringLiteral("The same against plain C++"), commandLine,
+                QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), plain, 1.5, "plain C++");
+    if (processes.mawk)
+        ratioTarget(QStringLiteral("The same against mawk"), commandLine,
+                    QStringLiteral("%1 ms").arg(commandLine, 0, 'f', 1), processes.mawk->wall.median(), 0.5, "mawk");
+    const double busy = many.tarvel.cpuOverWall();
+    targets.append(
+        {QStringLiteral("%1 reports of %2 lines: cores busy").arg(many.reports).arg(withThousands(many.lines)),
+         QStringLiteral("cpu/wall %1").arg(busy, 0, 'f', 1), QString(),
+         QStringLiteral("at least 3 (plain C++: x%1 on %2 threads)").arg(plainSpeedUp, 0, 'f', 1).arg(PlainThreads),
+         busy >= 3});
     const double peakMb = double(processes.volumes.peakKb) / 1024;
     targets.append({QStringLiteral("Command line, peak resident memory"),
                     QStringLiteral("%1 MB").arg(peakMb, 0, 'f', 1), QString(), QStringLiteral("at most 30 MB"),
@@ -1064,7 +1246,7 @@ int main(int argc, char *argv[])
                         QStringLiteral("x%1").arg(over, 0, 'f', 1), QStringLiteral("at least x30"), over >= 30});
     }
 
-    std::printf("\nTargets, judged by the ratio to the yardstick (memchr, or the bare start)\n");
+    std::printf("\nTargets, judged by the ratio to the yardstick (memchr, or a program of the same run)\n");
     for (const Target &t : targets) {
         std::printf("  %-44s %10s %8s   %-42s %s\n", qPrintable(t.what), qPrintable(t.figure), qPrintable(t.ratio),
                     qPrintable(t.target), t.met ? "met" : "missed");

@@ -2,8 +2,8 @@
 #
 # - computing (the default): a header of the platform or app layer, of a ui/ folder, of the
 #   drawing library, or of any Qt module but QtCore.
-# - drawing (src/draw/ and the batch that draws through it): a header of the platform or app
-#   layer or of a ui/ folder, or of any Qt module but QtCore, QtGui and QtSvg.
+# - drawing (src/draw/ and the library that draws the batch's pictures through it): a header of
+#   the platform or app layer or of a ui/ folder, or of any Qt module but QtCore, QtGui and QtSvg.
 #
 # The libraries link no more than their rule allows, but every Qt module's headers are reachable
 # as <QtModule/Header> from the common Qt include folder, and the layers share one include root,
@@ -11,7 +11,7 @@
 # unless the rule names them, so a module added to Qt later is refused too. A path through ".."
 # is refused whatever it names, since it can reach any folder, and so is a quoted "ui/..." that a
 # compiler finds beside the including file. ALLOW names headers that the files may include all
-# the same (the batch's own app/ headers, which are checked with it).
+# the same (the QtCore headers of the app layer, which are checked with the batch and the program).
 #
 #   cmake -DFILES="a.cpp;b.h" -DSTAMP=out.stamp [-DRULE=drawing] [-DALLOW="x.h;y.h"]
 #         -P checklayers.cmake                                   check the files
@@ -144,11 +144,15 @@ if(SELFTEST)
   set(drawing_good ${good_always} ${drawing_only})
   expect(computing computing_bad good_always)
   expect(drawing bad_always drawing_good)
-  # A header allowed by name passes where its layer is refused; its neighbours do not.
+  # A header allowed by name passes where its layer is refused; its neighbours do not, nor, in the
+  # program's own QtCore code, the Qt modules beyond QtCore.
   set(ALLOW "app/batch.h")
   set(allowed "#include \"app/batch.h\"")
   set(still_bad "#include \"app/program.h\"")
   expect(drawing still_bad allowed)
+  set(still_bad_computing ${still_bad} "#include \"app/form_tarvel.h\"" "#include <QtGui/QGuiApplication>"
+    "#include \"draw/chartimage.h\"")
+  expect(computing still_bad_computing allowed)
   unset(ALLOW)
   # The place of an offending line is named, among plain ones.
   file(WRITE "${dir}/mixed.cpp" "#include <QString>\n\n#include \"ui/reportactions.h\"\n")

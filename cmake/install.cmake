@@ -1,9 +1,12 @@
-# `cmake --install <build> --prefix <p>` puts tarvel in <p>/bin. On Linux and the other
+# `cmake --install <build> --prefix <p>` puts tarvel in <p>/bin and the libraries that it opens in
+# <p>/lib/tarvel (<p>/lib/<multiarch>/tarvel for the prefix /usr on Debian). On Linux and the other
 # freedesktop systems it adds the menu entry, the icons and the AppStream metadata, so that the
 # desktop's menu and software centre show Tarvel with its name and icon.
 include(GNUInstallDirs)
 
 install(TARGETS tarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window and the drawing, which tarvel opens from there (src/CMakeLists.txt).
+install(TARGETS tarvel-window tarvel-drawing LIBRARY DESTINATION ${TARVEL_INSTALL_LIBRARYDIR})
 
 if(UNIX AND NOT APPLE)
   set(tarvel_app_id org.tarvel.Tarvel)

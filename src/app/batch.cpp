@@ -8,19 +8,14 @@
 #include "common/outputset.h"
 #include "common/savefile.h"
 #include "common/tabletext.h"
-#include "draw/chartimage.h"
-#include "draw/depthchart.h"
-#include "draw/pdfreport.h"
 #include "report/filledgrid.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
-#include "volume/pdfcontent.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
 #include <QCoreApplication>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -249,7 +244,8 @@ QString warningsLine(const Warnings &warnings)
 // Everything one report gives, before anything is written, and the warnings of its checks, as far
 // as the report was read and divided.
 std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 std::optional<CommandLine::Ends> given, Warnings &warnings)
+                                                 std::optional<CommandLine::Ends> given, const PictureMaker &pictures,
+                                                 Warnings &warnings)
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
@@ -300,7 +296,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             return Refusal{withReason(QLatin1String(NoDataMessage), refusal->text()), {}};
         return std::get<std::shared_ptr<const VolumeTable>>(*volumes);
     };
-    std::optional<DepthChart> chart;
+    std::unique_ptr<ReportPictures> drawn;
     QList<Output> outputs;
     for (const auto &[made, name] : askedOutputs(line)) {
         const QString path = made == Made::Answers ? name : CommandLine::outputPath(name, report);
@@ -348,15 +344,11 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         case Made::Pdf: {
             // The chart as the chart window shows it, its export writes it and the PDF report draws
             // it.
-            if (!chart) {
-                chart.emplace();
-                chart->setContent(chartContent(&ledger), QLocale());
-            }
-            const std::optional<QByteArray> bytes = made == Made::Chart
-                                                        ? ChartExport::chartImage(&*chart, line.chartSize,
-                                                                                  ChartExport::formatOf(path))
-                                                        : pdfReport(pdfReportOf(volumeTable, QDate::currentDate()),
-                                                                    &*chart, pageSizeFor(QLocale()));
+            if (!drawn && pictures)
+                drawn = pictures(volumeTable);
+            std::optional<QByteArray> bytes;
+            if (drawn)
+                bytes = made == Made::Chart ? drawn->chart(line.chartSize, ChartExport::formatOf(path)) : drawn->pdf();
             if (!bytes)
                 return Refusal{SaveError, path};
             outputs.append({path, *bytes});
@@ -394,10 +386,11 @@ struct Done
     std::optional<Refusal> refusal;
 };
 
-Done doReport(const CommandLine &line, const QString &report, std::optional<CommandLine::Ends> ends)
+Done doReport(const CommandLine &line, const QString &report, std::optional<CommandLine::Ends> ends,
+              const PictureMaker &pictures)
 {
     Done done;
-    auto made = makeOutputs(line, report, ends, done.warnings);
+    auto made = makeOutputs(line, report, ends, pictures, done.warnings);
     if (auto *refusal = std::get_if<Refusal>(&made)) {
         done.refusal = std::move(*refusal);
         return done;
@@ -437,7 +430,8 @@ void workOn(const CommandLine &line, std::optional<CommandLine::Ends> ends, int 
     for (int w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
             for (qsizetype k; (k = next++) < count;) {
-                Done done = doReport(line, line.reports[k], ends);
+                // Reports that are drawn are done one after another: none is drawn here.
+                Done done = doReport(line, line.reports[k], ends, {});
                 const std::lock_guard<std::mutex> lock(mutex);
                 results[size_t(k)] = std::move(done);
                 ready.notify_all();
@@ -458,7 +452,7 @@ void workOn(const CommandLine &line, std::optional<CommandLine::Ends> ends, int 
 
 } // namespace
 
-int runBatch(const CommandLine &line)
+int runBatch(const CommandLine &line, const PictureMaker &pictures)
 {
     Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
     std::optional<CommandLine::Ends> ends = line.ends;
@@ -478,7 +472,7 @@ int runBatch(const CommandLine &line)
         for (qsizetype k = 0; k < count; ++k) {
             const QString label = CommandLine::reportLabel(line.reports[k]);
             messages.progress(k, count, label);
-            refused = !tell(line, label, doReport(line, line.reports[k], ends), messages) || refused;
+            refused = !tell(line, label, doReport(line, line.reports[k], ends, pictures), messages) || refused;
         }
     } else {
         // Several reports at a time, on every processor; what each says comes in the order of the

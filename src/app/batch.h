@@ -1,6 +1,30 @@
 #pragma once
 
+#include "volume/chartpicture.h"
+
+#include <QByteArray>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 struct CommandLine;
+struct VolumeTable;
+
+// One report's chart and PDF report, as the drawing library draws them; the rest of the batch
+// links no drawing code.
+class ReportPictures
+{
+public:
+    virtual ~ReportPictures() = default;
+    // The chart as a picture file of `size` pixels; nullopt when it cannot be drawn.
+    virtual std::optional<QByteArray> chart(QSize size, ChartExport::ImageFormat format) = 0;
+    // The PDF report, made today; nullopt when it cannot be made.
+    virtual std::optional<QByteArray> pdf() = 0;
+};
+// The pictures of the report whose volume table is given; the table outlives them.
+using PictureMaker = std::function<std::unique_ptr<ReportPictures>(const VolumeTable &)>;
 
 // Makes the files that a batch command line asks for from each of its reports, with no window:
 // the report is read as the open button reads it, divided as Fill Grid divides it, and summed
@@ -8,7 +32,8 @@ struct CommandLine;
 // the windows' exports write; a PDF report holds what the windows' "Save as PDF..." writes on the
 // same day, the warnings of the checks always among it. A refused report writes nothing and the
 // others are still done; the messages go to standard error after the path they concern, and with
-// --checks the warnings of the checks before them, which leave the exit status as it is. Drawing
-// the chart or the PDF report needs a QApplication, the rest a QCoreApplication. Returns the exit
-// status: 0 when every report was done, 1 when one or more were refused.
-int runBatch(const CommandLine &line);
+// --checks the warnings of the checks before them, which leave the exit status as it is. The
+// chart and the PDF report are drawn by `pictures`, which only a command line that asks for them
+// needs, under a QGuiApplication; the rest needs a QCoreApplication. Returns the exit status: 0
+// when every report was done, 1 when one or more were refused.
+int runBatch(const CommandLine &line, const PictureMaker &pictures = {});

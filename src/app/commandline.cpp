@@ -4,9 +4,7 @@
 #include "common/appinfo.h"
 #include "common/decimals.h"
 #include "common/fileidentity.h"
-#include "draw/chartimage.h"
-#include "platform/twips.h"
-#include "volume/chartplace.h"
+#include "volume/chartpicture.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -18,9 +16,6 @@
 #include <tuple>
 
 namespace {
-
-// The chart control's size in the chart window at 96 DPI.
-constexpr QSize DefaultChartSize(Twips::toPixelsAt96Dpi(ChartPlace::Width), Twips::toPixelsAt96Dpi(ChartPlace::Height));
 
 const QString Help = QStringLiteral("help");
 const QString Ends = QStringLiteral("ends");
@@ -96,8 +91,8 @@ struct Parser
                           QStringLiteral("The chart's size in pixels, %1 to %2 each way (default %3x%4).")
                               .arg(ChartExport::MinimumSide)
                               .arg(ChartExport::MaximumSide)
-                              .arg(DefaultChartSize.width())
-                              .arg(DefaultChartSize.height()),
+                              .arg(ChartExport::DefaultSize.width())
+                              .arg(ChartExport::DefaultSize.height()),
                           QStringLiteral("WxH")});
         parser.addOption({Pdf,
                           QStringLiteral("Write a PDF report to FILE: the report's path, the column ends, the "
@@ -362,7 +357,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
         if (!line.ends)
             return usageError(error);
     }
-    line.chartSize = DefaultChartSize;
+    line.chartSize = ChartExport::DefaultSize;
     if (parser.isSet(ChartSize)) {
         const std::optional<QSize> size = readChartSize(parser.value(ChartSize), error);
         if (!size)

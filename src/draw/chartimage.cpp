@@ -4,7 +4,6 @@
 #include "draw/depthchart.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -78,23 +77,6 @@ void renderChart(const DepthChart &chart, QPainter &painter, const QRectF &targe
     painter.scale(target.width() / layoutSize.width(), target.height() / layoutSize.height());
     laidOut.paint(painter, DepthChart::Target::Picture);
     painter.restore();
-}
-
-std::optional<ImageFormat> formatOfName(const QString &path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix.isEmpty() || suffix == QLatin1String("png"))
-        return ImageFormat::Png;
-    if (suffix == QLatin1String("svg"))
-        return ImageFormat::Svg;
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return ImageFormat::Jpeg;
-    return std::nullopt;
-}
-
-ImageFormat formatOf(const QString &path)
-{
-    return formatOfName(path).value_or(ImageFormat::Png);
 }
 
 std::optional<QByteArray> chartImage(const DepthChart *chart, QSize size, ImageFormat format)

@@ -457,6 +457,9 @@ void TestCommandLine::initTestCase()
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
     m_binary = m_program.filePath(QFileInfo(QStringLiteral(TARVEL_BINARY)).fileName());
     QVERIFY(QFile::copy(QStringLiteral(TARVEL_BINARY), m_binary));
+    // The libraries that it opens for the window, the chart and the PDF report, beside it.
+    for (const QString &library : {QStringLiteral(TARVEL_WINDOW_LIBRARY), QStringLiteral(TARVEL_DRAWING_LIBRARY)})
+        QVERIFY(QFile::link(library, m_program.filePath(QFileInfo(library).fileName())));
 
     // 50 MB of seeded noise, with every byte value.
     m_noise = m_shared.filePath("noise.txt");
