@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QThread>
 
@@ -359,14 +360,31 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     return outputs;
 }
 
+// Whether every output's folder is there already, as the system finds it.
+bool foldersThere(const QList<Output> &outputs)
+{
+    for (const Output &output : outputs) {
+        if (output.path == QLatin1String(CommandLine::StandardOutput))
+            continue;
+        const QFileInfo folder(QFileInfo(output.path).path());
+        if (!folder.isDir())
+            return false;
+    }
+    return true;
+}
+
 // Writes a report's files together, so that one that fails leaves the others as they were, and
-// none over a report; the failure when one cannot be written. Reports worked on at the same time
-// write one after another: a report whose files fail removes the folders it created, which
-// another may be about to write into.
+// none over a report; the failure when one cannot be written. A report whose files fail removes
+// the folders it created, which another report worked on at the same time may be about to write
+// into: a report that creates folders writes alone. The others, whose folders are all there when
+// no report that creates folders is writing, cannot lose them, since a report removes only the
+// folders it created: they write at the same time.
 std::optional<OutputSet::Failure> writeOutputs(const QList<Output> &outputs, const QHash<QString, QString> &reports)
 {
-    static std::mutex writing;
-    const std::lock_guard<std::mutex> lock(writing);
+    static std::mutex creating;
+    std::unique_lock<std::mutex> alone(creating);
+    if (foldersThere(outputs))
+        alone.unlock();
     OutputSet set;
     set.setReports(reports);
     for (const Output &output : outputs) {

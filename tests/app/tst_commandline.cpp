@@ -1605,8 +1605,10 @@ void TestCommandLine::sameFilesAsTheWindows()
 void TestCommandLine::manyReportsAtATime_data()
 {
     QTest::addColumn<bool>("oneFails");
-    QTest::newRow("50 reports") << false;
-    QTest::newRow("50 reports, one of them refused and one unwritable") << true;
+    QTest::addColumn<QString>("folder"); // of the outputs, below the output folder; created by the run
+    QTest::newRow("50 reports") << false << QString();
+    QTest::newRow("50 reports, one of them refused and one unwritable") << true << QString();
+    QTest::newRow("50 reports into a folder the run creates") << false << "new/";
 }
 
 // 50 reports worked on several at a time give what one after another gives: the same files, the
@@ -1615,6 +1617,7 @@ void TestCommandLine::manyReportsAtATime_data()
 void TestCommandLine::manyReportsAtATime()
 {
     QFETCH(bool, oneFails);
+    QFETCH(QString, folder);
     QTemporaryDir work;
     const QString in = work.filePath("in");
     QVERIFY(QDir().mkpath(in));
@@ -1638,8 +1641,8 @@ void TestCommandLine::manyReportsAtATime()
     }
     QStringList results;
     for (const QString jobs : {"1", "8"}) {
-        const QString out = work.filePath("out" + jobs);
-        QVERIFY(QDir().mkpath(out));
+        const QString out = work.filePath("out" + jobs) + "/" + folder;
+        QVERIFY(QDir().mkpath(work.filePath("out" + jobs)));
         // A folder where report 31's intervals would go: its files cannot be written.
         if (oneFails)
             QVERIFY(QDir().mkpath(out + "/r31-intervals.csv"));
