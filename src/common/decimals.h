@@ -64,6 +64,10 @@ public:
     // Comma or Point as the fields settle it; Locale where none does, and where some fields
     // settle the one and others the other, since then the report itself does not say.
     DecimalMark mark() const;
+    // What the fields noted so far settle: a finder that has seen both settles nothing, whatever
+    // follows.
+    bool settledComma() const { return m_comma; }
+    bool settledPoint() const { return m_point; }
 
 private:
     bool m_comma = false;

@@ -34,46 +34,44 @@ bool readPlain(QStringView text, Reading &read)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
-    read.negative = p != end && *p == u'-';
-    p += read.negative;
+    const bool negative = p != end && *p == u'-';
+    p += negative;
     std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    bool point = false;
-    bool any = false;
-    int trailingZeros = 0;
-    for (; p != end; ++p) {
-        const char16_t c = *p;
-        if (c == u'.' && !point) {
-            point = true;
-            continue;
+    int count = 0; // from the first digit that is not a zero
+    // Many digits, or many places even of zeros, may pass the bounds of a depth or a volume: the
+    // reader judges those.
+    const auto take = [&](const char16_t *from) {
+        for (; p != end; ++p) {
+            const unsigned d = unsigned(*p) - u'0';
+            if (d > 9)
+                break;
+            if ((digits != 0 || d != 0) && ++count > 18)
+                return qsizetype(-1);
+            digits = digits * 10 + d;
         }
-        if (c < u'0' || c > u'9')
+        return qsizetype(p - from);
+    };
+    const qsizetype whole = take(p);
+    if (whole < 0)
+        return false;
+    qsizetype fraction = 0;
+    if (p != end && *p == u'.') {
+        ++p;
+        fraction = take(p);
+        if (fraction <= 0 || fraction > 18)
             return false;
-        any = true;
-        // Many places, even of zeros, may pass the bounds of a depth or a volume: the reader
-        // judges those.
-        if ((fraction += point) > 18)
-            return false;
-        if (digits == 0 && c == u'0') {
-            trailingZeros = 0;
-            continue;
-        }
-        if (++count > 18)
-            return false;
-        digits = digits * 10 + (c - u'0');
-        trailingZeros = c == u'0' ? trailingZeros + 1 : 0;
     }
-    if (!any || (point && fraction == 0))
+    if (p != end || whole + fraction == 0)
         return false;
     // Without the trailing zeros, as the reader keeps a number.
-    for (int z = 0; z < trailingZeros; ++z)
-        digits /= 10;
+    int zeros = 0;
+    for (; digits != 0 && digits % 10 == 0; digits /= 10)
+        ++zeros;
     read.digits = digits;
-    read.count = digits == 0 ? 0 : count - trailingZeros;
-    read.exponent = digits == 0 ? 0 : -(fraction - trailingZeros);
+    read.count = digits == 0 ? 0 : count - zeros;
+    read.exponent = digits == 0 ? 0 : zeros - fraction;
     read.places = fraction;
-    read.negative = read.negative && digits != 0;
+    read.negative = negative && digits != 0;
     return true;
 }
 
@@ -129,16 +127,21 @@ IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &loca
     const int count = int(std::max<qsizetype>(intervals.size() - 2, 0));
     // The decimal mark belongs to the report: its own fields say which, where the user chose none.
     if (m_mark == DecimalMark::Locale) {
-        m_mark = settledMark([&](const auto &note) {
-            for (int row = 1; row <= count; ++row) {
-                const IntervalRecord &record = intervals[row];
-                for (const QString *field :
-                     {&record.InitialDepth, &record.EndDepth, &record.CutVolume, &record.FillVolume}) {
-                    if (!field->isEmpty())
-                        note(*field);
-                }
+        // A text without a comma settles the point or nothing: the first field that settles it is
+        // enough. (Records that hold texts of their own have no report text to ask.)
+        const bool anyComma = intervals.text().isEmpty() || intervals.text().contains(u',');
+        DecimalMarkFinder finder;
+        for (int row = 1; row <= count; ++row) {
+            const IntervalRecord &record = intervals[row];
+            for (const QString *field :
+                 {&record.InitialDepth, &record.EndDepth, &record.CutVolume, &record.FillVolume}) {
+                if (!field->isEmpty())
+                    finder.note(*field);
             }
-        });
+            if ((finder.settledPoint() && (finder.settledComma() || !anyComma)))
+                break;
+        }
+        m_mark = finder.mark();
     }
     const DecimalReader reader(locale, m_mark);
     m_states.resize(size_t(count));
