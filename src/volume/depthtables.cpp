@@ -1,5 +1,6 @@
 #include "volume/depthtables.h"
 
+#include "volume/fastintegers.h"
 #include "volume/volumeledger.h"
 
 #include <QRegularExpression>
@@ -9,37 +10,10 @@
 
 namespace {
 
+using FastIntegers::fromExact;
+using FastIntegers::roundedQuotient;
 using Column = VolumeLedger::Column;
 constexpr Column Swept[3] = {VolumeLedger::Counted, VolumeLedger::Cut, VolumeLedger::Fill};
-
-// The tables are worked out in 64 bits where every product they take fits them, as for nearly
-// every report, else in ExactInt; both give the same figures.
-std::int64_t roundedQuotient(std::int64_t a, std::int64_t b)
-{
-    // b > 0; an exact half goes away from zero.
-    const std::int64_t q = a / b;
-    const std::int64_t r = a % b;
-    const std::int64_t rest = r < 0 ? -r : r;
-    return rest >= b - rest ? q + (a < 0 ? -1 : 1) : q;
-}
-
-ExactInt roundedQuotient(const ExactInt &a, const ExactInt &b)
-{
-    return ExactInt::roundedQuotient(a, b);
-}
-
-template<typename I>
-I fromExact(const ExactInt &value);
-template<>
-std::int64_t fromExact(const ExactInt &value)
-{
-    return *value.toInt64();
-}
-template<>
-ExactInt fromExact(const ExactInt &value)
-{
-    return value;
-}
 
 // The ledger's intervals and running sums in the units of the depths asked for, turned so that
 // they grow in the report's direction: the answers between the depths, as exact fractions.
@@ -99,11 +73,11 @@ ProfileInput profileInput(const VolumeLedger &ledger, int places, int columns)
 // most twice that times it again, and ten times that for whole volume units.
 bool fits64(const ProfileInput &in, const ExactInt &farthest)
 {
-    const ExactInt limit = ExactInt(std::int64_t(1) << 62);
+    using FastIntegers::fits62;
     const ExactInt t = in.thickest + ExactInt(1);
-    return farthest < limit && in.top.abs() < limit && in.bottom.abs() < limit
-           && ExactInt(60) * (in.largestSum + ExactInt(1)) * t * t < limit
-           && ExactInt::powerOfTen(in.volumePlaces) * t * t < limit;
+    return fits62(farthest) && fits62(in.top.abs()) && fits62(in.bottom.abs())
+           && fits62(ExactInt(60) * (in.largestSum + ExactInt(1)) * t * t)
+           && fits62(ExactInt::powerOfTen(in.volumePlaces) * t * t);
 }
 
 // The running sums at a depth: numerators over one denominator.
@@ -189,15 +163,6 @@ private:
     std::array<std::vector<I>, 3> m_sums;
     size_t m_next = 0;
 };
-
-// The ledger summed from the top, which the tables are worked out from.
-const VolumeLedger &downLedger(const VolumeLedger &ledger, std::optional<VolumeLedger> &flipped)
-{
-    if (!ledger.fromBottom())
-        return ledger;
-    flipped = ledger.summedFromBottom();
-    return *flipped;
-}
 
 // The number of steps from `from` to `to` (to >= from), the last one perhaps short.
 ExactInt stepsBetween(const ExactInt &from, const ExactInt &to, const ExactInt &step)
@@ -306,7 +271,7 @@ std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, co
     if (const std::optional<VolumeRefusal> &refusal = ledger.totalsRefusal())
         return refusal->text();
     std::optional<VolumeLedger> flipped;
-    const VolumeLedger &down = downLedger(ledger, flipped);
+    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, flipped);
 
     int places = down.depthPlaces();
     for (const DepthValue &edge : spec.edges)
@@ -411,7 +376,7 @@ std::variant<QByteArray, QString> stageStorageCsv(const VolumeLedger &ledger, co
     if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
         return refusal->text();
     std::optional<VolumeLedger> flipped;
-    const VolumeLedger &down = downLedger(ledger, flipped);
+    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, flipped);
     const int places = std::max(down.depthPlaces(), step.places);
     const ProfileInput in = profileInput(down, places, 1);
     const bool up = down.numbers().direction() == IntervalNumbers::Direction::Up;

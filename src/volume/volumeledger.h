@@ -82,6 +82,14 @@ public:
     // depths too.
     VolumeLedger summedFromBottom() const;
     bool fromBottom() const { return m_fromBottom; }
+    // `ledger` as it sums from the first depth down: itself, or its turn held in `turned`.
+    static const VolumeLedger &summedFromTop(const VolumeLedger &ledger, std::optional<VolumeLedger> &turned)
+    {
+        if (!ledger.fromBottom())
+            return ledger;
+        turned = ledger.summedFromBottom();
+        return *turned;
+    }
     // The running sum from the first depth down to a row, whichever way the ledger sums.
     ExactInt downTotal(Column column, int row) const;
     // The running sums of Counted, Cut or Fill, row 0 first, as total() gives them; Cut and Fill
