@@ -1,5 +1,8 @@
 #pragma once
 
+#include "volume/depthtables.h"
+#include "volume/volumefactors.h"
+
 #include <QHash>
 #include <QSize>
 #include <QString>
@@ -55,6 +58,17 @@ struct CommandLine
     // "depth,volume" on standard output; the numbers as given, each checked to be one.
     QStringList atDepths;
     QStringList depthOfVolumes;
+    // The factors of the cut and fill totals in --totals and --pdf (--cut-factor, --fill-factor).
+    VolumeFactors factors;
+    // The volumes by band as CSV (--bands), and the bands, which --pdf also shows where given
+    // (--band-edges or --band-step).
+    std::optional<QString> bands;
+    std::optional<BandSpec> bandSpec;
+    // The depth-storage pairs from the bottom up as CSV (--stage-storage), at --stage-step.
+    std::optional<QString> stageStorage;
+    std::optional<DepthValue> stageStep;
+    // The volume table summed from the last depth up, in every output of it (--from-bottom).
+    bool fromBottom = false;
     // The warnings of the checks on standard error.
     bool checks = false;
     QStringList reports;
