@@ -298,12 +298,18 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             return Refusal{withReason(QLatin1String(NoDataMessage), refusal->text()), {}};
         return std::get<std::shared_ptr<const VolumeTable>>(*volumes);
     };
-    // The factored totals, once, for --totals and --pdf.
+    // The factored totals, once, for --totals and --pdf; the bands, once, for --bands and --pdf.
     std::optional<std::variant<FactoredTotals, QString>> factored;
     const auto factoredOf = [&](const VolumeLedger &ledger) -> const std::variant<FactoredTotals, QString> & {
         if (!factored)
             factored = FactoredTotals::build(ledger, line.factors);
         return *factored;
+    };
+    std::optional<std::variant<BandTable, QString>> bands;
+    const auto bandsOf = [&](const VolumeLedger &ledger) -> const std::variant<BandTable, QString> & {
+        if (!bands)
+            bands = BandTable::build(ledger, *line.bandSpec);
+        return *bands;
     };
     const bool factors = !line.factors.isOne();
     std::optional<DepthChart> chart;
@@ -340,10 +346,10 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             break;
         }
         case Made::Bands: {
-            const auto bands = BandTable::build(ledger, *line.bandSpec);
-            if (const auto *refusal = std::get_if<QString>(&bands))
+            const auto &built = bandsOf(ledger);
+            if (const auto *refusal = std::get_if<QString>(&built))
                 return Refusal{*refusal, {}};
-            outputs.append({path, std::get<BandTable>(bands).csv()});
+            outputs.append({path, std::get<BandTable>(built).csv()});
             break;
         }
         case Made::StageStorage: {
@@ -370,7 +376,6 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             }
             // The PDF report also states the factors and shows the bands, where they were asked for.
             PdfAnswers answers;
-            std::optional<std::variant<BandTable, QString>> bands;
             if (made == Made::Pdf && factors) {
                 const auto &built = factoredOf(ledger);
                 if (const auto *refusal = std::get_if<QString>(&built))
@@ -378,10 +383,10 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
                 answers.factored = &std::get<FactoredTotals>(built);
             }
             if (made == Made::Pdf && line.bandSpec) {
-                bands = BandTable::build(ledger, *line.bandSpec);
-                if (const auto *refusal = std::get_if<QString>(&*bands))
+                const auto &built = bandsOf(ledger);
+                if (const auto *refusal = std::get_if<QString>(&built))
                     return Refusal{*refusal, {}};
-                answers.bands = &std::get<BandTable>(*bands);
+                answers.bands = &std::get<BandTable>(built);
             }
             const std::optional<QByteArray> bytes = made == Made::Chart
                                                         ? ChartExport::chartImage(&*chart, line.chartSize,

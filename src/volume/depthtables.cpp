@@ -16,68 +16,49 @@ using Column = VolumeLedger::Column;
 constexpr Column Swept[3] = {VolumeLedger::Counted, VolumeLedger::Cut, VolumeLedger::Fill};
 
 // The ledger's intervals and running sums in the units of the depths asked for, turned so that
-// they grow in the report's direction: the answers between the depths, as exact fractions.
-struct ProfileInput
+// they grow in the report's direction: what the answers between the depths are worked out from.
+template<typename I>
+struct Profile
 {
-    std::vector<ExactInt> initial; // of each interval
-    std::vector<ExactInt> end;
-    std::array<std::vector<ExactInt>, 3> sums; // of Swept, row 0 first; those in use
+    std::vector<I> initial; // of each interval
+    std::vector<I> end;
+    std::array<std::vector<I>, 3> sums; // of Swept, row 0 first; those in use
     int columns = 1;
-    ExactInt top;    // the first depth
-    ExactInt bottom; // the last
+    int volumePlaces = 0;
     ExactInt thickest;
     ExactInt largestSum;
-    int volumePlaces = 0;
 };
 
-// `ledger` sums from the top and gives answers.
-ProfileInput profileInput(const VolumeLedger &ledger, int places, int columns)
+// `ledger` sums from the top and gives answers; `places` is at least its depths'. False where a
+// value does not fit 64 bits with room for the differences taken of it.
+template<typename I>
+bool load(const VolumeLedger &ledger, int places, int columns, Profile<I> &p)
 {
-    const IntervalNumbers &n = ledger.numbers();
-    const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
-    const bool up = n.direction() == IntervalNumbers::Direction::Up;
-    const auto oriented = [&](int row, IntervalNumbers::Field field) {
-        const ExactInt units = n.units(row, field) * scale;
-        return up ? -units : units;
-    };
-    ProfileInput in;
-    in.columns = columns;
-    in.volumePlaces = ledger.volumePlaces();
-    const int count = ledger.intervalCount();
-    in.initial.reserve(size_t(count));
-    in.end.reserve(size_t(count));
-    for (int row = 1; row <= count; ++row) {
-        in.initial.push_back(oriented(row, IntervalNumbers::Initial));
-        in.end.push_back(oriented(row, IntervalNumbers::End));
-        const ExactInt thickness = in.end.back() - in.initial.back();
-        if (thickness > in.thickest)
-            in.thickest = thickness;
-    }
-    in.top = in.initial.front();
-    in.bottom = in.end.back();
+    if (!FastIntegers::orientedDepths(ledger, places, p.initial, p.end, p.thickest))
+        return false;
     for (int c = 0; c < columns; ++c) {
-        const ExactColumn &sums = ledger.totals(Swept[c]);
-        in.sums[c].reserve(size_t(sums.size()));
-        for (qsizetype row = 0; row < sums.size(); ++row) {
-            in.sums[c].push_back(sums.at(row));
-            const ExactInt magnitude = in.sums[c].back().abs();
-            if (magnitude > in.largestSum)
-                in.largestSum = magnitude;
-        }
+        if (!FastIntegers::valuesOf(ledger.totals(Swept[c]), p.sums[size_t(c)], p.largestSum))
+            return false;
     }
-    return in;
+    p.columns = columns;
+    p.volumePlaces = ledger.volumePlaces();
+    return true;
 }
 
-// Whether every product the tables take of these sums and of depths up to `farthest` fits 64
-// bits: a fraction's numerator is at most three sums times the thickest interval, a band's at
-// most twice that times it again, and ten times that for whole volume units.
-bool fits64(const ProfileInput &in, const ExactInt &farthest)
+// Whether every product the tables take of these sums, of depths up to `farthest` and of steps
+// fits 64 bits: a fraction's numerator is at most three sums times the thickest interval, a
+// band's at most twice that times it again, and ten times that for whole volume units.
+bool fits(const Profile<std::int64_t> &p, const ExactInt &farthest)
 {
     using FastIntegers::fits62;
-    const ExactInt t = in.thickest + ExactInt(1);
-    return fits62(farthest) && fits62(in.top.abs()) && fits62(in.bottom.abs())
-           && fits62(ExactInt(60) * (in.largestSum + ExactInt(1)) * t * t)
-           && fits62(ExactInt::powerOfTen(in.volumePlaces) * t * t);
+    const ExactInt t = p.thickest + ExactInt(1);
+    return fits62(farthest) && fits62(ExactInt(60) * (p.largestSum + ExactInt(1)) * t * t)
+           && fits62(ExactInt::powerOfTen(p.volumePlaces) * t * t);
+}
+
+bool fits(const Profile<ExactInt> &, const ExactInt &)
+{
+    return true;
 }
 
 // The running sums at a depth: numerators over one denominator.
@@ -93,24 +74,14 @@ template<typename I>
 class Sweep
 {
 public:
-    explicit Sweep(const ProfileInput &in)
-        : m_columns(in.columns)
-        , m_top(fromExact<I>(in.top))
-        , m_volumePlaces(in.volumePlaces)
-        , m_tenthUnit(in.volumePlaces > 0 ? fromExact<I>(ExactInt::powerOfTen(in.volumePlaces - 1)) : I(1))
+    explicit Sweep(const Profile<I> &profile)
+        : m_p(profile)
+        , m_tenthUnit(profile.volumePlaces > 0 ? fromExact<I>(ExactInt::powerOfTen(profile.volumePlaces - 1)) : I(1))
     {
-        m_initial.reserve(in.initial.size());
-        m_end.reserve(in.end.size());
-        for (size_t k = 0; k < in.initial.size(); ++k) {
-            m_initial.push_back(fromExact<I>(in.initial[k]));
-            m_end.push_back(fromExact<I>(in.end[k]));
-        }
-        for (int c = 0; c < m_columns; ++c) {
-            m_sums[c].reserve(in.sums[c].size());
-            for (const ExactInt &sum : in.sums[c])
-                m_sums[c].push_back(fromExact<I>(sum));
-        }
     }
+
+    const I &top() const { return m_p.initial.front(); }
+    const I &bottom() const { return m_p.end.back(); }
 
     // Down to x: the intervals that end at or above it whole, the one it lies in by its part of
     // the thickness; nothing at or above the first depth, so that an interval of no thickness
@@ -118,49 +89,46 @@ public:
     void at(const I &x, Sums<I> &out)
     {
         out.denominator = I(1);
-        if (x <= m_top) {
-            for (int c = 0; c < m_columns; ++c)
-                out.numerator[c] = I(0);
+        if (x <= top()) {
+            for (int c = 0; c < m_p.columns; ++c)
+                out.numerator[size_t(c)] = I(0);
             return;
         }
-        const size_t count = m_end.size();
-        while (m_next < count && m_end[m_next] <= x)
+        const size_t count = m_p.end.size();
+        while (m_next < count && m_p.end[m_next] <= x)
             ++m_next;
-        if (m_next < count && m_initial[m_next] < x) {
-            const I thickness = m_end[m_next] - m_initial[m_next];
-            const I part = x - m_initial[m_next];
-            for (int c = 0; c < m_columns; ++c) {
-                const I &before = m_sums[c][m_next];
-                out.numerator[c] = before * thickness + part * (m_sums[c][m_next + 1] - before);
+        if (m_next < count && m_p.initial[m_next] < x) {
+            const I thickness = m_p.end[m_next] - m_p.initial[m_next];
+            const I part = x - m_p.initial[m_next];
+            for (int c = 0; c < m_p.columns; ++c) {
+                const std::vector<I> &sums = m_p.sums[size_t(c)];
+                out.numerator[size_t(c)] = sums[m_next] * thickness + part * (sums[m_next + 1] - sums[m_next]);
             }
             out.denominator = thickness;
             return;
         }
-        for (int c = 0; c < m_columns; ++c)
-            out.numerator[c] = m_sums[c][m_next];
+        for (int c = 0; c < m_p.columns; ++c)
+            out.numerator[size_t(c)] = m_p.sums[size_t(c)][m_next];
     }
 
-    // numerator / denominator volume units in tenths, half away from zero.
+    // numerator / denominator volume units in tenths, half away from zero: numerator in tenths'
+    // units over the divisor.
+    I tenthsNumerator(const I &numerator) const { return m_p.volumePlaces == 0 ? I(numerator * I(10)) : numerator; }
+    I tenthsDivisor(const I &denominator) const
+    {
+        return m_p.volumePlaces == 0 ? denominator : I(denominator * m_tenthUnit);
+    }
     I tenths(const I &numerator, const I &denominator) const
     {
-        if (m_volumePlaces == 0)
-            return roundedQuotient(numerator * I(10), denominator);
-        if (m_volumePlaces == 1 && denominator == I(1))
-            return numerator;
-        return roundedQuotient(numerator, denominator * m_tenthUnit);
+        return roundedQuotient(tenthsNumerator(numerator), tenthsDivisor(denominator));
     }
 
     // The whole of a column: what lies above the last depth.
-    const I &whole(int column) const { return m_sums[column].back(); }
+    const I &whole(int column) const { return m_p.sums[size_t(column)].back(); }
 
 private:
-    int m_columns;
-    I m_top;
-    int m_volumePlaces;
+    const Profile<I> &m_p;
     I m_tenthUnit;
-    std::vector<I> m_initial;
-    std::vector<I> m_end;
-    std::array<std::vector<I>, 3> m_sums;
     size_t m_next = 0;
 };
 
@@ -178,38 +146,101 @@ QString tooManyRows(const QString &what, const ExactInt &count, const QString &s
         .arg(MaxDepthTableRows);
 }
 
-template<typename I>
-void fillBands(const ProfileInput &in, const std::vector<ExactInt> &edges, std::array<ExactColumn, 4> &tenths)
+// The first and the last depth, oriented, at `places`.
+std::pair<ExactInt, ExactInt> depthEnds(const VolumeLedger &ledger, int places)
 {
-    Sweep<I> sweep(in);
-    Sums<I> above;
-    Sums<I> below;
-    sweep.at(fromExact<I>(edges.front()), above);
-    for (size_t k = 1; k < edges.size(); ++k) {
-        sweep.at(fromExact<I>(edges[k]), below);
-        const I denominator = above.denominator * below.denominator;
-        std::array<I, 3> band;
-        for (int c = 0; c < 3; ++c)
-            band[c] = below.numerator[c] * above.denominator - above.numerator[c] * below.denominator;
-        // Cut, Fill, Net, Volume
-        tenths[0].append(sweep.tenths(band[1], denominator));
-        tenths[1].append(sweep.tenths(band[2], denominator));
-        tenths[2].append(sweep.tenths(band[1] - band[2], denominator));
-        tenths[3].append(sweep.tenths(band[0], denominator));
-        std::swap(above, below);
-    }
+    const IntervalNumbers &n = ledger.numbers();
+    const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
+    const bool up = n.direction() == IntervalNumbers::Direction::Up;
+    const ExactInt top = n.units(1, IntervalNumbers::Initial) * scale;
+    const ExactInt bottom = n.units(ledger.intervalCount(), IntervalNumbers::End) * scale;
+    return up ? std::pair{-top, -bottom} : std::pair{top, bottom};
 }
 
-// The storage at each depth, depths in the report's direction.
-template<typename I>
-void fillStorage(const ProfileInput &in, const std::vector<ExactInt> &depths, ExactColumn &tenths)
+// The edges of the bands, oriented: those given, or `count` steps from the top, the last edge at
+// the bottom.
+struct Edges
 {
-    Sweep<I> sweep(in);
-    Sums<I> at;
-    for (const ExactInt &depth : depths) {
-        sweep.at(fromExact<I>(depth), at);
-        tenths.append(sweep.tenths(sweep.whole(0) * at.denominator - at.numerator[0], at.denominator));
+    std::vector<ExactInt> given;
+    ExactInt step;
+    int count = 0; // of bands
+    bool up = false;
+};
+
+template<typename I>
+bool fillBands(const VolumeLedger &down, int places, const Edges &edges, ExactColumn &reportEdges,
+               std::array<ExactColumn, 4> &tenths)
+{
+    Profile<I> profile;
+    const ExactInt farthest = edges.given.empty() ? edges.step
+                                                  : std::max(edges.given.front().abs(), edges.given.back().abs());
+    if (!load(down, places, 3, profile) || !fits(profile, farthest))
+        return false;
+    Sweep<I> sweep(profile);
+    const I step = edges.given.empty() ? fromExact<I>(edges.step) : I(0);
+    I edge = edges.given.empty() ? sweep.top() : fromExact<I>(edges.given.front());
+    const auto next = [&](int k) {
+        if (!edges.given.empty())
+            return fromExact<I>(edges.given[size_t(k)]);
+        return k == edges.count ? sweep.bottom() : I(edge + step);
+    };
+    reportEdges.reserve(edges.count + 1);
+    for (ExactColumn &column : tenths)
+        column.reserve(edges.count);
+    Sums<I> above;
+    Sums<I> below;
+    sweep.at(edge, above);
+    reportEdges.append(edges.up ? I(-edge) : edge);
+    for (int k = 1; k <= edges.count; ++k) {
+        edge = next(k);
+        reportEdges.append(edges.up ? I(-edge) : edge);
+        sweep.at(edge, below);
+        // The band's four figures share one divisor.
+        const FastIntegers::RoundedDivider<I> divide(sweep.tenthsDivisor(above.denominator * below.denominator));
+        std::array<I, 3> band;
+        for (size_t c = 0; c < 3; ++c)
+            band[c] = sweep.tenthsNumerator(below.numerator[c] * above.denominator
+                                            - above.numerator[c] * below.denominator);
+        // Cut, Fill, Net, Volume
+        tenths[0].append(divide(band[1]));
+        tenths[1].append(divide(band[2]));
+        tenths[2].append(divide(band[1] - band[2]));
+        tenths[3].append(divide(band[0]));
+        std::swap(above, below);
     }
+    return true;
+}
+
+// The storage at `rows` depths from the bottom up by `step`, the top last: the depths in the
+// report's units and the storage in tenths, in that order.
+template<typename I>
+bool fillStorage(const VolumeLedger &down, int places, const ExactInt &step, int rows, bool up, ExactColumn &depths,
+                 ExactColumn &tenths)
+{
+    Profile<I> profile;
+    if (!load(down, places, 1, profile) || !fits(profile, step))
+        return false;
+    Sweep<I> sweep(profile);
+    const I stepUnits = fromExact<I>(step);
+    // The sweep takes them in the report's direction: the top, then up from the bottom reversed.
+    std::vector<I> at(static_cast<size_t>(rows));
+    at[0] = sweep.top();
+    I depth = sweep.bottom();
+    for (int k = rows - 1; k >= 1; --k, depth -= stepUnits)
+        at[size_t(k)] = depth;
+    std::vector<I> storage(at.size());
+    Sums<I> sums;
+    for (size_t k = 0; k < at.size(); ++k) {
+        sweep.at(at[k], sums);
+        storage[k] = sweep.tenths(sweep.whole(0) * sums.denominator - sums.numerator[0], sums.denominator);
+    }
+    depths.reserve(rows);
+    tenths.reserve(rows);
+    for (size_t k = at.size(); k-- > 0;) {
+        depths.append(up ? I(-at[k]) : at[k]);
+        tenths.append(storage[k]);
+    }
+    return true;
 }
 
 bool decimalCommaLocale(const QLocale &locale)
@@ -270,57 +301,44 @@ std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, co
         return refusal->text();
     if (const std::optional<VolumeRefusal> &refusal = ledger.totalsRefusal())
         return refusal->text();
-    std::optional<VolumeLedger> flipped;
-    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, flipped);
+    std::optional<VolumeLedger> turned;
+    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, turned);
 
     int places = down.depthPlaces();
     for (const DepthValue &edge : spec.edges)
         places = std::max(places, edge.places);
     if (spec.step)
         places = std::max(places, spec.step->places);
-    const ProfileInput in = profileInput(down, places, 3);
-    const bool up = down.numbers().direction() == IntervalNumbers::Direction::Up;
+    Edges edges;
+    edges.up = down.numbers().direction() == IntervalNumbers::Direction::Up;
     const auto oriented = [&](const DepthValue &depth) {
         const ExactInt units = depth.units * ExactInt::powerOfTen(places - depth.places);
-        return up ? -units : units;
+        return edges.up ? -units : units;
     };
     FigureText text(down, places);
-
-    std::vector<ExactInt> edges;
     if (spec.step) {
-        const ExactInt step = oriented(*spec.step).abs();
-        const ExactInt count = std::max(stepsBetween(in.top, in.bottom, step), ExactInt(1));
+        const auto [top, bottom] = depthEnds(down, places);
+        edges.step = oriented(*spec.step).abs();
+        const ExactInt count = std::max(stepsBetween(top, bottom, edges.step), ExactInt(1));
+        const auto reported = [&](const ExactInt &depth) { return text.depth(edges.up ? -depth : depth); };
         if (count > ExactInt(MaxDepthTableRows))
-            return tooManyRows(QStringLiteral("bands"), count, text.depth(step), text.depth(up ? -in.top : in.top),
-                               text.depth(up ? -in.bottom : in.bottom));
-        const int bands = int(*count.toInt64());
-        edges.reserve(size_t(bands) + 1);
-        ExactInt edge = in.top;
-        for (int k = 0; k < bands; ++k, edge += step)
-            edges.push_back(edge);
-        edges.push_back(in.bottom);
+            return tooManyRows(QStringLiteral("bands"), count, text.depth(edges.step), reported(top), reported(bottom));
+        edges.count = int(*count.toInt64());
     } else {
         for (const DepthValue &edge : spec.edges)
-            edges.push_back(oriented(edge));
-        std::sort(edges.begin(), edges.end());
-        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-        if (edges.size() < 2)
+            edges.given.push_back(oriented(edge));
+        std::sort(edges.given.begin(), edges.given.end());
+        edges.given.erase(std::unique(edges.given.begin(), edges.given.end()), edges.given.end());
+        if (edges.given.size() < 2)
             return QStringLiteral("bands need two different edges at least");
-        if (edges.size() - 1 > size_t(MaxDepthTableRows))
+        if (edges.given.size() - 1 > size_t(MaxDepthTableRows))
             return QStringLiteral("at most %1 bands").arg(MaxDepthTableRows);
+        edges.count = int(edges.given.size()) - 1;
     }
 
     BandTable table(text);
-    table.m_edges.reserve(qsizetype(edges.size()));
-    for (const ExactInt &edge : edges)
-        table.m_edges.append(up ? -edge : edge);
-    for (ExactColumn &column : table.m_tenths)
-        column.reserve(qsizetype(edges.size()) - 1);
-    const ExactInt farthest = std::max(edges.front().abs(), edges.back().abs());
-    if (fits64(in, farthest))
-        fillBands<std::int64_t>(in, edges, table.m_tenths);
-    else
-        fillBands<ExactInt>(in, edges, table.m_tenths);
+    if (!fillBands<std::int64_t>(down, places, edges, table.m_edges, table.m_tenths))
+        fillBands<ExactInt>(down, places, edges, table.m_edges, table.m_tenths);
     return table;
 }
 
@@ -346,26 +364,37 @@ QList<QStringList> BandTable::cells() const
 
 QByteArray BandTable::csv() const
 {
+    const bool small = m_edges.isSmall() && std::all_of(m_tenths.begin(), m_tenths.end(), [](const ExactColumn &c) {
+                           return c.isSmall();
+                       });
+    // Nearly every table: plain figures, a row written at once.
+    if (small && m_text.plain()) {
+        QByteArray bytes = header().join(u',').toLatin1() + "\r\n";
+        bytes.reserve(bytes.size() + (qsizetype(bandCount()) + 1) * 40);
+        char row[ColumnCount * 64 + 8];
+        for (int band = 0; band < bandCount(); ++band) {
+            char *p = m_text.depthChars(m_edges.smallAt(band), row);
+            *p++ = ',';
+            p = m_text.depthChars(m_edges.smallAt(band + 1), p);
+            for (const ExactColumn &column : m_tenths) {
+                *p++ = ',';
+                p = m_text.tenthsChars(column.smallAt(band), p);
+            }
+            *p++ = '\r';
+            *p++ = '\n';
+            bytes.append(row, p - row);
+        }
+        return bytes;
+    }
     TableText::CsvWriter writer((qsizetype(bandCount()) + 1) * 48);
     for (const QString &name : header())
         writer.field(name);
     writer.endRecord();
-    const bool small = m_edges.isSmall() && std::all_of(m_tenths.begin(), m_tenths.end(), [](const ExactColumn &c) {
-                           return c.isSmall();
-                       });
     for (int band = 0; band < bandCount(); ++band) {
-        for (const int edge : {band, band + 1}) {
-            if (small)
-                m_text.writeDepth(writer, m_edges.smallAt(edge));
-            else
-                m_text.writeDepth(writer, m_edges.at(edge));
-        }
-        for (const ExactColumn &column : m_tenths) {
-            if (small)
-                m_text.writeTenths(writer, column.smallAt(band));
-            else
-                m_text.writeTenths(writer, column.at(band));
-        }
+        for (const int edge : {band, band + 1})
+            m_text.writeDepth(writer, m_edges.at(edge));
+        for (const ExactColumn &column : m_tenths)
+            m_text.writeTenths(writer, column.at(band));
         writer.endRecord();
     }
     return writer.bytes();
@@ -375,41 +404,46 @@ std::variant<QByteArray, QString> stageStorageCsv(const VolumeLedger &ledger, co
 {
     if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
         return refusal->text();
-    std::optional<VolumeLedger> flipped;
-    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, flipped);
+    std::optional<VolumeLedger> turned;
+    const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, turned);
     const int places = std::max(down.depthPlaces(), step.places);
-    const ProfileInput in = profileInput(down, places, 1);
     const bool up = down.numbers().direction() == IntervalNumbers::Direction::Up;
     FigureText text(down, places);
     const ExactInt stepUnits = step.units * ExactInt::powerOfTen(places - step.places);
 
     // From the last depth up by the step while above the first; the first depth last.
-    const ExactInt steps = stepsBetween(in.top, in.bottom, stepUnits);
-    if (steps + ExactInt(1) > ExactInt(MaxDepthTableRows))
-        return tooManyRows(QStringLiteral("rows"), steps + ExactInt(1), text.depth(stepUnits),
-                           text.depth(up ? -in.bottom : in.bottom), text.depth(up ? -in.top : in.top));
-    const int rows = int(*steps.toInt64()) + 1;
-    // In the report's direction, top first, as the sweep takes them.
-    std::vector<ExactInt> depths(static_cast<size_t>(rows));
-    depths[0] = in.top;
-    ExactInt depth = in.bottom;
-    for (int k = rows - 1; k >= 1; --k, depth -= stepUnits)
-        depths[size_t(k)] = depth;
-
+    const auto [top, bottom] = depthEnds(down, places);
+    const ExactInt rows = stepsBetween(top, bottom, stepUnits) + ExactInt(1);
+    const auto reported = [&](const ExactInt &depth) { return text.depth(up ? -depth : depth); };
+    if (rows > ExactInt(MaxDepthTableRows))
+        return tooManyRows(QStringLiteral("rows"), rows, text.depth(stepUnits), reported(bottom), reported(top));
+    ExactColumn depths;
     ExactColumn tenths;
-    tenths.reserve(rows);
-    if (fits64(in, std::max(in.top.abs(), in.bottom.abs())))
-        fillStorage<std::int64_t>(in, depths, tenths);
-    else
-        fillStorage<ExactInt>(in, depths, tenths);
+    const int count = int(*rows.toInt64());
+    if (!fillStorage<std::int64_t>(down, places, stepUnits, count, up, depths, tenths))
+        fillStorage<ExactInt>(down, places, stepUnits, count, up, depths, tenths);
 
-    TableText::CsvWriter writer(qsizetype(rows + 1) * 24);
+    // Nearly every table: plain figures, a row written at once.
+    if (depths.isSmall() && tenths.isSmall() && text.plain()) {
+        QByteArray bytes("Depth,Storage\r\n");
+        bytes.reserve(bytes.size() + qsizetype(count) * 20);
+        char row[2 * 64 + 4];
+        for (int k = 0; k < count; ++k) {
+            char *p = text.depthChars(depths.smallAt(k), row);
+            *p++ = ',';
+            p = text.tenthsChars(tenths.smallAt(k), p);
+            *p++ = '\r';
+            *p++ = '\n';
+            bytes.append(row, p - row);
+        }
+        return bytes;
+    }
+    TableText::CsvWriter writer(qsizetype(count + 1) * 24);
     writer.field(QStringLiteral("Depth"));
     writer.field(QStringLiteral("Storage"));
     writer.endRecord();
-    for (int k = rows - 1; k >= 0; --k) {
-        const ExactInt &oriented = depths[size_t(k)];
-        text.writeDepth(writer, up ? -oriented : oriented);
+    for (int k = 0; k < count; ++k) {
+        text.writeDepth(writer, depths.at(k));
         text.writeTenths(writer, tenths.at(k));
         writer.endRecord();
     }

@@ -4,50 +4,6 @@
 
 #include <charconv>
 
-namespace {
-
-// Tenths as the totals write them, into `out` (64 bytes).
-std::string_view plainTenths(std::int64_t tenths, char point, char *out)
-{
-    const std::uint64_t magnitude = tenths < 0 ? 0 - std::uint64_t(tenths) : std::uint64_t(tenths);
-    char *p = out;
-    if (tenths < 0)
-        *p++ = '-';
-    p = std::to_chars(p, p + 20, magnitude / 10).ptr;
-    *p++ = point;
-    *p++ = char('0' + magnitude % 10);
-    return std::string_view(out, size_t(p - out));
-}
-
-// Units written with `places` places after `point`, into `out` (64 bytes).
-std::string_view fixedUnits(std::int64_t units, int places, char point, char *out)
-{
-    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
-    char digits[24];
-    const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-    char *p = out;
-    if (units < 0)
-        *p++ = '-';
-    const int whole = count - places;
-    if (whole <= 0) {
-        *p++ = '0';
-    } else {
-        std::copy(digits, digits + whole, p);
-        p += whole;
-    }
-    if (places > 0) {
-        *p++ = point;
-        for (int k = whole; k < 0; ++k)
-            *p++ = '0';
-        const int from = std::max(whole, 0);
-        std::copy(digits + from, digits + count, p);
-        p += count - from;
-    }
-    return std::string_view(out, size_t(p - out));
-}
-
-} // namespace
-
 char plainDecimalPoint(const QLocale &locale)
 {
     const QString point = locale.decimalPoint();
@@ -110,7 +66,7 @@ void FigureText::writeTenths(TableText::CsvWriter &writer, std::int64_t tenths) 
         return;
     }
     char out[64];
-    writer.plainField(plainTenths(tenths, m_point, out));
+    writer.plainField(std::string_view(out, size_t(tenthsChars(tenths, out) - out)));
 }
 
 void FigureText::writeDepth(TableText::CsvWriter &writer, const ExactInt &units) const
@@ -128,5 +84,41 @@ void FigureText::writeDepth(TableText::CsvWriter &writer, std::int64_t units) co
         return;
     }
     char out[64];
-    writer.plainField(fixedUnits(units, m_depthPlaces, m_depthPoint8, out));
+    writer.plainField(std::string_view(out, size_t(depthChars(units, out) - out)));
+}
+
+char *FigureText::tenthsChars(std::int64_t tenths, char *out) const
+{
+    const std::uint64_t magnitude = tenths < 0 ? 0 - std::uint64_t(tenths) : std::uint64_t(tenths);
+    if (tenths < 0)
+        *out++ = '-';
+    out = std::to_chars(out, out + 20, magnitude / 10).ptr;
+    *out++ = m_point;
+    *out++ = char('0' + magnitude % 10);
+    return out;
+}
+
+char *FigureText::depthChars(std::int64_t units, char *out) const
+{
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    char digits[24];
+    const int count = int(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    if (units < 0)
+        *out++ = '-';
+    const int whole = count - m_depthPlaces;
+    if (whole <= 0) {
+        *out++ = '0';
+    } else {
+        std::copy(digits, digits + whole, out);
+        out += whole;
+    }
+    if (m_depthPlaces > 0) {
+        *out++ = m_depthPoint8;
+        for (int k = whole; k < 0; ++k)
+            *out++ = '0';
+        const int from = std::max(whole, 0);
+        std::copy(digits + from, digits + count, out);
+        out += count - from;
+    }
+    return out;
 }

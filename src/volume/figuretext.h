@@ -42,6 +42,12 @@ public:
     void writeDepth(TableText::CsvWriter &writer, const ExactInt &units) const;
     void writeDepth(TableText::CsvWriter &writer, std::int64_t units) const;
 
+    // Whether the figures of 64 bits are written as plain ASCII that a CSV field takes as it is,
+    // by the two below: each writes at `out` (room for 64 bytes) and gives the end.
+    bool plain() const { return m_point != 0 && m_depthPoint8 != 0 && m_depthPlaces <= 30; }
+    char *tenthsChars(std::int64_t tenths, char *out) const;
+    char *depthChars(std::int64_t units, char *out) const;
+
 private:
     TenthsWriter m_writer;
     char m_point;       // plainDecimalPoint() of the locale; 0 where figures go through QString

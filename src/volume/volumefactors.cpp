@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -46,17 +48,6 @@ struct Segment
     std::optional<ExactInt> end;
     ExactInt factor; // in units of 10^-factorPlaces
     const VolumeFactor::Range *range = nullptr;
-
-    bool startsAtOrBefore(const ExactInt &x) const { return !start || *start <= x; }
-    bool endsAfter(const ExactInt &x) const { return !end || x < *end; }
-};
-
-// What an interval's volume is multiplied by: numerator / (10^factorPlaces x thickness), the
-// thickness 1 where one factor holds for the whole interval.
-struct Weight
-{
-    ExactInt numerator;
-    ExactInt thickness{1};
 };
 
 class FactorWeights
@@ -100,53 +91,100 @@ public:
     }
 
     const std::vector<Segment> &segments() const { return m_segments; }
+    const ExactInt &one() const { return m_one; }
+
+private:
+    ExactInt m_one;
+    std::vector<Segment> m_segments;
+};
+
+// What an interval's volume is multiplied by: numerator / (10^factorPlaces x thickness), the
+// thickness 1 where one factor holds for the whole interval.
+template<typename I>
+struct Weight
+{
+    I numerator;
+    I thickness = I(1);
+};
+
+// The weights of a factor's ranges, in the integers in use.
+template<typename I>
+class WeightsOf
+{
+public:
+    // False for 64 bits where a depth or a factor does not fit below 2^62.
+    bool load(const FactorWeights &weights)
+    {
+        const auto fit = [](const ExactInt &value) { return FastIntegers::fits62(value.abs()); };
+        if (!fit(weights.one()))
+            return false;
+        m_one = FastIntegers::fromExact<I>(weights.one());
+        for (const Segment &segment : weights.segments()) {
+            if (!fit(segment.factor) || (segment.start && !fit(*segment.start)) || (segment.end && !fit(*segment.end)))
+                return false;
+            m_segments.push_back({segment.start.has_value(), segment.end.has_value(),
+                                  segment.start ? FastIntegers::fromExact<I>(*segment.start) : I(0),
+                                  segment.end ? FastIntegers::fromExact<I>(*segment.end) : I(0),
+                                  FastIntegers::fromExact<I>(segment.factor)});
+        }
+        return true;
+    }
 
     // For every depth: the one factor.
-    Weight plain() const { return {m_segments.empty() ? m_one : m_segments.front().factor}; }
+    Weight<I> plain() const { return {m_segments.empty() ? m_one : m_segments.front().factor}; }
 
     // An interval from a to b in the report's direction.
-    Weight of(const ExactInt &a, const ExactInt &b) const
+    Weight<I> of(const I &a, const I &b) const
     {
         if (a == b)
             return {atPoint(a)};
-        ExactInt covered;
-        ExactInt weighted;
-        for (const Segment &segment : m_segments) {
-            const ExactInt &from = segment.start && a < *segment.start ? *segment.start : a;
-            const ExactInt &to = segment.end && *segment.end < b ? *segment.end : b;
+        I covered(0);
+        I weighted(0);
+        for (const Range &range : m_segments) {
+            const I &from = range.hasStart && a < range.start ? range.start : a;
+            const I &to = range.hasEnd && range.end < b ? range.end : b;
             if (!(from < to))
                 continue;
-            const ExactInt part = to - from;
+            const I part = to - from;
             // One range over the whole interval.
             if (part == b - a)
-                return {segment.factor};
+                return {range.factor};
             covered += part;
-            weighted += segment.factor * part;
+            weighted += range.factor * part;
         }
-        if (covered.isZero())
+        if (covered == I(0))
             return {m_one};
-        const ExactInt thickness = b - a;
+        const I thickness = b - a;
         return {weighted + m_one * (thickness - covered), thickness};
     }
 
 private:
+    struct Range
+    {
+        bool hasStart; // else open: from the first depth
+        bool hasEnd;
+        I start;
+        I end;
+        I factor;
+    };
+
     // An interval of no thickness takes the factor of the range it lies in, the one below where
     // two meet there.
-    ExactInt atPoint(const ExactInt &x) const
+    I atPoint(const I &x) const
     {
-        for (const Segment &segment : m_segments) {
-            if (segment.startsAtOrBefore(x) && segment.endsAfter(x))
-                return segment.factor;
+        for (const Range &range : m_segments) {
+            if ((!range.hasStart || !(x < range.start)) && (!range.hasEnd || x < range.end))
+                return range.factor;
         }
-        for (const Segment &segment : m_segments) {
-            if (segment.end && *segment.end == x)
-                return segment.factor;
+        for (const Range &range : m_segments) {
+            if (range.hasEnd && range.end == x)
+                return range.factor;
         }
         return m_one;
     }
 
-    ExactInt m_one;
-    std::vector<Segment> m_segments;
+    I m_one;
+    std::vector<Range> m_segments;
 };
 
 // "× 1.25 from 0.00 to 10.00, × 1.10 below" in the report's direction.
@@ -182,6 +220,104 @@ int placesOf(const VolumeFactor &factor, bool depths)
                 places = std::max(places, depth ? depth->places : 0);
     }
     return places;
+}
+
+// The factored totals of every row, in tenths: Cut, Fill and Net, summed as `down` is summed from
+// the top and turned where `fromBottom`. Each interval's volume times its weight; the sums are kept
+// over one denominator, 10^factorPlaces times the product of the thicknesses of the intervals that
+// a range's end crosses, which few are. False for 64 bits where a product might not fit them.
+template<typename I>
+bool sumFactored(const VolumeLedger &down, const std::array<FactorWeights, 2> &factorWeights, bool byDepth,
+                 int depthPlaces, int factorPlaces, bool fromBottom, std::array<ExactColumn, 3> &tenths)
+{
+    using FastIntegers::fromExact;
+    std::array<WeightsOf<I>, 2> weights;
+    std::array<std::vector<I>, 2> sums;
+    ExactInt largestSum; // the bound below takes the volumes instead
+    for (size_t f = 0; f < 2; ++f) {
+        if (!weights[f].load(factorWeights[f])
+            || !FastIntegers::valuesOf(down.totals(f == 0 ? VolumeLedger::Cut : VolumeLedger::Fill), sums[f],
+                                       largestSum))
+            return false;
+    }
+    const int count = down.intervalCount();
+    std::vector<std::array<Weight<I>, 2>> intervalWeights;
+    ExactInt crossed(1);
+    ExactInt thickest(1);
+    if (byDepth) {
+        std::vector<I> initial;
+        std::vector<I> end;
+        if (!FastIntegers::orientedDepths(down, depthPlaces, initial, end, thickest))
+            return false;
+        intervalWeights.reserve(size_t(count));
+        for (size_t k = 0; k < size_t(count); ++k) {
+            intervalWeights.push_back({weights[0].of(initial[k], end[k]), weights[1].of(initial[k], end[k])});
+            const I &thickness = intervalWeights.back()[0].thickness == I(1) ? intervalWeights.back()[1].thickness
+                                                                             : intervalWeights.back()[0].thickness;
+            if (!(thickness == I(1)))
+                crossed = crossed * ExactInt(thickness);
+        }
+    }
+    const int volumePlaces = down.volumePlaces();
+    const ExactInt denominator = ExactInt::powerOfTen(factorPlaces) * crossed;
+    const ExactInt divisor = volumePlaces == 0 ? denominator : denominator * ExactInt::powerOfTen(volumePlaces - 1);
+    if constexpr (std::is_same_v<I, std::int64_t>) {
+        // A weight's numerator is at most the largest factor times the interval's thickness, and
+        // its share of the denominator the crossed part over that thickness: a term at most the
+        // volume times the largest factor times the crossed part. A row's sum, and a net, at most
+        // the intervals' volumes taken whole times that; ten times it for whole volume units.
+        // Estimated in doubles, with room to spare.
+        ExactInt largestFactor = factorWeights[0].one();
+        for (const FactorWeights &w : factorWeights)
+            for (const Segment &segment : w.segments())
+                largestFactor = std::max(largestFactor, segment.factor);
+        double volumes = 1;
+        double largestVolume = 1;
+        for (const std::vector<I> &column : sums) {
+            for (size_t k = 1; k < column.size(); ++k) {
+                const double volume = std::abs(double(column[k] - column[k - 1]));
+                volumes += volume;
+                largestVolume = std::max(largestVolume, volume);
+            }
+        }
+        const double factor = largestFactor.toDouble();
+        const double thickness = std::max(thickest, ExactInt(1)).toDouble() + 1;
+        if (!(largestVolume * factor * thickness < 0x1p60) || !(10 * volumes * factor * crossed.toDouble() < 0x1p60)
+            || !FastIntegers::fits62(divisor))
+            return false;
+    }
+
+    const std::array<Weight<I>, 2> plain{weights[0].plain(), weights[1].plain()};
+    const I share = fromExact<I>(crossed);
+    std::array<std::vector<I>, 2> numerators;
+    for (size_t f = 0; f < 2; ++f) {
+        std::vector<I> &column = numerators[f];
+        column.reserve(size_t(count) + 1);
+        I sum(0);
+        column.push_back(sum);
+        for (size_t k = 0; k < size_t(count); ++k) {
+            const Weight<I> &w = byDepth ? intervalWeights[k][f] : plain[f];
+            const I volume = sums[f][k + 1] - sums[f][k];
+            sum += volume * w.numerator
+                   * (w.thickness == I(1) ? share : FastIntegers::exactQuotient(share, w.thickness));
+            column.push_back(sum);
+        }
+    }
+    const I by = fromExact<I>(divisor);
+    const auto inTenths = [&](const I &numerator) {
+        return FastIntegers::roundedQuotient(volumePlaces == 0 ? I(numerator * I(10)) : numerator, by);
+    };
+    for (ExactColumn &column : tenths)
+        column.reserve(count + 1);
+    for (size_t row = 0; row <= size_t(count); ++row) {
+        // Summed from the bottom, what lies below the row: the whole less what lies above.
+        const I cut = fromBottom ? I(numerators[0].back() - numerators[0][row]) : numerators[0][row];
+        const I fill = fromBottom ? I(numerators[1].back() - numerators[1][row]) : numerators[1][row];
+        tenths[FactoredTotals::Cut].append(inTenths(cut));
+        tenths[FactoredTotals::Fill].append(inTenths(fill));
+        tenths[FactoredTotals::Net].append(inTenths(cut - fill));
+    }
+    return true;
 }
 
 } // namespace
@@ -280,72 +416,10 @@ std::variant<FactoredTotals, QString> FactoredTotals::build(const VolumeLedger &
     }
     totals.m_factorsText = stated.join(QStringLiteral(", "));
 
-    // Each interval's weights; the sums are kept over one denominator, the product of the
-    // thicknesses of the intervals that a range's end crosses, which few are.
-    const int count = down.intervalCount();
-    const ExactInt scale = ExactInt::powerOfTen(depthPlaces - n.depthPlaces());
-    const auto oriented = [&](int row, IntervalNumbers::Field field) {
-        const ExactInt units = n.units(row, field) * scale;
-        return up ? -units : units;
-    };
-    std::vector<std::array<Weight, 2>> intervalWeights;
-    ExactInt crossed(1);
-    if (byDepth) {
-        intervalWeights.reserve(size_t(count));
-        for (int row = 1; row <= count; ++row) {
-            const ExactInt a = oriented(row, IntervalNumbers::Initial);
-            const ExactInt b = oriented(row, IntervalNumbers::End);
-            std::array<Weight, 2> w{weights[0].of(a, b), weights[1].of(a, b)};
-            const ExactInt &thickness = w[0].thickness == ExactInt(1) ? w[1].thickness : w[0].thickness;
-            crossed = crossed * thickness;
-            intervalWeights.push_back(w);
-        }
-    }
-    const std::array<Weight, 2> plain{weights[0].plain(), weights[1].plain()};
-    const std::array<const ExactColumn *, 2> sums{&down.totals(VolumeLedger::Cut), &down.totals(VolumeLedger::Fill)};
-    std::array<ExactColumn, 2> numerators;
-    for (int f = 0; f < 2; ++f) {
-        ExactColumn &column = numerators[f];
-        column.reserve(count + 1);
-        ExactInt sum;
-        column.append(sum);
-        for (int row = 1; row <= count; ++row) {
-            const Weight &w = byDepth ? intervalWeights[size_t(row - 1)][f] : plain[f];
-            const ExactInt volume = sums[f]->at(row) - sums[f]->at(row - 1);
-            const ExactInt share = w.thickness == ExactInt(1) ? crossed
-                                                              : ExactInt::flooredQuotient(crossed, w.thickness);
-            sum += volume * w.numerator * share;
-            column.append(sum);
-        }
-    }
-
-    // Tenths of numerator / (10^factorPlaces x crossed) volume units, in 64 bits where they fit.
-    const int volumePlaces = down.volumePlaces();
-    const ExactInt denominator = ExactInt::powerOfTen(factorPlaces) * crossed;
-    const ExactInt divisor = volumePlaces == 0 ? denominator : denominator * ExactInt::powerOfTen(volumePlaces - 1);
-    const std::optional<std::int64_t> smallDivisor = divisor.toInt64();
-    const auto tenths = [&](const ExactInt &numerator) -> ExactInt {
-        const ExactInt scaled = volumePlaces == 0 ? numerator * ExactInt(10) : numerator;
-        const std::optional<std::int64_t> small = scaled.toInt64();
-        if (small && smallDivisor && *small != INT64_MIN)
-            return ExactInt(FastIntegers::roundedQuotient(*small, *smallDivisor));
-        return ExactInt::roundedQuotient(scaled, divisor);
-    };
-    const bool fromBottom = ledger.fromBottom();
-    totals.m_wholeRow = fromBottom ? 0 : count;
-    for (ExactColumn &column : totals.m_tenths)
-        column.reserve(count + 1);
-    for (int row = 0; row <= count; ++row) {
-        // Summed from the bottom, what lies below the row: the whole less what lies above.
-        const auto at = [&](int f) {
-            return fromBottom ? numerators[f].at(count) - numerators[f].at(row) : numerators[f].at(row);
-        };
-        const ExactInt cut = at(0);
-        const ExactInt fill = at(1);
-        totals.m_tenths[Cut].append(tenths(cut));
-        totals.m_tenths[Fill].append(tenths(fill));
-        totals.m_tenths[Net].append(tenths(cut - fill));
-    }
+    totals.m_wholeRow = ledger.fromBottom() ? 0 : down.intervalCount();
+    if (!sumFactored<std::int64_t>(down, weights, byDepth, depthPlaces, factorPlaces, ledger.fromBottom(),
+                                   totals.m_tenths))
+        sumFactored<ExactInt>(down, weights, byDepth, depthPlaces, factorPlaces, ledger.fromBottom(), totals.m_tenths);
     return totals;
 }
 

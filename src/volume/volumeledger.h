@@ -95,15 +95,9 @@ public:
     // The running sums of Counted, Cut or Fill, row 0 first, as total() gives them; Cut and Fill
     // are empty where there are no totals.
     const ExactColumn &totals(Column column) const { return m_totals[column]; }
-    // The row that holds the literal "0.0": the first, or the last summed from the bottom.
-    int startRow() const { return m_fromBottom ? rowCount() - 1 : 0; }
 
-    // Tenths of volume units, half away from zero.
-    ExactInt tenths(const ExactInt &units) const;
-    // Tenths as the totals write them: "0.0", "-0.4", with the locale's decimal separator.
-    QString tenthsText(const ExactInt &tenths) const { return tenthsText(tenths, true); }
-
-    // The volume table's text of a row: "0.0" in row 0, else the "#.0" pattern of the total.
+    // The volume table's text of a row: "0.0" in row 0 (the last row summed from the bottom), else the
+    // "#.0" pattern of the total.
     QString volumeText(int row) const;
     // The volume text of a row as ASCII bytes, where the locale writes it so ("." or "," and the
     // digits 0 to 9), without a QString; nullopt else. `out` holds 64.
@@ -150,7 +144,11 @@ private:
     // Whether the depths give answers, or why not.
     void findDepths();
 
-    // Tenths of a total of the 64-bit kind, where the tenths fit them too.
+    // The row that holds the literal "0.0": the first, or the last summed from the bottom.
+    int startRow() const { return m_fromBottom ? rowCount() - 1 : 0; }
+    // Tenths of a total, half away from zero.
+    ExactInt tenths(const ExactInt &units) const;
+    // The same for a total of the 64-bit kind, where the tenths fit them too.
     std::optional<std::int64_t> smallTenths(std::int64_t units) const;
     QString tenthsText(const ExactInt &tenths, bool plain) const;
     QString noVolumeText(const QString &asked) const;

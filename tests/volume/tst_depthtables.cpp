@@ -3,9 +3,11 @@
 #include "volume/depthtables.h"
 
 #include "support/intervalsfixture.h"
+#include "volume/fastintegers.h"
 #include "volume/volumeledger.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -91,6 +93,8 @@ private slots:
     void stageStorage();
     void stageStorageRefused();
     void largeFigures();
+    void roundedDivider();
+    void bothIntegerPathsAgree();
 };
 
 void TestDepthTables::bands_data()
@@ -322,6 +326,66 @@ void TestDepthTables::largeFigures()
     QCOMPARE(lines(std::get<QByteArray>(storage)),
              (QStringList{"Depth,Storage", "4,0.0", "2,1000000000032921810703292181070.3",
                           "0,1000000000098765432109876543211.0"}));
+}
+
+void TestDepthTables::roundedDivider()
+{
+    // Many numerators over one divisor, by its reciprocal: as the exact division rounds, the
+    // halves away from zero, up to where the reciprocal no longer serves.
+    QRandomGenerator random(7);
+    const auto check = [](std::int64_t a, std::int64_t d) {
+        const std::int64_t got = FastIntegers::RoundedDivider<std::int64_t>(d)(a);
+        const ExactInt expected = ExactInt::roundedQuotient(ExactInt(a), ExactInt(d));
+        if (ExactInt(got) != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 / %2 gave %3").arg(a).arg(d).arg(got)));
+    };
+    for (const std::int64_t d : {std::int64_t(1), std::int64_t(2), std::int64_t(3), std::int64_t(10), std::int64_t(625),
+                                 (std::int64_t(1) << 52) - 1, std::int64_t(1) << 53}) {
+        for (std::int64_t k = -20; k <= 20; ++k) {
+            check(k * d / 2, d); // the halves
+            check(k * d / 2 + (k % 3), d);
+        }
+    }
+    for (int k = 0; k < 200000; ++k) {
+        const std::int64_t d = 1 + std::int64_t(random.bounded(quint64(1) << (1 + k % 52)));
+        const std::int64_t a = std::int64_t(random.generate64() >> (2 + k % 40)) * (k % 2 ? -1 : 1);
+        check(a, d);
+    }
+}
+
+void TestDepthTables::bothIntegerPathsAgree()
+{
+    // Random intervals, with gaps and intervals of no thickness, banded in 64 bits; the same with
+    // a volume of 30 places after the last edge, which takes every figure out of 64 bits but adds
+    // nothing before that edge: the same bands, figure for figure.
+    QRandomGenerator random(31);
+    for (int run = 0; run < 20; ++run) {
+        QList<QStringList> rows;
+        qint64 at = random.bounded(-5000, 5000);
+        const auto text = [](qint64 hundredths) {
+            return QStringLiteral("%1%2.%3")
+                .arg(hundredths < 0 ? "-" : "")
+                .arg(std::abs(hundredths) / 100)
+                .arg(std::abs(hundredths) % 100, 2, 10, QChar(u'0'));
+        };
+        for (int k = 0; k < 300; ++k) {
+            const qint64 from = at + (random.bounded(5) == 0 ? random.bounded(1, 50) : 0);
+            at = from + (random.bounded(8) == 0 ? 0 : random.bounded(1, 400));
+            rows.append({text(from), text(at), text(random.bounded(-20000, 400000))});
+        }
+        const Intervals plain = ownDepths(rows);
+        const qint64 last = at;
+        rows.append({text(at + 100), text(at + 200), QStringLiteral("1e-30")});
+        const Intervals exact = ownDepths(rows);
+        BandSpec spec;
+        spec.edges.append(*depth("-60"));
+        for (int k = 0; k < 40; ++k)
+            spec.edges.append(DepthValue{ExactInt(random.bounded(-6000, last + 3000)), 2});
+        spec.edges.append(DepthValue{ExactInt(last), 2});
+        const auto a = BandTable::build(ledgerOf(plain), spec);
+        const auto b = BandTable::build(ledgerOf(exact), spec);
+        QCOMPARE(std::get<BandTable>(a).csv(), std::get<BandTable>(b).csv());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDepthTables)

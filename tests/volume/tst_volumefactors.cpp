@@ -8,6 +8,7 @@
 #include "volume/volumeoutputs.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -60,6 +61,7 @@ private slots:
     void refused_data();
     void refused();
     void bothOneLeavesTheTotals();
+    void bothIntegerPathsAgree();
     void percent_data();
     void percent();
 };
@@ -262,6 +264,48 @@ void TestVolumeFactors::bothOneLeavesTheTotals()
     const QByteArray factored = std::get<QByteArray>(totalsCsv(ledger, &totals));
     QVERIFY(factored.startsWith("Depth,Volume,Cut,Fill,Net,Cut \u00d7 factor,Fill \u00d7 factor,Net \u00d7 "
                                 "factors\r\n100.00,0.0,0.0,0.0,0.0,0.0,0.0,0.0\r\n"));
+}
+
+void TestVolumeFactors::bothIntegerPathsAgree()
+{
+    // Random intervals with gaps and intervals of no thickness, factored by ranges whose ends fall
+    // inside intervals, in 64 bits; the same with a volume of 30 places after them, which takes every
+    // figure out of 64 bits and adds nothing that a tenth shows: the same factored totals.
+    QRandomGenerator random(5);
+    const auto text = [](qint64 hundredths) {
+        return QStringLiteral("%1%2.%3")
+            .arg(hundredths < 0 ? "-" : "")
+            .arg(std::abs(hundredths) / 100)
+            .arg(std::abs(hundredths) % 100, 2, 10, QChar(u'0'));
+    };
+    for (int run = 0; run < 20; ++run) {
+        QList<IntervalRecord> records;
+        qint64 at = random.bounded(-5000, 5000);
+        for (int k = 0; k < 300; ++k) {
+            const qint64 from = at + (random.bounded(5) == 0 ? random.bounded(1, 50) : 0);
+            at = from + (random.bounded(8) == 0 ? 0 : random.bounded(1, 100));
+            IntervalRecord record = interval(text(from), text(random.bounded(-2000, 40000)),
+                                             random.bounded(2) ? text(random.bounded(0, 9000)) : QString());
+            record.EndDepth = text(at);
+            records.append(record);
+        }
+        const Intervals plain = intervalList(records, text(at));
+        IntervalRecord tiny = interval(text(at + 100), QStringLiteral("1e-30"), QString());
+        tiny.EndDepth = text(at + 200);
+        records.append(tiny);
+        const Intervals exact = intervalList(records, text(at + 200));
+        // The end of a range inside an interval, and the ends of ranges on boundaries, or in gaps.
+        const qint64 middle = random.bounded(-5000, at);
+        const QString ranges = QStringLiteral("-%1:1.125,%1-%2:0.875,%2-:1.3")
+                                   .arg(text(middle) + QStringLiteral("5"), text(middle + 777));
+        const VolumeFactors factors{factor(ranges), factor("1.07")};
+        const auto a = std::get<FactoredTotals>(FactoredTotals::build(ledgerOf(plain), factors));
+        const auto b = std::get<FactoredTotals>(FactoredTotals::build(ledgerOf(exact), factors));
+        for (int row = 0; row < a.rowCount(); ++row) {
+            for (const auto column : {FactoredTotals::Cut, FactoredTotals::Fill, FactoredTotals::Net})
+                QCOMPARE(b.text(column, row), a.text(column, row));
+        }
+    }
 }
 
 void TestVolumeFactors::percent_data()

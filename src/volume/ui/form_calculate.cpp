@@ -151,8 +151,7 @@ void Form_Calculate::showTable()
                                : m_built;
         m_factored.reset();
     }
-    if (!m_factors.isOne() && !m_factored)
-        m_factored = FactoredTotals::build(m_shown->ledger, m_factors);
+    buildFactored();
     showStatus();
     const VolumeLedger &ledger = m_shown->ledger;
     GridCalc->setTextMatrix(1, 0, ledger.depthText(0));
@@ -163,6 +162,12 @@ void Form_Calculate::showTable()
     });
     // "Save as CSV..." writes the table as the command line does, not the grid's cells.
     GridCalc->setCsvContent([table = m_shown] { return volumesCsv(table->ledger); });
+}
+
+void Form_Calculate::buildFactored()
+{
+    if (!m_factors.isOne() && m_shown && !m_factored)
+        m_factored = FactoredTotals::build(m_shown->ledger, m_factors);
 }
 
 const FactoredTotals *Form_Calculate::factored() const
@@ -205,8 +210,7 @@ void Form_Calculate::GridCalc_Factors()
         m_factorTexts[0] = dialog->cutText();
         m_factorTexts[1] = dialog->fillText();
         m_factored.reset();
-        if (!m_factors.isOne() && m_shown)
-            m_factored = FactoredTotals::build(m_shown->ledger, m_factors);
+        buildFactored();
         showStatus();
     });
     dialog->open();

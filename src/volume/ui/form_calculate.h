@@ -73,7 +73,9 @@ private:
     // The table shown from the table built: summed from the bottom while asked; with its factored
     // totals where factors are given. Refills the grid.
     void showTable();
-    // The factored totals of the table shown, or why there are none; none while the factors are 1.
+    // The factored totals of the table shown, where the factors are not 1 and they are not yet.
+    void buildFactored();
+    // They, where there are any.
     const FactoredTotals *factored() const;
     // Puts an answer, or why there is none, first in the status line.
     void sayAnswer(const QString &answer);
