@@ -44,9 +44,11 @@
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
+#include "volume/depthtables.h"
 #include "volume/pdfcontent.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
+#include "volume/volumefactors.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
@@ -445,8 +447,74 @@ CheckFigures measureChecks(const QString &path, int runs)
     return f;
 }
 
+// The answers beyond the volume table at the largest report: the factored totals with a factor
+// for every depth and one per depth range, the bands at a 0.1 step and the stage-storage pairs at
+// the same step. They need depths that give answers, over a span that a 0.1 step divides into
+// rows a table can hold: the generated report's intervals and volumes, each interval 0.05 to 0.25
+// thick (some 4,900 m over the largest report, so about as many bands and pairs as intervals).
+struct AnswerFigures
+{
+    Timings factors;
+    Timings factorsCsv;
+    Timings bands;
+    Timings stageStorage;
+};
+
+AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, int runs)
+{
+    Intervals thin{IntervalRecord{}};
+    qint64 hundredths = 10000;
+    const auto depth = [](qint64 h) { return QStringLiteral("%1.%2").arg(h / 100).arg(h % 100, 2, 10, QChar(u'0')); };
+    for (qsizetype k = 1; k + 1 < generated.size(); ++k) {
+        IntervalRecord record = generated[k];
+        record.InitialDepth = depth(hundredths);
+        hundredths += 5 + (k * 7) % 21;
+        record.EndDepth = depth(hundredths);
+        thin.append(record);
+    }
+    thin.append(IntervalRecord{thin.constLast().EndDepth, {}, {}, {}});
+    const auto built = VolumeLedger::build(thin, std::make_shared<const IntervalNumbers>(thin, locale));
+    const VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
+    if (!ledger || ledger->answersRefusal() || ledger->totalsRefusal())
+        fail(QStringLiteral("the intervals of the answers give no totals or no answers"));
+
+    const auto factor = [](const char *text) {
+        return std::get<VolumeFactor>(readVolumeFactor(QLatin1String(text), QLocale::c()));
+    };
+    const VolumeFactors factors{factor("1.1"), factor("100-2000.075:1.25,2000.075-:1.1")};
+    AnswerFigures f;
+    std::optional<std::variant<FactoredTotals, QString>> factored;
+    f.factors = measure(runs, {}, [&] {
+        factored = FactoredTotals::build(*ledger, factors);
+        if (!std::holds_alternative<FactoredTotals>(*factored))
+            fail(QStringLiteral("the factored totals were refused: ") + std::get<QString>(*factored));
+    });
+    f.factorsCsv = measure(runs, {}, [&] {
+        if (!std::holds_alternative<QByteArray>(totalsCsv(*ledger, &std::get<FactoredTotals>(*factored))))
+            fail(QStringLiteral("the factored totals CSV was refused"));
+    });
+    BandSpec bands;
+    bands.step = readDepthValue(QStringLiteral("0.1"), DecimalReader(QLocale::c()), true);
+    f.bands = measure(runs, {}, [&] {
+        const auto table = BandTable::build(*ledger, bands);
+        if (!std::holds_alternative<BandTable>(table) || std::get<BandTable>(table).csv().isEmpty())
+            fail(QStringLiteral("the bands were refused"));
+    });
+    f.stageStorage = measure(runs, {}, [&] {
+        if (!std::holds_alternative<QByteArray>(stageStorageCsv(*ledger, *bands.step)))
+            fail(QStringLiteral("the stage-storage pairs were refused"));
+    });
+    printTimes("factors by depth range (FactoredTotals)", f.factors);
+    printTimes("  the totals CSV with their columns", f.factorsCsv);
+    printTimes(qPrintable(QStringLiteral("%1 bands at 0.1, with the CSV (BandTable)")
+                              .arg(withThousands(std::get<BandTable>(BandTable::build(*ledger, bands)).bandCount()))),
+               f.bands);
+    printTimes("stage-storage at 0.1 (stageStorageCsv)", f.stageStorage);
+    return f;
+}
+
 // Where the time of the largest report's operations goes: the computing steps alone.
-void printParts(const QString &path, int runs)
+AnswerFigures printParts(const QString &path, int runs)
 {
     Started s;
     ReportActions::loadReport(path, *s.TextEdit(), s.services, s.window.get());
@@ -535,6 +603,7 @@ void printParts(const QString &path, int runs)
     printTimes(qPrintable(QStringLiteral("chart drawn from all %1 points").arg(withThousands(pointsDrawn))),
                chartEvery);
     printTimes("an answer at a depth (VolumeLedger::volumeAt)", answer);
+    return measureAnswers(filled->intervals, locale, runs);
 }
 
 // "Suggest column ends" on the largest report: the suggestion read off the whole text.
@@ -1092,7 +1161,7 @@ int main(int argc, char *argv[])
     const SizeFigures &pagedFigures = sizes.constLast();
 
     yardstickMs = largest.memchr.median();
-    printParts(largestPath, runs);
+    const AnswerFigures answers = printParts(largestPath, runs);
     const CheckFigures checks = measureChecks(largestPath, runs);
     const Timings pdf = measurePdfReport(largestPath, runs);
     const Timings suggestion = measureSuggestion(largestPath, runs);
@@ -1206,6 +1275,9 @@ int main(int argc, char *argv[])
     msTarget(QStringLiteral("Every line cut, edit of the text"), checks.badEdit, 16);
     msTarget(QStringLiteral("Every row flagged, Fill Grid with its checks"), checks.badFill, 10);
     msTarget(QStringLiteral("Calculate, 32,765 lines"), largest.calculate, 10);
+    msTarget(QStringLiteral("Factored totals, 32,765 lines"), answers.factors, 5);
+    msTarget(QStringLiteral("Bands at a 0.1 step, 32,765 lines"), answers.bands, 5);
+    msTarget(QStringLiteral("Stage-storage at a 0.1 step, 32,765 lines"), answers.stageStorage, 5);
     msTarget(QStringLiteral("Suggest column ends, 32,765 lines"), suggestion, 16);
     // At least 1000 MB/s: at most a millisecond for each megabyte.
     const double readerMs = pagedFigures.readerFile.median();

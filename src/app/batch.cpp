@@ -12,6 +12,9 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
+#include "volume/depthtables.h"
+#include "volume/printedtotalchecks.h"
+#include "volume/volumefactors.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
@@ -178,13 +181,15 @@ QString readRefusal(const ReportRead &read, std::optional<CommandLine::Ends> giv
 }
 
 // The outputs a command line asks for, in the order they are made.
-enum class Made { Intervals, Volumes, Totals, Answers, Chart, Pdf };
+enum class Made { Intervals, Volumes, Totals, Bands, StageStorage, Answers, Chart, Pdf };
 
 QList<std::pair<Made, QString>> askedOutputs(const CommandLine &line)
 {
     QList<std::pair<Made, QString>> asked;
-    for (const auto &[made, name] : {std::pair{Made::Intervals, &line.intervals},
-                                     std::pair{Made::Volumes, &line.volumes}, std::pair{Made::Totals, &line.totals}}) {
+    for (const auto &[made, name] :
+         {std::pair{Made::Intervals, &line.intervals}, std::pair{Made::Volumes, &line.volumes},
+          std::pair{Made::Totals, &line.totals}, std::pair{Made::Bands, &line.bands},
+          std::pair{Made::StageStorage, &line.stageStorage}}) {
         if (*name)
             asked.append({made, **name});
     }
@@ -230,6 +235,20 @@ Warnings checkWarnings(const ReportRead &read, const FilledGrid *filled, const I
     if (filled)
         warnings += filled->source.checks.warnings(all ? -1 : std::max<qsizetype>(1 - shown, 0));
     return {warnings, shown + (filled ? filled->source.checks.warningCount() : 0)};
+}
+
+// What --checks says of the report's own printed totals: everything; without --checks only those
+// that differ, which count among the warnings.
+void addPrintedTotalWarnings(Warnings &warnings, const VolumeLedger &ledger, const PrintedTotalLines &lines,
+                             bool checks)
+{
+    for (const PrintedTotalCheck &check : checkPrintedTotals(ledger, lines)) {
+        if (checks || !check.agrees) {
+            ++warnings.count;
+            if (checks || warnings.listed.isEmpty())
+                warnings.listed.append(check.text);
+        }
+    }
 }
 
 // "3 warnings, the first: row 4 has both volumes (fill not counted); --checks lists them".
@@ -280,23 +299,45 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
                              suggestion, line.checks);
     if (!filled)
         return Refusal{refusalMessage(std::get<FillGridRefusal>(result)), {}};
+    filled->source.origin.printedTotals = read.printedTotals;
     // Nothing made from here on reads the text again: a large report's text goes now instead of
     // being held to the end.
     read.text = QString();
     filled->source.origin.text = QString();
 
-    // Calculate, once, for the first output that needs it.
+    // Calculate, once, for the first output that needs it; summed from the bottom where asked.
+    // The report's own printed totals are told once it is there.
     std::optional<std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>> volumes;
     const auto table = [&]() -> std::variant<std::shared_ptr<const VolumeTable>, Refusal> {
         if (!volumes) {
             volumes = calculateVolumes(*filled);
             // What is made from here on needs the ledger alone, which shares the depth texts.
             filled->intervals = Intervals();
+            if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&*volumes)) {
+                addPrintedTotalWarnings(warnings, (*built)->ledger, (*built)->source.origin.printedTotals, line.checks);
+                if (line.fromBottom)
+                    volumes = std::make_shared<const VolumeTable>(
+                        VolumeTable{(*built)->source, (*built)->ledger.summedFromBottom()});
+            }
         }
         if (const auto *refusal = std::get_if<VolumeRefusal>(&*volumes))
             return Refusal{withReason(QLatin1String(NoDataMessage), refusal->text()), {}};
         return std::get<std::shared_ptr<const VolumeTable>>(*volumes);
     };
+    // The factored totals, once, for --totals and --pdf; the bands, once, for --bands and --pdf.
+    std::optional<std::variant<FactoredTotals, QString>> factored;
+    const auto factoredOf = [&](const VolumeLedger &ledger) -> const std::variant<FactoredTotals, QString> & {
+        if (!factored)
+            factored = FactoredTotals::build(ledger, line.factors);
+        return *factored;
+    };
+    std::optional<std::variant<BandTable, QString>> bands;
+    const auto bandsOf = [&](const VolumeLedger &ledger) -> const std::variant<BandTable, QString> & {
+        if (!bands)
+            bands = BandTable::build(ledger, *line.bandSpec);
+        return *bands;
+    };
+    const bool factors = !line.factors.isOne();
     std::unique_ptr<ReportPictures> drawn;
     QList<Output> outputs;
     for (const auto &[made, name] : askedOutputs(line)) {
@@ -317,9 +358,30 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
             outputs.append({path, volumesCsv(ledger)});
             break;
         case Made::Totals: {
-            const auto csv = totalsCsv(ledger);
+            const FactoredTotals *factoredTotals = nullptr;
+            if (factors) {
+                const auto &built = factoredOf(ledger);
+                if (const auto *refusal = std::get_if<QString>(&built))
+                    return Refusal{*refusal, {}};
+                factoredTotals = &std::get<FactoredTotals>(built);
+            }
+            const auto csv = totalsCsv(ledger, factoredTotals);
             if (const auto *refusal = std::get_if<VolumeRefusal>(&csv))
                 return Refusal{refusal->text(), {}};
+            outputs.append({path, std::get<QByteArray>(csv)});
+            break;
+        }
+        case Made::Bands: {
+            const auto &built = bandsOf(ledger);
+            if (const auto *refusal = std::get_if<QString>(&built))
+                return Refusal{*refusal, {}};
+            outputs.append({path, std::get<BandTable>(built).csv()});
+            break;
+        }
+        case Made::StageStorage: {
+            const auto csv = stageStorageCsv(ledger, *line.stageStep);
+            if (const auto *refusal = std::get_if<QString>(&csv))
+                return Refusal{*refusal, {}};
             outputs.append({path, std::get<QByteArray>(csv)});
             break;
         }
@@ -345,11 +407,26 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         case Made::Pdf: {
             // The chart as the chart window shows it, its export writes it and the PDF report draws
             // it.
+            // The PDF report also states the factors and shows the bands, where they were asked for.
+            PdfAnswers answers;
+            if (made == Made::Pdf && factors) {
+                const auto &built = factoredOf(ledger);
+                if (const auto *refusal = std::get_if<QString>(&built))
+                    return Refusal{*refusal, {}};
+                answers.factored = &std::get<FactoredTotals>(built);
+            }
+            if (made == Made::Pdf && line.bandSpec) {
+                const auto &built = bandsOf(ledger);
+                if (const auto *refusal = std::get_if<QString>(&built))
+                    return Refusal{*refusal, {}};
+                answers.bands = &std::get<BandTable>(built);
+            }
             if (!drawn && pictures)
                 drawn = pictures(volumeTable);
             std::optional<QByteArray> bytes;
             if (drawn)
-                bytes = made == Made::Chart ? drawn->chart(line.chartSize, ChartExport::formatOf(path)) : drawn->pdf();
+                bytes = made == Made::Chart ? drawn->chart(line.chartSize, ChartExport::formatOf(path))
+                                            : drawn->pdf(answers);
             if (!bytes)
                 return Refusal{SaveError, path};
             outputs.append({path, *bytes});
@@ -357,6 +434,10 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
         }
         }
     }
+    // The report's own printed totals are told also where no output needed the volumes; a
+    // Calculate that refuses them then leaves the report done.
+    if (!volumes && !filled->source.origin.printedTotals.isEmpty())
+        table();
     return outputs;
 }
 

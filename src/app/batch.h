@@ -1,6 +1,7 @@
 #pragma once
 
 #include "volume/chartpicture.h"
+#include "volume/pdfcontent.h"
 
 #include <QByteArray>
 #include <QSize>
@@ -20,8 +21,8 @@ public:
     virtual ~ReportPictures() = default;
     // The chart as a picture file of `size` pixels; nullopt when it cannot be drawn.
     virtual std::optional<QByteArray> chart(QSize size, ChartExport::ImageFormat format) = 0;
-    // The PDF report, made today; nullopt when it cannot be made.
-    virtual std::optional<QByteArray> pdf() = 0;
+    // The PDF report, made today with the answers given; nullopt when it cannot be made.
+    virtual std::optional<QByteArray> pdf(const PdfAnswers &answers) = 0;
 };
 // The pictures of the report whose volume table is given; the table outlives them.
 using PictureMaker = std::function<std::unique_ptr<ReportPictures>(const VolumeTable &)>;

@@ -32,6 +32,14 @@ const QString Totals = QStringLiteral("totals");
 const QString At = QStringLiteral("at");
 const QString DepthOf = QStringLiteral("depth-of");
 const QString DecimalOption = QStringLiteral("decimal");
+const QString CutFactor = QStringLiteral("cut-factor");
+const QString FillFactor = QStringLiteral("fill-factor");
+const QString Bands = QStringLiteral("bands");
+const QString BandEdges = QStringLiteral("band-edges");
+const QString BandStep = QStringLiteral("band-step");
+const QString FromBottom = QStringLiteral("from-bottom");
+const QString StageStorage = QStringLiteral("stage-storage");
+const QString StageStep = QStringLiteral("stage-step");
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -48,9 +56,8 @@ struct Parser
     {
         parser.setApplicationDescription(QStringLiteral(
             "Cumulative cut and fill volumes from depth interval reports.\n"
-            "Without --intervals, --volumes, --totals, --chart, --pdf, --at, --depth-of or --checks, opens the "
-            "window, with REPORT loaded "
-            "when given.\n"
+            "Without --intervals, --volumes, --totals, --bands, --stage-storage, --chart, --pdf, --at, --depth-of "
+            "or --checks, opens the window, with REPORT loaded when given.\n"
             "With them, makes those files from every REPORT without a window."));
         // "-platform" is one option, as Qt's own options are written.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -82,6 +89,31 @@ struct Parser
                                          "point). Without it, each report's own numbers settle it, else the "
                                          "locale's does."),
                           QStringLiteral("MARK")});
+        parser.addOption({CutFactor,
+                          QStringLiteral("Multiply the cut volumes by F in --totals and --pdf, beside the totals: "
+                                         "a plain multiplier (1.25, not 25%), or one per depth range, as in "
+                                         "0-10:1.25,10-:1.10 (A-B between A and B, A- from A on, -B down to B)."),
+                          QStringLiteral("F")});
+        parser.addOption({FillFactor, QStringLiteral("The same for the fill volumes."), QStringLiteral("F")});
+        parser.addOption({Bands,
+                          QStringLiteral("Write the cut, fill, net and counted volume of each depth band to FILE "
+                                         "as CSV, the bands of --band-edges or --band-step; --pdf adds them too."),
+                          QStringLiteral("FILE")});
+        parser.addOption({BandEdges, QStringLiteral("The bands' edges, depths as the report writes them."),
+                          QStringLiteral("D1,D2,...")});
+        parser.addOption({BandStep,
+                          QStringLiteral("Bands of STEP from the first depth, the last one ending at the last "
+                                         "depth."),
+                          QStringLiteral("STEP")});
+        parser.addOption({StageStorage,
+                          QStringLiteral("Write \"Depth,Storage\" pairs to FILE from the last depth up at every "
+                                         "--stage-step: the volume below each depth, for a hydrology program."),
+                          QStringLiteral("FILE")});
+        parser.addOption({StageStep, QStringLiteral("The step of --stage-storage."), QStringLiteral("STEP")});
+        parser.addOption(
+            {FromBottom, QStringLiteral("Sum the volume table from the last depth up: each depth's volume is "
+                                        "what lies below it, in --volumes, --totals, --chart, --pdf, --at and "
+                                        "--depth-of.")});
         parser.addOption({Chart,
                           QStringLiteral("Draw the depth-volume chart (Graph) into FILE, as its name ends: "
                                          "a PNG image (.png, or no suffix), an SVG drawing (.svg) or a JPEG "
@@ -96,13 +128,15 @@ struct Parser
                           QStringLiteral("WxH")});
         parser.addOption({Pdf,
                           QStringLiteral("Write a PDF report to FILE: the report's path, the column ends, the "
-                                         "warnings of the checks, the chart and the volume table, on A4 or "
-                                         "Letter as the locale has it."),
+                                         "warnings of the checks, the chart and the volume table, with the "
+                                         "factors and the bands where given, on A4 or Letter as the locale has "
+                                         "it."),
                           QStringLiteral("FILE")});
         parser.addOption(
             {Checks, QStringLiteral("Print on standard error what the checks find in each report: the lines "
-                                    "a column end cuts in two, and the intervals' problems. They are "
-                                    "warnings: the exit status stays as it is.")});
+                                    "a column end cuts in two, the intervals' problems, and whether the "
+                                    "report's own printed total agrees with the totals. They are warnings: "
+                                    "the exit status stays as it is.")});
         parser.addOption({Jobs,
                           QStringLiteral("Work on N reports at a time (1 to %1); without it, as many as there are "
                                          "processors. Messages and files come as from one report after another.")
@@ -229,6 +263,69 @@ QString askedError(AskedFor what, const QStringList &values, std::optional<Decim
     return {};
 }
 
+// The options of the answers beyond the volume table: the factors, the bands, the stage-storage
+// pairs and the sums from the bottom, each with what it needs. Empty when all is well.
+QString readAnswers(const QCommandLineParser &parser, CommandLine &line)
+{
+    for (const auto &[option, factor] :
+         {std::pair{CutFactor, &line.factors.cut}, std::pair{FillFactor, &line.factors.fill}}) {
+        if (!parser.isSet(option))
+            continue;
+        auto read = readVolumeFactor(parser.value(option), QLocale::c());
+        if (const auto *why = std::get_if<QString>(&read))
+            return QStringLiteral("--%1: %2").arg(option, *why);
+        *factor = std::get<VolumeFactor>(std::move(read));
+        if (!line.totals && !parser.isSet(Pdf))
+            return QStringLiteral("--%1 needs --totals or --pdf").arg(option);
+    }
+
+    const DecimalReader reader(QLocale::c());
+    if (parser.isSet(BandEdges) && parser.isSet(BandStep))
+        return QStringLiteral("give --band-edges or --band-step, not both");
+    if (parser.isSet(BandEdges)) {
+        BandSpec spec;
+        for (const QString &part : parser.value(BandEdges).split(QLatin1Char(','))) {
+            const std::optional<DepthValue> edge = readDepthValue(part, reader);
+            if (!edge)
+                return QStringLiteral("--band-edges: %1 is not a depth, as in --band-edges 100,101.5,103")
+                    .arg(quoted(part));
+            spec.edges.append(*edge);
+        }
+        if (spec.edges.size() < 2)
+            return QStringLiteral("--band-edges takes two depths or more, as in --band-edges 100,101.5,103");
+        line.bandSpec = spec;
+    }
+    if (parser.isSet(BandStep)) {
+        BandSpec spec;
+        spec.step = readDepthValue(parser.value(BandStep), reader, true);
+        if (!spec.step)
+            return QStringLiteral("--band-step: %1 is not a step (a depth above zero), as in --band-step 1.5")
+                .arg(quoted(parser.value(BandStep)));
+        line.bandSpec = spec;
+    }
+    if (line.bands && !line.bandSpec)
+        return QStringLiteral("--bands needs --band-edges or --band-step");
+    if (line.bandSpec && !line.bands && !parser.isSet(Pdf))
+        return QStringLiteral("--%1 needs --bands or --pdf").arg(parser.isSet(BandStep) ? BandStep : BandEdges);
+
+    if (parser.isSet(StageStep)) {
+        line.stageStep = readDepthValue(parser.value(StageStep), reader, true);
+        if (!line.stageStep)
+            return QStringLiteral("--stage-step: %1 is not a step (a depth above zero), as in --stage-step 0.1")
+                .arg(quoted(parser.value(StageStep)));
+        if (!line.stageStorage)
+            return QStringLiteral("--stage-step needs --stage-storage");
+    }
+    if (line.stageStorage && !line.stageStep)
+        return QStringLiteral("--stage-storage needs --stage-step, as in --stage-step 0.1");
+
+    line.fromBottom = parser.isSet(FromBottom);
+    if (line.fromBottom && !line.volumes && !line.totals && !parser.isSet(Chart) && !parser.isSet(Pdf)
+        && !parser.isSet(At) && !parser.isSet(DepthOf))
+        return QStringLiteral("--from-bottom needs --volumes, --totals, --chart, --pdf, --at or --depth-of");
+    return {};
+}
+
 // An output name for several reports, as the usage error suggests it.
 QString exampleName(const QString &option)
 {
@@ -272,7 +369,8 @@ QString outputsError(const CommandLine &line)
     QList<std::pair<QString, QString>> outputs;
     for (const auto &[option, name] :
          {std::pair{Intervals, line.intervals}, std::pair{Volumes, line.volumes}, std::pair{Totals, line.totals},
-          std::pair{Chart, line.chart}, std::pair{Pdf, line.pdf}}) {
+          std::pair{Bands, line.bands}, std::pair{StageStorage, line.stageStorage}, std::pair{Chart, line.chart},
+          std::pair{Pdf, line.pdf}}) {
         if (name)
             outputs.append({option, *name});
     }
@@ -366,10 +464,14 @@ CommandLine parseCommandLine(const QStringList &arguments)
     }
     for (const auto &[option, name] :
          {std::pair{Intervals, &line.intervals}, std::pair{Volumes, &line.volumes}, std::pair{Totals, &line.totals},
-          std::pair{Chart, &line.chart}, std::pair{Pdf, &line.pdf}}) {
+          std::pair{Bands, &line.bands}, std::pair{StageStorage, &line.stageStorage}, std::pair{Chart, &line.chart},
+          std::pair{Pdf, &line.pdf}}) {
         if (parser.isSet(option))
             *name = parser.value(option);
     }
+    error = readAnswers(parser, line);
+    if (!error.isEmpty())
+        return usageError(error);
     if (parser.isSet(DecimalOption)) {
         const QString mark = parser.value(DecimalOption);
         if (mark != QLatin1String(",") && mark != QLatin1String("."))
@@ -400,12 +502,12 @@ CommandLine parseCommandLine(const QStringList &arguments)
     if (line.chart && !ChartExport::formatOfName(*line.chart))
         return usageError(QStringLiteral("--chart writes the picture its name ends in: %1, not %2")
                               .arg(QLatin1String(ChartExport::PictureSuffixes), quoted(*line.chart)));
-    const bool batch = line.intervals || line.volumes || line.totals || line.chart || line.pdf || line.checks
-                       || !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
+    const bool batch = line.intervals || line.volumes || line.totals || line.bands || line.stageStorage || line.chart
+                       || line.pdf || line.checks || !line.atDepths.isEmpty() || !line.depthOfVolumes.isEmpty();
     if (!batch) {
         if (parser.isSet(Ends))
-            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
-                                             "--depth-of or --checks"));
+            return usageError(QStringLiteral("--ends needs --intervals, --volumes, --totals, --bands, --stage-storage, "
+                                             "--chart, --pdf, --at, --depth-of or --checks"));
         if (line.reports.size() > 1)
             return usageError(QStringLiteral("the window opens one report; to make files from several, "
                                              "give --intervals, --volumes, --chart or --pdf, to check them --checks"));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/decimals.h"
+#include "volume/depthtables.h"
+#include "volume/volumefactors.h"
 
 #include <QHash>
 #include <QList>
@@ -67,6 +69,17 @@ struct CommandLine
     // decimal point or the decimal comma, which a report may settle.
     QStringList atDepths;
     QStringList depthOfVolumes;
+    // The factors of the cut and fill totals in --totals and --pdf (--cut-factor, --fill-factor).
+    VolumeFactors factors;
+    // The volumes by band as CSV (--bands), and the bands, which --pdf also shows where given
+    // (--band-edges or --band-step).
+    std::optional<QString> bands;
+    std::optional<BandSpec> bandSpec;
+    // The depth-storage pairs from the bottom up as CSV (--stage-storage), at --stage-step.
+    std::optional<QString> stageStorage;
+    std::optional<DepthValue> stageStep;
+    // The volume table summed from the last depth up, in every output of it (--from-bottom).
+    bool fromBottom = false;
     // The warnings of the checks on standard error.
     bool checks = false;
     // How many reports are worked on at a time; none given: as many as there are processors.

@@ -35,9 +35,9 @@ public:
         return ChartExport::chartImage(&m_chart, size, format);
     }
 
-    std::optional<QByteArray> pdf() override
+    std::optional<QByteArray> pdf(const PdfAnswers &answers) override
     {
-        return pdfReport(pdfReportOf(m_table, QDate::currentDate()), &m_chart, pageSizeFor(QLocale()));
+        return pdfReport(pdfReportOf(m_table, QDate::currentDate(), answers), &m_chart, pageSizeFor(QLocale()));
     }
 
 private:

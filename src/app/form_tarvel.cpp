@@ -384,6 +384,7 @@ bool Form_Tarvel::openReport(const QString &path)
 void Form_Tarvel::loaded(const QString &path, const ReportRead &read)
 {
     m_reportPath = read.ok ? path : QString();
+    m_printedTotals = read.ok ? read.printedTotals : PrintedTotalLines();
     m_said = StatusTexts::loaded(QFileInfo(path).fileName(), read);
     m_loadSuggestion = ColumnSuggestion::suggest(TextEdit->text());
     runChecks();
@@ -416,8 +417,8 @@ void Form_Tarvel::TextEdit_DecimalMark(DecimalMark mark)
 void Form_Tarvel::ComFillGrid_Click()
 {
     ReportModel &model = m_program.model;
-    if (const auto refusal = model.fillGrid(TextEdit->text(), m_reportPath, m_columns->ColEnd(1),
-                                            m_columns->ColEnd(2))) {
+    if (const auto refusal = model.fillGrid(TextEdit->text(), m_reportPath, m_columns->ColEnd(1), m_columns->ColEnd(2),
+                                            m_printedTotals)) {
         m_program.services.message(this, refusalMessage(*refusal), MessageButtons::Ok);
         return;
     }

@@ -96,8 +96,9 @@ private:
     Program &m_program;
     ColumnEnds *m_columns = nullptr;
     QPointer<Form_Calculate> m_calculate;
-    QString m_reportPath; // the full path of the report loaded last; empty after a failed load
-    QString m_said;       // what the last operation (a load, Fill Grid, a save) said
+    QString m_reportPath;              // the full path of the report loaded last; empty after a failed load
+    PrintedTotalLines m_printedTotals; // its own totals, as loading noted them
+    QString m_said;                    // what the last operation (a load, Fill Grid, a save) said
     bool m_checkPending = false;
     // The ends suggested for the report as it was loaded, which the signs offer while the ends in
     // effect cut its lines; dropped at the first edit of the text.

@@ -79,13 +79,36 @@ public:
             drawChart(*chart, area);
             y = area.bottom() + points(12);
         }
+        // The bands follow the volume table on pages of their own, under their title; every page
+        // is counted in the footers.
+        const qreal bandsTop = m_boldMetrics.lineSpacing() + points(6);
+        QList<PdfPages::Page> bandPages;
+        if (!m_report.bands.isEmpty()) {
+            m_table = &m_report.bands;
+            measureTable();
+            bandPages = PdfPages::layOut(dataRows(), room(bandsTop), room(0));
+            m_table = &m_report.table;
+        }
         measureTable();
         const QList<PdfPages::Page> pages = PdfPages::layOut(dataRows(), room(y), room(0));
+        const int count = int(pages.size() + bandPages.size());
         for (qsizetype p = 0; p < pages.size(); ++p) {
             if (p > 0 && !m_writer.newPage())
                 return false;
             drawTablePage(pages[p], p == 0 ? y : 0);
-            footer(int(p + 1), int(pages.size()));
+            footer(int(p + 1), count);
+        }
+        if (bandPages.isEmpty())
+            return true;
+        m_table = &m_report.bands;
+        measureTable();
+        for (qsizetype p = 0; p < bandPages.size(); ++p) {
+            if (!m_writer.newPage())
+                return false;
+            if (p == 0)
+                wrapped(QStringLiteral("Volumes by band"), m_bold, 0, m_width, 1, QTextOption::NoWrap);
+            drawTablePage(bandPages[p], p == 0 ? bandsTop : 0);
+            footer(int(pages.size() + p + 1), count);
         }
         return true;
     }
@@ -109,10 +132,13 @@ private:
                                  .arg(m_report.date.toString(Qt::ISODate), QLatin1String(AppInfo::Title),
                                       AppInfo::version());
         y = wrapped(info, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
-        // What the table comes to, in one line, with the totals of cut and fill where there are any.
-        QString summary = PdfPages::tableSummary(m_report.table);
+        // What the table comes to, in one line, with the totals of cut and fill where there are any,
+        // and their factors where they were given.
+        QString summary = PdfPages::tableSummary(m_report.table, m_report.fromBottom);
         if (!summary.isEmpty() && !m_report.totals.isEmpty())
             summary += QStringLiteral(", ") + m_report.totals;
+        if (!summary.isEmpty() && !m_report.factors.isEmpty())
+            summary += QStringLiteral("; ") + m_report.factors;
         if (!summary.isEmpty())
             y = wrapped(summary, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
         return y + points(10);
@@ -180,13 +206,13 @@ private:
         ChartExport::renderChart(chart, m_painter, area, area.size() * (ScreenDpi / Resolution));
     }
 
-    int columnCount() const { return m_report.table.isEmpty() ? 0 : int(m_report.table.constFirst().size()); }
-    int dataRows() const { return columnCount() == 0 ? 0 : int(m_report.table.size() - 1); }
+    int columnCount() const { return m_table->isEmpty() ? 0 : int(m_table->constFirst().size()); }
+    int dataRows() const { return columnCount() == 0 ? 0 : int(m_table->size() - 1); }
     // A row shorter than the header has empty cells after its end.
     const QString &cell(int row, int column) const
     {
         static const QString none;
-        const QStringList &cells = m_report.table[row];
+        const QStringList &cells = (*m_table)[row];
         return column < cells.size() ? cells[column] : none;
     }
 
@@ -304,6 +330,7 @@ private:
     QPdfWriter &m_writer;
     QPainter &m_painter;
     const PdfReport &m_report;
+    const QList<QStringList> *m_table = &m_report.table; // the table being measured and drawn
     const qreal m_width;
     const qreal m_height;
     const QFont m_title;

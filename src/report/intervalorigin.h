@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/linenumbers.h"
+#include "report/printedtotals.h"
 
 #include <QList>
 #include <QString>
@@ -21,6 +22,8 @@ struct IntervalOrigin
     // The lines of the text that each column end cuts, and those that hold a tab.
     std::array<LineNumbers, 2> cuts;
     LineNumbers tabs;
+    // The lines of the report file that print its own total, as loading noted them.
+    PrintedTotalLines printedTotals;
     // Counts the lists that accepted Fill Grids gave, a list equal to the one before counting
     // once: a table built from the list knows by it whether the list has changed since.
     int generation = 0;

@@ -1,6 +1,7 @@
 #include "report/reportreader.h"
 
 #include "common/itemreader.h"
+#include "report/printedtotals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -75,12 +77,33 @@ qsizetype laneSum(__m128i counts)
 }
 #endif
 
+// Where the keywords of printed totals start.
+using Keywords = std::vector<const char *>;
+
+// The keywords of printed totals whose three telling letters start in [from, to), within
+// [begin, end): "tot" of "total" and "totaal", "umm" of "summe", "esa" of "gesamt".
+void findKeywords(const char *from, const char *to, const char *begin, const char *end, Keywords &keywords)
+{
+    for (const char *q = std::max(from, begin); q < to && end - q >= 3; ++q) {
+        const char a = char(q[0] | 0x20);
+        const char b = char(q[1] | 0x20);
+        const char c = char(q[2] | 0x20);
+        const char *start = a == 't' && b == 'o' && c == 't' ? q
+                            : ((a == 'u' && b == 'm' && c == 'm') || (a == 'e' && b == 's' && c == 'a')) && q != begin
+                                ? q - 1
+                                : nullptr;
+        if (start && printedTotalKeyword(start, end) > 0)
+            keywords.push_back(start);
+    }
+}
+
 // The commas and line ends in [p, end), CR LF counting as one line end: on whole lines without
 // quotes, each of them ends one item. [p, end) starts at the start of a line and ends at the start
 // of one or at the end of the file, so no digit stands before its first byte or after its last.
 // Most of a report is lines without ">" that are only counted, so where SSE2 is available this
-// looks at 16 bytes at a time.
-Separators separators(const char *const begin, const char *const end)
+// looks at 16 bytes at a time; with `keywords`, it notes where a printed total's keyword starts on
+// the way, in the same registers.
+Separators separators(const char *const begin, const char *const end, Keywords *keywords = nullptr)
 {
     Separators count;
     const auto one = [&](const char *q) {
@@ -92,6 +115,7 @@ Separators separators(const char *const begin, const char *const end)
         }
     };
     const char *p = begin;
+    const char *keywordsFrom = begin; // the first start of three letters not yet looked at
 #ifdef TARVEL_REPORTREADER_SSE2
     if (p != end)
         one(p++); // so that every block below has a byte before it
@@ -99,14 +123,18 @@ Separators separators(const char *const begin, const char *const end)
     const __m128i crs = _mm_set1_epi8('\r');
     const __m128i lfs = _mm_set1_epi8('\n');
     const __m128i zero = _mm_setzero_si128();
+    const __m128i lowerCase = _mm_set1_epi8(0x20);
+    const auto is = [](__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
     // The bytes before and after each block are looked at too, for a comma between digits and a
     // CR LF that spans two blocks; per-byte counters are summed before they can overflow, after
     // at most 255 blocks.
     while (end - p >= 17) {
+        const char *const runStart = p;
         const char *const stop = p + 16 * std::min<qsizetype>(255, (end - p - 1) / 16);
         __m128i separating = zero;
         __m128i ends = zero;
         __m128i pairs = zero;
+        __m128i telling = zero;
         for (; p != stop; p += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
             const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p - 1));
@@ -117,13 +145,29 @@ Separators separators(const char *const begin, const char *const end)
             const __m128i cr = _mm_cmpeq_epi8(chunk, crs);
             ends = _mm_sub_epi8(ends, _mm_or_si128(cr, _mm_cmpeq_epi8(chunk, lfs)));
             pairs = _mm_sub_epi8(pairs, _mm_and_si128(cr, _mm_cmpeq_epi8(next, lfs)));
+            if (keywords) {
+                // Three letters that start at the byte before each of the block's.
+                const __m128i first = _mm_or_si128(before, lowerCase);
+                const __m128i second = _mm_or_si128(chunk, lowerCase);
+                const __m128i third = _mm_or_si128(next, lowerCase);
+                const __m128i tot = _mm_and_si128(_mm_and_si128(is(first, 't'), is(second, 'o')), is(third, 't'));
+                const __m128i umm = _mm_and_si128(_mm_and_si128(is(first, 'u'), is(second, 'm')), is(third, 'm'));
+                const __m128i esa = _mm_and_si128(_mm_and_si128(is(first, 'e'), is(second, 's')), is(third, 'a'));
+                telling = _mm_or_si128(telling, _mm_or_si128(tot, _mm_or_si128(umm, esa)));
+            }
         }
         count.commas += laneSum(separating);
         count.lineEnds += laneSum(ends) - laneSum(pairs);
+        // Rare: the run is looked at again, a byte at a time, only where it holds such letters.
+        if (keywords && _mm_movemask_epi8(telling) != 0)
+            findKeywords(runStart - 1, stop - 1, begin, end, *keywords);
+        keywordsFrom = stop - 1;
     }
 #endif
     for (; p != end; ++p)
         one(p);
+    if (keywords)
+        findKeywords(keywordsFrom, end, begin, end, *keywords);
     return count;
 }
 
@@ -205,7 +249,9 @@ private:
     bool takeItem(QByteArrayView item, const char *itemStart, qsizetype span);
     void stopBeyondLimits(QByteArrayView item);
     void endLine(bool lineEnd);
-    void countLines(const char *p, const char *end);
+    // With `totals`, the lines that print a total are noted on the way.
+    void countLines(const char *p, const char *end, bool totals);
+    Separators countPlainLines(const char *p, const char *end, bool totals);
     bool scanLines(const char *p, const char *end);
     void checkEncoding(QByteArrayView bytes);
     QByteArray keptWithoutCommonIndent() const;
@@ -218,7 +264,8 @@ private:
     std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
     QByteArray m_indent;                 // the indentation that every kept line at the start of its line shares
     bool m_anyIndented = false;
-    qsizetype m_lines = 0; // line ends read
+    qsizetype m_lines = 0;                                        // line ends read
+    std::deque<std::pair<qsizetype, QByteArray>> m_printedTotals; // the last lines that print a total
 
     // The line being read.
     bool m_lineStarted = false; // an item of it was taken
@@ -270,6 +317,7 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
         appendBytes(m_kept, item);
         appendBytes(m_kept, "\r\n");
         ++m_read.itemsKept;
+        m_printedTotals.clear(); // the totals before a kept line are not the report's own
         m_lineKept = true;
     } else if (m_lineStarted && !item.isEmpty()) {
         m_lineLost = true;
@@ -327,13 +375,13 @@ const char *Scanner::takeItems(const char *p, const char *end, Taking taking)
 // The items of lines without ">" in [p, end), which keep nothing. A line without quoted items has
 // one item more than it has commas; a line with one is read item by item. A last line without a
 // line end (at the end of the file) has no empty item after a final comma.
-void Scanner::countLines(const char *p, const char *end)
+void Scanner::countLines(const char *p, const char *end, bool totals)
 {
     const char *const lastLine = lineStartOf(end, p);
     while (p != lastLine) {
         const char *const quote = itemQuote(p, lastLine);
         const char *const quoted = quote ? lineStartOf(quote, p) : lastLine;
-        const Separators counted = separators(p, quoted);
+        const Separators counted = countPlainLines(p, quoted, totals);
         m_read.itemsRead += counted.commas + counted.lineEnds;
         m_lines += counted.lineEnds;
         if (!quote)
@@ -345,9 +393,36 @@ void Scanner::countLines(const char *p, const char *end)
     if (itemQuote(lastLine, end)) {
         takeItems(lastLine, end, Taking::WholeLine);
     } else {
-        m_read.itemsRead += 1 + separators(lastLine, end).commas - (end[-1] == ',' ? 1 : 0);
+        m_read.itemsRead += 1 + countPlainLines(lastLine, end, totals).commas - (end[-1] == ',' ? 1 : 0);
         endLine(false);
     }
+}
+
+// The separators of [p, end), whole lines without quotes and without ">", or the last line of the
+// file; with `totals`, the lines among them that print a total are noted, the last ones kept.
+Separators Scanner::countPlainLines(const char *p, const char *end, bool totals)
+{
+    if (!totals)
+        return separators(p, end);
+    Keywords keywords;
+    const Separators counted = separators(p, end, &keywords);
+    const char *countedTo = p;
+    qsizetype lineEnds = m_lines; // before countedTo
+    const char *noted = nullptr;
+    for (const char *keyword : keywords) {
+        const char *const lineStart = lineStartOf(keyword, p);
+        const char *const lineEnd = findLineEnd(keyword, end);
+        const char *const after = keyword + printedTotalKeyword(keyword, lineEnd);
+        if (lineStart == noted || lineEnd - lineStart > MaxPrintedTotalBytes
+            || std::none_of(after, lineEnd, isDigitByte))
+            continue;
+        lineEnds += separators(countedTo, lineStart).lineEnds;
+        countedTo = noted = lineStart;
+        m_printedTotals.emplace_back(lineEnds + 1, QByteArray(lineStart, lineEnd - lineStart));
+        if (m_printedTotals.size() > size_t(MaxPrintedTotalLines))
+            m_printedTotals.pop_front();
+    }
+    return counted;
 }
 
 // Whole lines of bytes, or the last bytes of the file, each line short enough that no item of it
@@ -362,12 +437,14 @@ bool Scanner::scanLines(const char *p, const char *end)
         if (!found)
             break;
         const char *lineStart = lineStartOf(static_cast<const char *>(found), p);
-        countLines(p, lineStart);
+        countLines(p, lineStart, false);
         p = takeItems(lineStart, end, Taking::WholeLine);
         if (!p)
             return false;
     }
-    countLines(p, end);
+    // A report prints its own total after its table: the lines after the last one kept are looked
+    // at, and only those, so that the dropped lines between kept ones cost no more than before.
+    countLines(p, end, m_read.itemsKept > 0);
     return true;
 }
 
@@ -423,16 +500,18 @@ ReportRead Scanner::finish(bool ok, const QString &failure)
     if (m_read.reason.isEmpty())
         m_read.reason = failure;
     const QByteArray kept = keptWithoutCommonIndent();
-    if (!m_validUtf8) {
+    // The mark was taken off the file's start; a U+FEFF at the start of the kept text is a
+    // character of it.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const auto decoded = [&](const QByteArray &bytes) -> QString {
+        return m_validUtf8 ? utf8.decode(bytes) : fromWindows1252(bytes);
+    };
+    if (!m_validUtf8)
         m_read.encoding = TextEncoding::Windows1252;
-        m_read.text = fromWindows1252(kept);
-    } else {
-        // The mark was taken off the file's start; a U+FEFF at the start of the kept text is a
-        // character of it.
-        QStringDecoder utf8(QStringConverter::Utf8,
-                            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        m_read.text = utf8.decode(kept);
-    }
+    m_read.text = decoded(kept);
+    for (const auto &[line, bytes] : m_printedTotals)
+        m_read.printedTotals.append({line, decoded(bytes)});
     return std::move(m_read);
 }
 

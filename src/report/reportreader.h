@@ -2,6 +2,7 @@
 
 #include "common/linenumbers.h"
 #include "common/textencodings.h"
+#include "report/printedtotals.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -35,6 +36,10 @@ struct ReportRead
     QString reason;
     // The read stopped as soon as one more item was to be kept than it was given leave to keep.
     bool tooManyKept = false;
+    // The dropped lines after the last line kept that print a total (PrintedTotalLine), at most
+    // the last MaxPrintedTotalLines of them, in file order; a line with an item in quotes is not
+    // looked at.
+    PrintedTotalLines printedTotals;
 };
 
 // An item longer than this (1 MiB) fails the read as a read error does, as does one that takes

@@ -1,9 +1,11 @@
 #include "volume/pdfcontent.h"
 
+#include "volume/depthtables.h"
+#include "volume/volumefactors.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
-PdfReport pdfReportOf(const VolumeTable &table, QDate date)
+PdfReport pdfReportOf(const VolumeTable &table, QDate date, const PdfAnswers &answers)
 {
     const IntervalSource &source = table.source;
     PdfReport report;
@@ -14,5 +16,10 @@ PdfReport pdfReportOf(const VolumeTable &table, QDate date)
     report.warnings = source.warnings();
     report.totals = table.ledger.totalsSummary();
     report.table = volumeCells(table.ledger, true);
+    report.fromBottom = table.ledger.fromBottom();
+    if (answers.factored && !table.ledger.totalsRefusal())
+        report.factors = answers.factored->factorsText() + QStringLiteral(": ") + answers.factored->summary();
+    if (answers.bands)
+        report.bands = answers.bands->cells();
     return report;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class BandTable;
+class FactoredTotals;
 struct VolumeTable;
 
 // What a PDF report states besides its chart: where the volumes came from, the warnings of the
@@ -22,8 +24,25 @@ struct PdfReport
     // "cut 214.7, fill 127.6, net 87.1", at the end of the summary under the heading; empty where
     // there are no totals.
     QString totals;
+    // "fill × 1.25 from 0.00 to 10.00, × 1.10 below: cut 214.7, fill 159.5, net 55.2", after the
+    // totals; empty without factors.
+    QString factors{};
+    // Where the table is summed from the bottom, which the summary says, and whose whole then stands
+    // in its first row.
+    bool fromBottom = false;
+    // The volumes by band, the header first, after the volume table; empty where none were asked
+    // for.
+    QList<QStringList> bands{};
+};
+
+// What a PDF report shows besides the volume table, where it was asked for.
+struct PdfAnswers
+{
+    const FactoredTotals *factored = nullptr; // stated with the factored totals after the totals
+    const BandTable *bands = nullptr;
 };
 
 // The report of a volume table and of what it was built from, made on `date`: the report file,
-// the column ends, the warnings of the checks of the interval list, and the table's rows.
-PdfReport pdfReportOf(const VolumeTable &table, QDate date);
+// the column ends, the warnings of the checks of the interval list, and the table's rows; and the
+// factored totals and the bands of `answers`.
+PdfReport pdfReportOf(const VolumeTable &table, QDate date, const PdfAnswers &answers = {});

@@ -72,7 +72,7 @@ QString shortened(const QString &text)
 
 } // namespace
 
-QString tableSummary(const QList<QStringList> &table)
+QString tableSummary(const QList<QStringList> &table, bool fromBottom)
 {
     if (table.size() < 2)
         return {};
@@ -80,11 +80,13 @@ QString tableSummary(const QList<QStringList> &table)
     const QString counted = intervals == 1 ? QStringLiteral("1 interval")
                                            : QStringLiteral("%1 intervals").arg(intervals);
     // The total is the answer, and never longer than the single range's 39 digits: it stands whole.
-    const QString total = table.constLast().value(1);
+    const QString total = (fromBottom ? table[1] : table.constLast()).value(1);
+    const QString direction = fromBottom ? QStringLiteral(", summed from the bottom") : QString();
     if (intervals == 0)
-        return QStringLiteral("%1, total %2").arg(counted, total);
+        return QStringLiteral("%1, total %2").arg(counted, total) + direction;
     return QStringLiteral("%1 from %2 to %3, total %4")
-        .arg(counted, shortened(table[1].value(0)), shortened(table.constLast().value(0)), total);
+               .arg(counted, shortened(table[1].value(0)), shortened(table.constLast().value(0)), total)
+           + direction;
 }
 
 bool usesLetterPaper(const QLocale &locale)

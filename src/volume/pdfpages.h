@@ -61,8 +61,10 @@ QList<qreal> cellRights(const Slot &slot, const QList<qreal> &widths, qreal gap)
 // The line under a PDF report's heading, from the rows of its volume table (the header row, then
 // one row per depth: the depth and the volume down to it): "22 intervals from 100.00 to 132.00,
 // total 314.7". Depths longer than 15 characters are cut to their first 15 and "…", as the status
-// line cuts them; the total stands whole. Empty for a table without data rows.
-QString tableSummary(const QList<QStringList> &table);
+// line cuts them; the total stands whole. A table summed from the bottom holds its total in its
+// first row, and says so: "..., total 314.7, summed from the bottom". Empty for a table without
+// data rows.
+QString tableSummary(const QList<QStringList> &table, bool fromBottom = false);
 
 // True where Letter is the paper in use: the territories that keep to it, and US customary
 // measures; A4 everywhere else.

@@ -7,11 +7,12 @@ ReportModel::ReportModel(QObject *parent)
 }
 
 std::optional<FillGridRefusal> ReportModel::fillGrid(const QString &text, const QString &reportPath, int colEnd1,
-                                                     int colEnd2)
+                                                     int colEnd2, const PrintedTotalLines &printedTotals)
 {
     auto result = ::fillGrid(text, reportPath, colEnd1, colEnd2, QLocale(), FillGridChecks::Run, m_decimalMark);
     if (const auto *refusal = std::get_if<FillGridRefusal>(&result))
         return *refusal;
+    std::get<FilledGrid>(result).source.origin.printedTotals = printedTotals;
     setFilled(std::get<FilledGrid>(std::move(result)));
     return std::nullopt;
 }

@@ -24,8 +24,10 @@ public:
 
     // Fill Grid: replaces the interval list by the division of `text`, or gives the refusal and
     // leaves everything as it was. A list equal to the one it replaces keeps its generation, so
-    // that the tables built from it stay current.
-    std::optional<FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1, int colEnd2);
+    // that the tables built from it stay current. `printedTotals` are the report file's own totals
+    // as loading noted them.
+    std::optional<FillGridRefusal> fillGrid(const QString &text, const QString &reportPath, int colEnd1, int colEnd2,
+                                            const PrintedTotalLines &printedTotals = {});
     // The decimal mark that Fill Grid reads the numbers with, kept for the session: Locale reads
     // them as the report shows them.
     DecimalMark decimalMark() const { return m_decimalMark; }

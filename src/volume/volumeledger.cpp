@@ -1,5 +1,7 @@
 #include "volume/volumeledger.h"
 
+#include "volume/figuretext.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -34,24 +36,6 @@ QString shortened(const QString &text)
 qint64 placesOf(const Decimal &number)
 {
     return std::max<qint64>(number.places, number.isZero() ? 0 : -number.exponent);
-}
-
-// Units written with exactly `places` places after `point`, a digit at least before it.
-QString fixedText(const ExactInt &units, int places, const QString &point)
-{
-    std::string digits = units.magnitudeDigits();
-    if (int(digits.size()) <= places)
-        digits.insert(0, size_t(places + 1 - int(digits.size())), '0');
-    const size_t whole = digits.size() - size_t(places);
-    QString text;
-    if (units.isNegative())
-        text += u'-';
-    text += QLatin1String(digits.data(), qsizetype(whole));
-    if (places > 0) {
-        text += point;
-        text += QLatin1String(digits.data() + whole, qsizetype(places));
-    }
-    return text;
 }
 
 } // namespace
@@ -111,10 +95,7 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
     VolumeLedger ledger;
     ledger.m_numbers = std::move(numbers);
     ledger.m_writer = TenthsWriter(n.locale());
-    const QString point = n.locale().decimalPoint();
-    ledger.m_plainPoint = point.size() == 1 && point[0].unicode() < 0x80 && n.locale().zeroDigit() == QLatin1String("0")
-                              ? char(point[0].unicode())
-                              : 0;
+    ledger.m_plainPoint = plainDecimalPoint(n.locale());
     if (n.volumePlaces() > 0)
         ledger.m_tenthUnit = ExactInt::powerOfTen(n.volumePlaces() - 1);
     ledger.m_text = intervals.text();
@@ -273,6 +254,30 @@ ExactInt VolumeLedger::total(Column column, int row) const
     return m_totals[column].at(row);
 }
 
+VolumeLedger VolumeLedger::summedFromBottom() const
+{
+    VolumeLedger reversed = *this;
+    reversed.m_fromBottom = !m_fromBottom;
+    const int last = rowCount() - 1;
+    for (ExactColumn &column : reversed.m_totals) {
+        if (column.size() == 0)
+            continue; // the cut and fill of a ledger without totals
+        const ExactColumn sums = std::move(column);
+        column = {};
+        column.reserve(sums.size());
+        // What lies below a row is the whole less what lies above it.
+        const ExactInt whole = sums.at(m_fromBottom ? 0 : last);
+        for (int row = 0; row <= last; ++row)
+            column.append(whole - sums.at(row));
+    }
+    return reversed;
+}
+
+ExactInt VolumeLedger::downTotal(Column column, int row) const
+{
+    return m_fromBottom ? total(column, 0) - total(column, row) : total(column, row);
+}
+
 ExactInt VolumeLedger::tenths(const ExactInt &units) const
 {
     if (const std::optional<std::int64_t> small = units.toInt64()) {
@@ -305,7 +310,7 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
 
 std::optional<std::string_view> VolumeLedger::plainVolumeText(int row, char *out) const
 {
-    if (row == 0)
+    if (row == startRow())
         return std::string_view("0.0");
     if (m_plainPoint == 0 || !m_totals[Counted].isSmall())
         return std::nullopt;
@@ -326,16 +331,12 @@ std::optional<std::string_view> VolumeLedger::plainVolumeText(int row, char *out
 
 QString VolumeLedger::tenthsText(const ExactInt &tenths, bool plain) const
 {
-    const std::string digits = tenths.magnitudeDigits();
-    std::string_view whole(digits.data(), digits.size() - 1);
-    if (whole.empty() && plain)
-        whole = "0";
-    return m_writer.text(tenths.isNegative(), whole, digits.back() - '0');
+    return ::tenthsText(m_writer, tenths, plain);
 }
 
 QString VolumeLedger::volumeText(int row) const
 {
-    if (row == 0)
+    if (row == startRow())
         return QStringLiteral("0.0");
     char plain[64];
     if (const std::optional<std::string_view> text = plainVolumeText(row, plain))
@@ -345,7 +346,7 @@ QString VolumeLedger::volumeText(int row) const
 
 double VolumeLedger::volumeNumber(int row) const
 {
-    return row == 0 ? 0.0 : tenths(m_totals[Counted].at(row)).toDouble(1);
+    return row == startRow() ? 0.0 : tenths(m_totals[Counted].at(row)).toDouble(1);
 }
 
 QString VolumeLedger::totalText(Column column, int row) const
@@ -362,9 +363,10 @@ QString VolumeLedger::totalsSummary() const
 {
     if (m_totalsRefusal)
         return {};
-    const int last = rowCount() - 1;
+    // The whole of each, which stands in the first row when summed from the bottom.
+    const int whole = m_fromBottom ? 0 : rowCount() - 1;
     return QStringLiteral("cut %1, fill %2, net %3")
-        .arg(totalText(Cut, last), totalText(Fill, last), totalText(Net, last));
+        .arg(totalText(Cut, whole), totalText(Fill, whole), totalText(Net, whole));
 }
 
 std::optional<double> VolumeLedger::depthNumber(int row) const
@@ -422,7 +424,7 @@ std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(const Decimal &depth, 
             .arg(MaxDepthDigits);
     const int places = int(std::max<qint64>(n.depthPlaces(), askedPlaces));
     const ExactInt askedUnits = unitsAt(depth, places);
-    const QString askedText = fixedText(askedUnits, places, point);
+    const QString askedText = fixedPointText(askedUnits, places, point);
     if (m_answersRefusal)
         return m_answersRefusal->text();
     const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
@@ -485,12 +487,13 @@ std::variant<DepthAnswer, QString> VolumeLedger::depthOf(const Decimal &volume, 
     const auto initial = [&](int row) { return n.units(row, IntervalNumbers::Initial); };
     const auto end = [&](int row) { return n.units(row, IntervalNumbers::End); };
     const auto answer = [&](const ExactInt &units) {
-        return DepthAnswer{fixedText(units, n.depthPlaces(), n.depthPoint()), shown};
+        return DepthAnswer{fixedPointText(units, n.depthPlaces(), n.depthPoint()), shown};
     };
     const int count = intervalCount();
-    if (v.isZero())
+    // At the first depth the volume is that of row 0: zero, or all of it summed from the bottom.
+    ExactInt before = totalAt(0);
+    if (before == v)
         return answer(initial(1));
-    ExactInt before;
     for (int row = 1; row <= count; ++row) {
         const ExactInt after = totalAt(row);
         if (after == v)

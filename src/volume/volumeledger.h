@@ -72,11 +72,32 @@ public:
     int intervalCount() const { return rowCount() - 1; }
     // The volume table's depth text of a row.
     const QString &depthText(int row) const { return m_depths[row]; }
-    // A running sum down to a row, in units of 10^-volumePlaces().
+    // A running sum down to a row, in units of 10^-volumePlaces(); summed from the bottom, the sum
+    // of what lies below the row's depth.
     ExactInt total(Column column, int row) const;
     int volumePlaces() const { return m_numbers->volumePlaces(); }
 
-    // The volume table's text of a row: "0.0" in row 0, else the "#.0" pattern of the total.
+    // The same account summed from the last depth upward: each row holds what lies below its
+    // depth, the last row "0.0". Every output of the ledger shows it so; the answers between the
+    // depths too.
+    VolumeLedger summedFromBottom() const;
+    bool fromBottom() const { return m_fromBottom; }
+    // `ledger` as it sums from the first depth down: itself, or its turn held in `turned`.
+    static const VolumeLedger &summedFromTop(const VolumeLedger &ledger, std::optional<VolumeLedger> &turned)
+    {
+        if (!ledger.fromBottom())
+            return ledger;
+        turned = ledger.summedFromBottom();
+        return *turned;
+    }
+    // The running sum from the first depth down to a row, whichever way the ledger sums.
+    ExactInt downTotal(Column column, int row) const;
+    // The running sums of Counted, Cut or Fill, row 0 first, as total() gives them; Cut and Fill
+    // are empty where there are no totals.
+    const ExactColumn &totals(Column column) const { return m_totals[column]; }
+
+    // The volume table's text of a row: "0.0" in row 0 (the last row summed from the bottom), else the
+    // "#.0" pattern of the total.
     QString volumeText(int row) const;
     // The volume text of a row as ASCII bytes, where the locale writes it so ("." or "," and the
     // digits 0 to 9), without a QString; nullopt else. `out` holds 64.
@@ -123,6 +144,8 @@ private:
     // Whether the depths give answers, or why not.
     void findDepths();
 
+    // The row that holds the literal "0.0": the first, or the last summed from the bottom.
+    int startRow() const { return m_fromBottom ? rowCount() - 1 : 0; }
     // Tenths of a total, half away from zero.
     ExactInt tenths(const ExactInt &units) const;
     // The same for a total of the 64-bit kind, where the tenths fit them too.
@@ -139,6 +162,7 @@ private:
     ExactColumn m_totals[3]; // Counted, Cut, Fill
     std::optional<VolumeRefusal> m_totalsRefusal;
     std::optional<ProfileRefusal> m_answersRefusal;
+    bool m_fromBottom = false;
     TenthsWriter m_writer{QLocale::c()};
     char m_plainPoint =
         '.';              // the locale's decimal separator, where it is one ASCII character with ASCII digits; else 0

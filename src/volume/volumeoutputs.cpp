@@ -9,18 +9,24 @@ const QStringList TotalsHeader{QStringLiteral("Cut"), QStringLiteral("Fill"), QS
 
 } // namespace
 
-QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals)
+QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals, const FactoredTotals *factored)
 {
     const bool totals = withTotals && !ledger.totalsRefusal();
+    factored = totals ? factored : nullptr;
     QList<QStringList> cells;
     cells.reserve(ledger.rowCount() + 1);
-    cells.append(volumeTableHeader() + (totals ? TotalsHeader : QStringList()));
+    cells.append(volumeTableHeader() + (totals ? TotalsHeader : QStringList())
+                 + (factored ? FactoredTotals::header() : QStringList()));
     for (int row = 0; row < ledger.rowCount(); ++row) {
         // The cells outlive the ledger where a report is drawn from them later.
         QStringList cellsOfRow{ownedText(ledger.depthText(row)), ledger.volumeText(row)};
         if (totals) {
             for (const VolumeLedger::Column column : {VolumeLedger::Cut, VolumeLedger::Fill, VolumeLedger::Net})
                 cellsOfRow.append(ledger.totalText(column, row));
+        }
+        if (factored) {
+            for (const auto column : {FactoredTotals::Cut, FactoredTotals::Fill, FactoredTotals::Net})
+                cellsOfRow.append(factored->text(column, row));
         }
         cells.append(std::move(cellsOfRow));
     }
@@ -47,11 +53,11 @@ QByteArray volumesCsv(const VolumeLedger &ledger)
     return writer.bytes();
 }
 
-std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger)
+std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger, const FactoredTotals *factored)
 {
     if (const std::optional<VolumeRefusal> &refusal = ledger.totalsRefusal())
         return *refusal;
-    return TableText::csv(volumeCells(ledger, true));
+    return TableText::csv(volumeCells(ledger, true, factored));
 }
 
 std::variant<QByteArray, QString> answersCsv(const VolumeLedger &ledger, const QStringList &atDepths,

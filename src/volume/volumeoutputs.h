@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/chartseries.h"
+#include "volume/volumefactors.h"
 #include "volume/volumeledger.h"
 
 #include <QByteArray>
@@ -17,14 +18,16 @@
 // The volume table's cells as the volume window shows them, the header row first, each owning its
 // text; with
 // `withTotals`, also the cut, fill and net totals beside each row ("Cut", "Fill", "Net"), where
-// the ledger has them.
-QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals = false);
+// the ledger has them, and the factored totals after them where `factored` is given.
+QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals = false,
+                               const FactoredTotals *factored = nullptr);
 
 // "Save as CSV..." of the volume table and --volumes: the header "Depth", "Volume", then each row.
 QByteArray volumesCsv(const VolumeLedger &ledger);
-// "Save cut and fill as CSV..." and --totals: the volume table with the three totals beside it;
-// why there are none where the ledger has no totals.
-std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger);
+// "Save cut and fill as CSV..." and --totals: the volume table with the three totals beside it,
+// and the factored ones after them where `factored` is given; why there are none where the ledger
+// has no totals.
+std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger, const FactoredTotals *factored = nullptr);
 
 // --at and --depth-of: a "depth,volume" line for each depth asked and then for each volume, in the
 // order given; or the reason for the first that has no answer. The numbers are read by `reader`;

@@ -143,6 +143,10 @@ const QByteArray TabsReport = "100.00 > 101.50\t14.31\r\n101.50 > 103.00\t7.73\r
 const QByteArray GapReport = "0.00 > 1.00  10.00\r\n1.50 > 2.00  10.00\r\n";
 // Elevations that fall, at the column ends 16 and 25.
 const QByteArray ElevationsReport = "120.00 > 119.75   10.0\r\n119.75 > 119.50   20.0\r\n";
+// The report's own total after its table, the fill printed 0.50 too high.
+const QByteArray TotalledReport = "0.00 > 2.50              12.40\r\n"
+                                  "2.50 > 5.00                          6.20\r\n"
+                                  "TOTAL                    12.40       6.70\r\n";
 // Laid out for the column ends 40 and 60, which apply without a settings file.
 const QByteArray WideReport = "1.00 > 2.00                             5.5                 7.5\r\n";
 const QByteArray WideIntervals = "Initial Depth,End Depth,Cut Volume,Fill Volume\r\n"
@@ -755,7 +759,7 @@ void TestCommandLine::commandLines_data()
                                     << 2 << none << usage("--ends: -1 lies outside the column ends 0 to 80") << nothing;
     QTest::newRow("--ends without an output")
         << QStringList{"--ends", "20,35", "%IN%/good.txt"} << none << nothing << 2 << none
-        << usage("--ends needs --intervals, --volumes, --totals, --chart, --pdf, --at, "
+        << usage("--ends needs --intervals, --volumes, --totals, --bands, --stage-storage, --chart, --pdf, --at, "
                  "--depth-of or --checks")
         << nothing;
     QTest::newRow("no report") << QStringList{"--volumes", "-"} << none << nothing << 2 << none
@@ -778,6 +782,110 @@ void TestCommandLine::commandLines_data()
     QTest::newRow("--checks names the lines that loading split at a comma")
         << QStringList{"--ends", "20,35", "--checks", "%IN%/split.txt"} << none << nothing << 0 << none
         << QStringLiteral("%IN%/split.txt: 1 line was split at a comma and lost its rest: 1\n") << nothing;
+    // The answers beyond the volume table, of good.txt: 12.40 cut beside 3.10 fill from 0.00 to
+    // 2.50, then 6.20 fill to 5.00.
+    const QByteArray factoredHeader = "Depth,Volume,Cut,Fill,Net,Cut \xc3\x97 factor,Fill \xc3\x97 factor,Net \xc3\x97 "
+                                      "factors\r\n";
+    // 3.10 x 1.25 = 3.875 and 9.30 x 1.25 = 11.625; the nets 8.525 and 0.775.
+    QTest::newRow("--fill-factor beside the totals")
+        << QStringList{"--ends", "20,35", "--totals", "-", "--fill-factor", "1.25", "%IN%/good.txt"} << none << nothing
+        << 0
+        << factoredHeader
+               + "0.00,0.0,0.0,0.0,0.0,0.0,0.0,0.0\r\n2.50,12.4,12.4,3.1,9.3,12.4,3.9,8.5\r\n"
+                 "5.00,18.6,12.4,9.3,3.1,12.4,11.6,0.8\r\n"
+        << quiet << nothing;
+    // 3.10 x 1.25 + 6.20 x 1.1 = 10.695.
+    QTest::newRow("--fill-factor per depth range")
+        << QStringList{"--ends", "20,35", "--totals", "-", "--fill-factor", "0-2.5:1.25,2.5-:1.1", "%IN%/good.txt"}
+        << none << nothing << 0
+        << factoredHeader
+               + "0.00,0.0,0.0,0.0,0.0,0.0,0.0,0.0\r\n2.50,12.4,12.4,3.1,9.3,12.4,3.9,8.5\r\n"
+                 "5.00,18.6,12.4,9.3,3.1,12.4,10.7,1.7\r\n"
+        << quiet << nothing;
+    QTest::newRow("factors of 1 change no byte")
+        << QStringList{"--ends", "20,35", "--totals", "-", "--cut-factor", "1.0", "--fill-factor", "1", "%IN%/good.txt"}
+        << none << nothing << 0
+        << QByteArray("Depth,Volume,Cut,Fill,Net\r\n0.00,0.0,0.0,0.0,0.0\r\n2.50,12.4,12.4,3.1,9.3\r\n"
+                      "5.00,18.6,12.4,9.3,3.1\r\n")
+        << quiet << nothing;
+    QTest::newRow("a factor that is not a number")
+        << QStringList{"--ends", "20,35", "--totals", "-", "--fill-factor", "30%", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("--fill-factor: \"30%\" is not a factor: a factor is a number above zero, as in 1.25")
+        << nothing;
+    QTest::newRow("a factor of zero")
+        << QStringList{"--ends", "20,35", "--totals", "-", "--cut-factor", "0", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("--cut-factor: \"0\" is not a factor: a factor is a number above zero, as in 1.25") << nothing;
+    QTest::newRow("a factor without an output it changes")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--cut-factor", "1.1", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("--cut-factor needs --totals or --pdf") << nothing;
+    QTest::newRow("ranges that overlap refuse the report")
+        << QStringList{"--ends", "20,35", "--totals", "%OUT%/t.csv", "--cut-factor", "0-3:1.1,2-:1.2", "%IN%/good.txt"}
+        << none << nothing << 1 << none << QStringLiteral("%IN%/good.txt: the cut factor's ranges 0-3 and 2- overlap\n")
+        << nothing;
+    // 12.40 and 3.10 shared by the tenths of 2.50, then 6.20 over the next 2.50.
+    QTest::newRow("--bands at a step")
+        << QStringList{"--ends", "20,35", "--bands", "%OUT%/{name}-bands.csv", "--band-step", "1", "%IN%/good.txt"}
+        << none << nothing << 0 << none << quiet
+        << Files{{"good-bands.csv", "Band from,Band to,Cut,Fill,Net,Volume\r\n0.00,1.00,5.0,1.2,3.7,5.0\r\n"
+                                    "1.00,2.00,5.0,1.2,3.7,5.0\r\n2.00,3.00,2.5,1.9,0.6,3.7\r\n"
+                                    "3.00,4.00,0.0,2.5,-2.5,2.5\r\n4.00,5.00,0.0,2.5,-2.5,2.5\r\n"}};
+    QTest::newRow("--bands between edges")
+        << QStringList{"--ends", "20,35", "--bands", "-", "--band-edges", "5,0,2.5", "%IN%/good.txt"} << none << nothing
+        << 0
+        << QByteArray("Band from,Band to,Cut,Fill,Net,Volume\r\n0.00,2.50,12.4,3.1,9.3,12.4\r\n"
+                      "2.50,5.00,0.0,6.2,-6.2,6.2\r\n")
+        << quiet << nothing;
+    QTest::newRow("--bands without its bands")
+        << QStringList{"--ends", "20,35", "--bands", "-", "%IN%/good.txt"} << none << nothing << 2 << none
+        << usage("--bands needs --band-edges or --band-step") << nothing;
+    QTest::newRow("--band-step of zero")
+        << QStringList{"--ends", "20,35", "--bands", "-", "--band-step", "0", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("--band-step: \"0\" is not a step (a depth above zero), as in --band-step 1.5") << nothing;
+    QTest::newRow("--band-edges and --band-step")
+        << QStringList{"--ends", "20,35", "--bands", "-", "--band-step", "1", "--band-edges", "0,1", "%IN%/good.txt"}
+        << none << nothing << 2 << none << usage("give --band-edges or --band-step, not both") << nothing;
+    QTest::newRow("--band-edges without --bands")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--band-edges", "0,1", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("--band-edges needs --bands or --pdf") << nothing;
+    QTest::newRow("bands of a report whose depths give no answers")
+        << QStringList{"--ends", "20,35", "--bands", "%OUT%/b.csv", "--band-step", "1", "%IN%/backwards.txt"} << none
+        << nothing << 1 << none << QStringLiteral("%IN%/backwards.txt: row 2 starts above the end of row 1\n")
+        << nothing;
+    QTest::newRow("--stage-storage from the bottom up")
+        << QStringList{"--ends", "20,35", "--stage-storage", "-", "--stage-step", "1", "%IN%/good.txt"} << none
+        << nothing << 0
+        << QByteArray("Depth,Storage\r\n5.00,0.0\r\n4.00,2.5\r\n3.00,5.0\r\n2.00,8.7\r\n1.00,13.6\r\n"
+                      "0.00,18.6\r\n")
+        << quiet << nothing;
+    QTest::newRow("--stage-storage without its step")
+        << QStringList{"--ends", "20,35", "--stage-storage", "-", "%IN%/good.txt"} << none << nothing << 2 << none
+        << usage("--stage-storage needs --stage-step, as in --stage-step 0.1") << nothing;
+    QTest::newRow("--stage-step without --stage-storage")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--stage-step", "1", "%IN%/good.txt"} << none << nothing
+        << 2 << none << usage("--stage-step needs --stage-storage") << nothing;
+    QTest::newRow("--from-bottom: what lies below each depth")
+        << QStringList{"--ends", "20,35", "--volumes", "-", "--from-bottom", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("Depth,Volume\r\n0.00,18.6\r\n2.50,6.2\r\n5.00,0.0\r\n") << quiet << nothing;
+    QTest::newRow("--from-bottom answers")
+        << QStringList{"--ends", "20,35", "--at", "1.25", "--from-bottom", "%IN%/good.txt"} << none << nothing << 0
+        << QByteArray("1.25,12.4\r\n") << quiet << nothing;
+    QTest::newRow("--from-bottom without an output it changes")
+        << QStringList{"--ends", "20,35", "--intervals", "-", "--from-bottom", "%IN%/good.txt"} << none << nothing << 2
+        << none << usage("--from-bottom needs --volumes, --totals, --chart, --pdf, --at or --depth-of") << nothing;
+    // The report's own printed total, after Calculate: all of it with --checks, what differs
+    // among the warnings without.
+    QTest::newRow("--checks sets the report's own total beside the totals")
+        << QStringList{"--ends", "20,35", "--checks", "%IN%/totalled.txt"} << none << nothing << 0 << none
+        << QStringLiteral("%IN%/totalled.txt: The report's own total 12.40 agrees with the cut total\n"
+                          "%IN%/totalled.txt: The report's total 6.70 differs from the fill total 6.20 by 0.50 "
+                          "(line 3)\n")
+        << nothing;
+    QTest::newRow("a printed total that differs counts as a warning")
+        << QStringList{"--ends", "20,35", "--volumes", "%OUT%/v.csv", "%IN%/totalled.txt"} << none << nothing << 0
+        << none
+        << QStringLiteral("%IN%/totalled.txt: 1 warning: The report's total 6.70 differs from the fill total 6.20 by "
+                          "0.50 (line 3); --checks lists them\n")
+        << Files{{"v.csv", "Depth,Volume\r\n0.00,0.0\r\n2.50,12.4\r\n5.00,18.6\r\n"}};
     QTest::newRow("--checks of a clean report says nothing")
         << QStringList{"--ends", "20,35", "--checks", "%IN%/second.txt"} << none << nothing << 0 << none << quiet
         << nothing;
@@ -830,7 +938,7 @@ void TestCommandLine::commandLines_data()
         << nothing;
     QTest::newRow("--ends auto without an output")
         << QStringList{"--ends", "auto", "%IN%/good.txt"} << none << nothing << 2 << none
-        << usage("--ends needs --intervals, --volumes, --totals, --chart, "
+        << usage("--ends needs --intervals, --volumes, --totals, --bands, --stage-storage, --chart, "
                  "--pdf, --at, --depth-of or --checks")
         << nothing;
 
@@ -1076,7 +1184,8 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
                         {"french.txt", FrenchReport},
                         {"german.txt", GermanReport},
                         {"three.txt", ThreeColumnReport},
-                        {"tabs.txt", TabsReport}};
+                        {"tabs.txt", TabsReport},
+                        {"totalled.txt", TotalledReport}};
     for (auto it = reports.cbegin(); it != reports.cend(); ++it)
         QVERIFY(TestFiles::write(in + "/" + it.key(), it.value()));
     QFile::remove(settingsPath());

@@ -215,8 +215,10 @@ void TestSaveAsPdf::volumeWindow()
     QCOMPARE(s.columns().ColEnd(1), 22);
     QVERIFY(activate(volumes));
     const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
-    QCOMPARE(textsOf(menu->actions()), (QStringList{"Copy", "Save as CSV...", "Save cut and fill as CSV...",
-                                                    "Volume at depth...", "Depth of volume...", "Save as PDF..."}));
+    QCOMPARE(textsOf(menu->actions()),
+             (QStringList{"Copy", "Save as CSV...", "Save cut and fill as CSV...", "Volume at depth...",
+                          "Depth of volume...", "Sum from the bottom", "Factors...", "Volumes by band...",
+                          "Save stage-storage as CSV...", "Save as PDF..."}));
 
     const QString pdf = s.out + QStringLiteral("/volumes.pdf");
     s.services.chooseSaveFile(pdf);

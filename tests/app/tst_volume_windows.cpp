@@ -2,10 +2,12 @@
 // and after Fill Grid, and the shut-down that closes both, the newer first.
 #include "platform/chartcontrol.h"
 #include "support/startedprogram.h"
+#include "support/testfiles.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -81,7 +83,28 @@ private slots:
     void shutDownClosesNewestFirst_data();
     void shutDownClosesNewestFirst();
     void chartOfDepthsBeyondTheDoubleRange();
+    void printedTotalOfTheLoadedReport();
 };
+
+void TestVolumeWindows::printedTotalOfTheLoadedReport()
+{
+    // The total line after the table of the report loaded last reaches the volume window through
+    // Fill Grid.
+    Started s;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("totalled.txt"));
+    QVERIFY(TestFiles::write(path, (workedReport + QStringLiteral("TOTAL     12.24     11.50\r\n")).toUtf8()));
+    QVERIFY(activate(s.window.get()));
+    QVERIFY(s.window->openReport(path));
+    s.ComFillGrid()->click();
+    s.Com_Calculate()->click();
+    QTRY_VERIFY(s.window->calculateWindow() && s.window->calculateWindow()->isActiveWindow());
+    QCOMPARE(
+        VolumeStatus(s.window->calculateWindow())->status(),
+        QStringLiteral("totalled.txt: 3 intervals \u2014 The report's own total 12.24 agrees with the cut total "
+                       "\u2014 The report's own total 11.50 agrees with the fill total \u2014 cut 12.2, fill 11.5, "
+                       "net 0.7"));
+}
 
 void TestVolumeWindows::calculateBeforeFillGrid()
 {

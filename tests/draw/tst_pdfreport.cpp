@@ -11,6 +11,8 @@
 #include "support/pdftools.h"
 #include "support/testfiles.h"
 #include "volume/charttable.h"
+#include "volume/depthtables.h"
+#include "volume/volumefactors.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
 
@@ -119,6 +121,7 @@ private slots:
     void failedSaveKeepsTheFile_data();
     void failedSaveKeepsTheFile();
     void paperOfTheLocale();
+    void factorsAndBands();
 
 private:
     QTemporaryDir m_dir;
@@ -405,6 +408,36 @@ void TestPdfReport::paperOfTheLocale()
 {
     QCOMPARE(pageSizeFor(QLocale(QStringLiteral("en_US"))).id(), QPageSize::Letter);
     QCOMPARE(pageSizeFor(QLocale(QStringLiteral("de_DE"))).id(), QPageSize::A4);
+}
+
+// The factors are stated after the totals in the summary, and the bands follow the volume table
+// on a page of their own, counted in every footer.
+void TestPdfReport::factorsAndBands()
+{
+    const std::shared_ptr<const VolumeTable> table = exampleVolumes();
+    QVERIFY(table);
+    const VolumeFactors factors{{}, std::get<VolumeFactor>(readVolumeFactor(QStringLiteral("1.25"), QLocale::c()))};
+    const FactoredTotals factored = std::get<FactoredTotals>(FactoredTotals::build(table->ledger, factors));
+    BandSpec spec;
+    spec.step = readDepthValue(QStringLiteral("10"), DecimalReader(QLocale::c()), true);
+    const BandTable bands = std::get<BandTable>(BandTable::build(table->ledger, spec));
+    const PdfReport report = pdfReportOf(*table, Day, {&factored, &bands});
+    QCOMPARE(report.factors, QStringLiteral("fill \u00d7 1.25: cut 214.7, fill 159.5, net 55.2"));
+    QCOMPARE(report.bands, bands.cells());
+    QCOMPARE(report.table, volumeCells(table->ledger, true));
+
+    const std::optional<QByteArray> bytes = pdfReport(report, nullptr, QPageSize(QPageSize::A4));
+    QVERIFY(bytes);
+    const QStringList pages = PdfTools::pageTexts(*bytes, m_dir.path());
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(
+        pages[0].simplified().contains(QStringLiteral("net 87.1; fill \u00d7 1.25: cut 214.7, fill 159.5, net 55.2")));
+    QVERIFY(pages[0].contains(QStringLiteral("page 1 of 2")));
+    const QString second = pages[1].simplified();
+    for (const QString &expected :
+         {QStringLiteral("Volumes by band Band from Band to Cut Fill Net Volume"), QStringLiteral("100.00 110.00 "),
+          QStringLiteral("130.00 132.00 "), QStringLiteral("page 2 of 2")})
+        QVERIFY2(second.contains(expected), qPrintable(expected));
 }
 
 QTEST_MAIN(TestPdfReport)

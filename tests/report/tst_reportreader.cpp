@@ -159,6 +159,8 @@ private slots:
     void itemCounts_data();
     void itemCounts();
     void countsAcrossReads();
+    void printedTotals_data();
+    void printedTotals();
     void device();
     void fileCutShortWhileRead();
     void failedRead_data();
@@ -679,6 +681,61 @@ void TestReportReader::countsAcrossReads()
         QCOMPARE(read.itemsRead, whole.itemsRead);
         QCOMPARE(read.itemsKept, whole.itemsKept);
     }
+}
+
+void TestReportReader::printedTotals_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    // "line: text" of each line noted.
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray table = "Page 1\r\n  100.00 > 101.50  14.31\r\nSubtotal 14.31\r\n  101.50 > 103.00  7.73\r\n";
+    // The lines after the table that print a total in one of the words, with a digit after it; a
+    // page's subtotal before a kept line is not the report's own.
+    QTest::newRow("after the table, in four languages")
+        << table
+               + "----\r\nTOTAL    22.04\r\nSumme: 22,04\r\nend, totals carried forward\r\nGESAMT 1\r\n"
+                 "Totaal 22,04\rTotal g\xe9n\xe9ral 22,04"
+        << QStringList{"6: TOTAL    22.04", "7: Summe: 22,04", "9: GESAMT 1", "10: Totaal 22,04",
+                       "11: Total g\u00e9n\u00e9ral 22,04"};
+    QTest::newRow("none") << table + "End of report\r\n" << QStringList{};
+    QTest::newRow("nothing kept, nothing noted") << QByteArray("TOTAL 22.04\r\n") << QStringList{};
+    QTest::newRow("a word without a digit after it") << table + "22.04 total\r\nTotals carried\r\n" << QStringList{};
+    QTest::newRow("a total in quotes is not looked at") << table + "\"TOTAL\", 22.04\r\n" << QStringList{};
+    // Far after the table, across the chunks and the blocks the reader scans.
+    QByteArray far = table;
+    for (int k = 0; k < 40'000; ++k)
+        far += "remark " + QByteArray::number(k) + "\r\n";
+    QTest::newRow("far after the table") << far + "xTOTAL 1\r\n" << QStringList{"40005: xTOTAL 1"};
+    QByteArray many = table;
+    for (int k = 0; k < MaxPrintedTotalLines + 4; ++k)
+        many += "Summe " + QByteArray::number(k) + "\r\n";
+    QStringList last;
+    for (int k = 4; k < MaxPrintedTotalLines + 4; ++k)
+        last.append(QStringLiteral("%1: Summe %2").arg(k + 5).arg(k));
+    QTest::newRow("the last ones of many") << many << last;
+    QTest::newRow("a line too long to be a total") << table + "TOTAL " + QByteArray(MaxPrintedTotalBytes, '7') + "\r\n"
+                                                   << QStringList{};
+}
+
+void TestReportReader::printedTotals()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+
+    const auto noted = [](const ReportRead &read) {
+        QStringList lines;
+        for (const PrintedTotalLine &line : read.printedTotals)
+            lines.append(QStringLiteral("%1: %2").arg(line.line).arg(line.text));
+        return lines;
+    };
+    QCOMPARE(noted(readReportBytes(bytes)), expected);
+    // Read a few bytes at a time, the lines come out the same.
+    QList<QByteArray> pieces;
+    for (qsizetype at = 0; at < bytes.size(); at += 4093)
+        pieces.append(bytes.mid(at, 4093));
+    PiecewiseDevice device(pieces);
+    QCOMPARE(noted(readReport(device)), expected);
 }
 
 void TestReportReader::device()

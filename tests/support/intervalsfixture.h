@@ -36,6 +36,19 @@ inline Intervals intervalList(const QList<IntervalRecord> &intervals, const QStr
     return list;
 }
 
+// Intervals of their own initial and end depths, each row "initial, end, cut volume": gaps and
+// falling elevations as a report gives them.
+inline Intervals ownDepths(const QList<QStringList> &rows)
+{
+    QList<IntervalRecord> records;
+    for (const QStringList &row : rows) {
+        IntervalRecord record = interval(row[0], row[2], QString());
+        record.EndDepth = row[1];
+        records.append(record);
+    }
+    return intervalList(records, rows.isEmpty() ? QString() : rows.constLast()[1]);
+}
+
 // The Fill Grid of a list, its numbers read under `locale`.
 inline FilledGrid filledOf(const Intervals &intervals, const QLocale &locale)
 {

@@ -148,39 +148,46 @@ void TestPdfPages::cellRights()
 void TestPdfPages::tableSummary_data()
 {
     QTest::addColumn<QList<QStringList>>("table");
+    QTest::addColumn<bool>("fromBottom");
     QTest::addColumn<QString>("summary");
     const QStringList header{"Depth", "Volume"};
+    QTest::newRow("summed from the bottom, the total first")
+        << QList<QStringList>{header, {"100.00", "314.7"}, {"101.50", "300.4"}, {"132.00", "0.0"}} << true
+        << "2 intervals from 100.00 to 132.00, total 314.7, summed from the bottom";
     QTest::newRow("the example report") << QList<QStringList>{header,
                                                               {"100.00", "0.0"},
                                                               {"101.50", "14.3"},
                                                               {"132.00", "314.7"}}
-                                        << "2 intervals from 100.00 to 132.00, total 314.7";
-    QTest::newRow("one interval") << QList<QStringList>{header, {"0.00", "0.0"}, {"2.50", "12.4"}}
+                                        << false << "2 intervals from 100.00 to 132.00, total 314.7";
+    QTest::newRow("one interval") << QList<QStringList>{header, {"0.00", "0.0"}, {"2.50", "12.4"}} << false
                                   << "1 interval from 0.00 to 2.50, total 12.4";
     QTest::newRow("no interval: the first row alone")
-        << QList<QStringList>{header, {"", "0.0"}} << "0 intervals, total 0.0";
-    QTest::newRow("the header alone") << QList<QStringList>{header} << "";
-    QTest::newRow("no table") << QList<QStringList>{} << "";
+        << QList<QStringList>{header, {"", "0.0"}} << false << "0 intervals, total 0.0";
+    QTest::newRow("the header alone") << QList<QStringList>{header} << false << "";
+    QTest::newRow("no table") << QList<QStringList>{} << false << "";
     QTest::newRow("a decimal comma, as the table shows it")
-        << QList<QStringList>{header, {"0,00", "0,0"}, {"1,00", "1,5"}} << "1 interval from 0,00 to 1,00, total 1,5";
+        << QList<QStringList>{header, {"0,00", "0,0"}, {"1,00", "1,5"}} << false
+        << "1 interval from 0,00 to 1,00, total 1,5";
     QTest::newRow("depths of many digits cut short")
         << QList<QStringList>{header,
                               {QString(40, u'1'), "0.0"},
                               {QString(40, u'2'), "123456789012345678901234567890.0"}}
+        << false
         << "1 interval from 111111111111111\u2026 to 222222222222222\u2026, total 123456789012345678901234567890.0";
     QTest::newRow("depths of 15 characters stand whole")
-        << QList<QStringList>{header, {"123456789012345", "0.0"}, {"0.5", "1.5"}}
+        << QList<QStringList>{header, {"123456789012345", "0.0"}, {"0.5", "1.5"}} << false
         << "1 interval from 123456789012345 to 0.5, total 1.5";
     QTest::newRow("a depth of 16 characters cut to 15")
-        << QList<QStringList>{header, {"1234567890123456", "0.0"}, {"0.5", "1.5"}}
+        << QList<QStringList>{header, {"1234567890123456", "0.0"}, {"0.5", "1.5"}} << false
         << "1 interval from 123456789012345\u2026 to 0.5, total 1.5";
 }
 
 void TestPdfPages::tableSummary()
 {
     QFETCH(QList<QStringList>, table);
+    QFETCH(bool, fromBottom);
     QFETCH(QString, summary);
-    QCOMPARE(PdfPages::tableSummary(table), summary);
+    QCOMPARE(PdfPages::tableSummary(table, fromBottom), summary);
 }
 
 void TestPdfPages::paper_data()

@@ -17,6 +17,7 @@ namespace {
 
 using IntervalsFixture::interval;
 using IntervalsFixture::intervalList;
+using IntervalsFixture::ownDepths;
 
 // A row of the volume table as the window shows it.
 struct VolumeRow
@@ -93,18 +94,6 @@ Intervals steps()
                         "104.00");
 }
 
-// Intervals of their own initial and end depths: rows of initial, end, cut volume.
-Intervals ownDepths(const QList<QStringList> &rows)
-{
-    QList<IntervalRecord> records;
-    for (const QStringList &row : rows) {
-        IntervalRecord record = interval(row[0], row[2], QString());
-        record.EndDepth = row[1];
-        records.append(record);
-    }
-    return intervalList(records, rows.isEmpty() ? QString() : rows.constLast()[1]);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(VolumeRow)
@@ -120,6 +109,7 @@ private slots:
     void totals_data();
     void totals();
     void totalsRefused();
+    void fromBottom();
     void largestTotals();
     void answers_data();
     void answers();
@@ -348,6 +338,50 @@ void TestVolumeLedger::totalsRefused()
     // A fill beyond the volume bounds is no volume either.
     QCOMPARE(builtLedger(volumes({"1/1e39"}), QLocale::c()).totalsRefusal()->text(),
              QStringLiteral("row 1: Fill Volume is not a number"));
+}
+
+void TestVolumeLedger::fromBottom()
+{
+    // The example report summed from its last depth up: each row what lies below it, worked out
+    // from the exact sums (314.70 - 14.31 - 7.73 = 292.66, not 300.4 - 7.7), the last row "0.0".
+    const auto example = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
+    const VolumeLedger down = builtLedger(std::get<Division>(example).intervals);
+    const VolumeLedger up = down.summedFromBottom();
+    QVERIFY(up.fromBottom());
+    const QStringList expected{"314.7", "300.4", "292.7", "276.0", "271.3", "255.4", "251.2", "238.0",
+                               "236.1", "217.6", "213.0", "194.9", "174.0", "167.3", "156.8", "131.0",
+                               "107.2", "83.3",  "44.2",  "42.1",  "20.5",  "7.5",   "0.0"};
+    QStringList volumes;
+    for (int row = 0; row < up.rowCount(); ++row)
+        volumes.append(up.volumeText(row));
+    QCOMPARE(volumes, expected);
+    QCOMPARE(up.volumeNumber(0), 314.7);
+    QCOMPARE(up.volumeNumber(up.rowCount() - 1), 0.0);
+    // The totals are the same whole, which now stands in the first row.
+    QCOMPARE(up.totalsSummary(), down.totalsSummary());
+    QCOMPARE(up.totalText(VolumeLedger::Cut, 0), QStringLiteral("214.7"));
+    QCOMPARE(up.totalText(VolumeLedger::Net, up.rowCount() - 1), QStringLiteral("0.0"));
+    for (int row = 0; row < up.rowCount(); ++row)
+        QCOMPARE(up.downTotal(VolumeLedger::Fill, row), down.total(VolumeLedger::Fill, row));
+    // Summed from the bottom twice is the table as it was.
+    const VolumeLedger again = up.summedFromBottom();
+    QVERIFY(!again.fromBottom());
+    for (int row = 0; row < up.rowCount(); ++row)
+        QCOMPARE(again.volumeText(row), down.volumeText(row));
+
+    // The answers look from the bottom too: below 117.30 lie 314.70 - 133.396.
+    const auto answer = [&](bool atDepth, const QString &asked) {
+        Decimal number;
+        DecimalReader(QLocale::c()).read(asked, number);
+        const auto got = atDepth ? up.volumeAt(number, asked) : up.depthOf(number, asked);
+        const auto *a = std::get_if<DepthAnswer>(&got);
+        return a ? a->depth + u',' + a->volume : std::get<QString>(got);
+    };
+    QCOMPARE(answer(true, "117.3"), QStringLiteral("117.30,181.3"));
+    QCOMPARE(answer(true, "100"), QStringLiteral("100.00,314.7"));
+    QCOMPARE(answer(false, "314.7"), QStringLiteral("100.00,314.7"));
+    QCOMPARE(answer(false, "0"), QStringLiteral("132.00,0.0"));
+    QCOMPARE(answer(false, "181.304"), QStringLiteral("117.30,181.3"));
 }
 
 void TestVolumeLedger::largestTotals()

@@ -15,8 +15,11 @@
 #include "platform/windowlist.h"
 #include "report/statustexts.h"
 #include "volume/charttable.h"
+#include "volume/printedtotalchecks.h"
 #include "volume/reportmodel.h"
 #include "volume/rowlinks.h"
+#include "volume/ui/bandtablewindow.h"
+#include "volume/ui/factorsdialog.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 #include "volume/ui/pdfreport.h"
@@ -61,6 +64,19 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *depthOf = new QAction(QStringLiteral("Depth of volume..."), this);
     connect(depthOf, &QAction::triggered, this, [this] { GridCalc_Ask(false); });
     GridCalc->addMenuAction(depthOf);
+    auto *fromBottom = new QAction(QStringLiteral("Sum from the bottom"), this);
+    fromBottom->setCheckable(true);
+    connect(fromBottom, &QAction::toggled, this, &Form_Calculate::GridCalc_SumFromBottom);
+    GridCalc->addMenuAction(fromBottom);
+    auto *factors = new QAction(QStringLiteral("Factors..."), this);
+    connect(factors, &QAction::triggered, this, &Form_Calculate::GridCalc_Factors);
+    GridCalc->addMenuAction(factors);
+    auto *bands = new QAction(QStringLiteral("Volumes by band..."), this);
+    connect(bands, &QAction::triggered, this, &Form_Calculate::GridCalc_Bands);
+    GridCalc->addMenuAction(bands);
+    auto *stageStorage = new QAction(QStringLiteral("Save stage-storage as CSV..."), this);
+    connect(stageStorage, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveStageStorage);
+    GridCalc->addMenuAction(stageStorage);
     auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
     connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
     GridCalc->addMenuAction(savePdf);
@@ -122,28 +138,136 @@ void Form_Calculate::Form_Activate()
         return;
     }
     const auto built = std::get<std::shared_ptr<const VolumeTable>>(volumes);
-    if (built != m_built)
+    if (built != m_built) {
         m_answer.clear();
+        m_shown.reset();
+    }
     m_built = built;
+    showTable();
+}
+
+void Form_Calculate::showTable()
+{
+    if (!m_shown || m_shown->ledger.fromBottom() != m_fromBottom) {
+        m_shown = m_fromBottom ? std::make_shared<const VolumeTable>(
+                      VolumeTable{m_built->source, m_built->ledger.summedFromBottom()})
+                               : m_built;
+        m_factored.reset();
+    }
+    buildFactored();
     showStatus();
     GridCalc->setCsvFileName(proposedName(QStringLiteral("-volumes.csv"), QStringLiteral("volumes.csv")));
-    const VolumeLedger &ledger = m_built->ledger;
+    const VolumeLedger &ledger = m_shown->ledger;
     GridCalc->setTextMatrix(1, 0, ownedText(ledger.depthText(0)));
     GridCalc->setTextMatrix(1, 1, ledger.volumeText(0));
     // The grid reads the further rows from the ledger when it shows them, with no copy per row.
-    GridCalc->addSourceRows(ledger.rowCount() - 1, [table = m_built](int row, int col) {
+    GridCalc->addSourceRows(ledger.rowCount() - 1, [table = m_shown](int row, int col) {
         return col == 0 ? ownedText(table->ledger.depthText(row + 1)) : table->ledger.volumeText(row + 1);
     });
     // "Save as CSV..." writes the table as the command line does, not the grid's cells.
-    GridCalc->setCsvContent([table = m_built] { return volumesCsv(table->ledger); });
+    GridCalc->setCsvContent([table = m_shown] { return volumesCsv(table->ledger); });
     if (Form_Graph *chart = m_graph.window())
         chart->volumeTableBuilt(*m_built);
+}
+
+void Form_Calculate::buildFactored()
+{
+    if (!m_factors.isOne() && m_shown && !m_factored)
+        m_factored = FactoredTotals::build(m_shown->ledger, m_factors);
+}
+
+const FactoredTotals *Form_Calculate::factored() const
+{
+    return m_factored ? std::get_if<FactoredTotals>(&*m_factored) : nullptr;
+}
+
+void Form_Calculate::sayAnswer(const QString &answer)
+{
+    m_answer = answer;
+    showStatus();
+}
+
+void Form_Calculate::GridCalc_SumFromBottom(bool fromBottom)
+{
+    m_fromBottom = fromBottom;
+    if (!m_built)
+        return;
+    // The last answer counted the other way.
+    m_answer.clear();
+    GridCalc->clear();
+    InitGridCalc();
+    showTable();
+}
+
+void Form_Calculate::GridCalc_Factors()
+{
+    if (!m_built)
+        return;
+    auto *dialog = new FactorsDialog(m_factorTexts[0], m_factorTexts[1], this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_factors = dialog->factors();
+        m_factorTexts[0] = dialog->cutText();
+        m_factorTexts[1] = dialog->fillText();
+        m_factored.reset();
+        buildFactored();
+        showStatus();
+    });
+    dialog->open();
+}
+
+void Form_Calculate::GridCalc_Bands()
+{
+    if (!m_built)
+        return;
+    const std::optional<QString> typed = m_services.askText(this, QStringLiteral("Volumes by band"),
+                                                            QStringLiteral("Step, or band edges:"), m_bandsTyped);
+    if (!typed)
+        return;
+    m_bandsTyped = *typed;
+    const auto spec = readBandSpec(*typed, QLocale());
+    if (const auto *why = std::get_if<QString>(&spec))
+        return sayAnswer(QStringLiteral("no bands: ") + *why);
+    auto built = BandTable::build(m_shown->ledger, std::get<BandSpec>(spec));
+    if (const auto *why = std::get_if<QString>(&built))
+        return sayAnswer(QStringLiteral("no bands: ") + *why);
+    m_bands = std::get<BandSpec>(spec);
+    if (!m_bandWindow)
+        m_bandWindow = new BandTableWindow(m_services, this);
+    m_bandWindow->showTable(std::make_shared<const BandTable>(std::get<BandTable>(std::move(built))),
+                            m_built->source.origin.reportName());
+    m_bandWindow->show();
+    m_bandWindow->raise();
+    m_bandWindow->activateWindow();
+}
+
+void Form_Calculate::GridCalc_SaveStageStorage()
+{
+    if (!m_built)
+        return;
+    const std::optional<QString> typed = m_services.askText(this, QStringLiteral("Save stage-storage as CSV"),
+                                                            QStringLiteral("Step:"), m_stageStepTyped);
+    if (!typed)
+        return;
+    m_stageStepTyped = *typed;
+    const std::optional<DepthValue> step = readDepthValue(typed->trimmed(), DecimalReader(QLocale()), true);
+    if (!step)
+        return sayAnswer(QStringLiteral("\"%1\" is not a step: a step is a depth above zero").arg(typed->trimmed()));
+    const auto csv = stageStorageCsv(m_shown->ledger, *step);
+    if (const auto *why = std::get_if<QString>(&csv))
+        return sayAnswer(QStringLiteral("no stage-storage pairs: ") + *why);
+    const std::optional<QString> path = m_services.saveFile(
+        this, {QStringLiteral("Save stage-storage as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
+               proposedName(QStringLiteral("-stage-storage.csv"), QStringLiteral("volumes-stage-storage.csv")),
+               QStringLiteral("csv")});
+    if (path && !SaveFile::write(*path, std::get<QByteArray>(csv)))
+        m_services.message(this, QLatin1String(SaveFile::ErrorMessage), MessageButtons::Ok);
 }
 
 void Form_Calculate::ComGraph_Click()
 {
     // The table shown; before a build, its one empty row.
-    m_model.setChartTable(ChartTable(m_built));
+    m_model.setChartTable(ChartTable(m_shown));
     m_graph.show(m_model.chartTable());
     connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
             Qt::UniqueConnection);
@@ -157,14 +281,19 @@ void Form_Calculate::GridCalc_SaveAsPdf()
     const std::optional<QString> path = askPdfFile(this, m_services, m_built->source.origin.reportPath);
     if (!path)
         return;
-    const PdfReport report = pdfReportOf(*m_built, QDate::currentDate());
+    // The bands last asked for here, and the factors, go into the report too.
+    std::optional<std::variant<BandTable, QString>> bands;
+    if (m_bands)
+        bands = BandTable::build(m_shown->ledger, *m_bands);
+    const PdfReport report = pdfReportOf(*m_shown, QDate::currentDate(),
+                                         {factored(), bands ? std::get_if<BandTable>(&*bands) : nullptr});
     if (chartShowsTable()) {
         writePdfReport(this, m_services, *path, report, m_graph.window()->chart());
         return;
     }
     // The chart of this table as the chart window would draw it, never shown.
     DepthChart offscreen;
-    offscreen.setContent(chartContent(&m_built->ledger), locale());
+    offscreen.setContent(chartContent(&m_shown->ledger), locale());
     writePdfReport(this, m_services, *path, report, &offscreen);
 }
 
@@ -172,12 +301,11 @@ void Form_Calculate::GridCalc_SaveCutAndFill()
 {
     if (!m_built)
         return;
-    const auto csv = totalsCsv(m_built->ledger);
-    if (const auto *refusal = std::get_if<VolumeRefusal>(&csv)) {
-        m_answer = QStringLiteral("no cut and fill totals: ") + refusal->text();
-        showStatus();
-        return;
-    }
+    if (m_factored && !factored())
+        return sayAnswer(QStringLiteral("no factored totals: ") + std::get<QString>(*m_factored));
+    const auto csv = totalsCsv(m_shown->ledger, factored());
+    if (const auto *refusal = std::get_if<VolumeRefusal>(&csv))
+        return sayAnswer(QStringLiteral("no cut and fill totals: ") + refusal->text());
     const std::optional<QString> path = m_services.saveFile(
         this,
         {QStringLiteral("Save cut and fill as CSV"), QStringLiteral("CSV (comma-separated values)|*.csv"),
@@ -197,13 +325,16 @@ void Form_Calculate::GridCalc_Ask(bool atDepth)
         atDepth ? QStringLiteral("Depth:") : QStringLiteral("Volume:"), QString());
     if (!typed)
         return;
-    m_answer = typedAnswer(m_built->ledger, atDepth, *typed, QLocale());
-    showStatus();
+    sayAnswer(typedAnswer(m_shown->ledger, atDepth, *typed, QLocale()));
 }
 
 bool Form_Calculate::chartShowsTable() const
 {
-    return m_built && m_graph.window() && m_graph.source() == m_built->source.origin.generation;
+    if (!m_shown || !m_graph.window() || m_graph.source() != m_shown->source.origin.generation)
+        return false;
+    // Summed the same way, too.
+    const std::shared_ptr<const VolumeTable> &charted = m_graph.window()->shownTable();
+    return charted && charted->ledger.fromBottom() == m_shown->ledger.fromBottom();
 }
 
 QString Form_Calculate::proposedName(const QString &suffix, const QString &fallback) const
@@ -220,8 +351,17 @@ void Form_Calculate::showStatus()
                                                !showsCurrentIntervals());
     if (!m_answer.isEmpty())
         status = m_answer + StatusTexts::Separator + status;
+    if (m_fromBottom)
+        status += StatusTexts::Separator + QStringLiteral("summed from the bottom");
+    // The report's own printed total, beside the totals it is checked against.
+    for (const PrintedTotalCheck &check : checkPrintedTotals(m_built->ledger, m_built->source.origin.printedTotals))
+        status += StatusTexts::Separator + check.text;
     if (const QString totals = m_built->ledger.totalsSummary(); !totals.isEmpty())
         status += StatusTexts::Separator + totals;
+    if (const FactoredTotals *totals = factored())
+        status += StatusTexts::Separator + totals->factorsText() + QStringLiteral(": ") + totals->summary();
+    else if (m_factored)
+        status += StatusTexts::Separator + QStringLiteral("no factored totals: ") + std::get<QString>(*m_factored);
     Status->setStatus(status);
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "volume/depthtables.h"
+#include "volume/volumefactors.h"
 #include "volume/volumetable.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class BandTableWindow;
 class FlexGrid;
 class GraphWindow;
 class QAction;
@@ -59,6 +63,24 @@ private:
     // line.
     void GridCalc_Ask(bool atDepth);
     void GridCalc_RowChosen(int row);
+    // "Sum from the bottom": the table, the chart of the next "Graph" and the answers then count
+    // what lies below each depth.
+    void GridCalc_SumFromBottom(bool fromBottom);
+    // "Factors...": the cut and fill factors, in a dialog of their own.
+    void GridCalc_Factors();
+    // "Volumes by band...": asks for the step or the edges and shows the bands in their window.
+    void GridCalc_Bands();
+    // "Save stage-storage as CSV...": asks for the step and the file.
+    void GridCalc_SaveStageStorage();
+    // The table shown from the table built: summed from the bottom while asked; with its factored
+    // totals where factors are given. Refills the grid.
+    void showTable();
+    // The factored totals of the table shown, where the factors are not 1 and they are not yet.
+    void buildFactored();
+    // They, where there are any.
+    const FactoredTotals *factored() const;
+    // Puts an answer, or why there is none, first in the status line.
+    void sayAnswer(const QString &answer);
     void ChartCalc_RowClicked(int index);
     void highlightOnChart(int row);
     // Whether the chart window is open and shows the chart of this table.
@@ -72,9 +94,20 @@ private:
     StatusLine *Status = nullptr;
 
     ReportModel &m_model;
-    // The table shown, with what it was built from as it was then; none before a build.
+    // The table built, with what it was built from as it was then; none before a build. The table
+    // shown is the same, or summed from the bottom.
     std::shared_ptr<const VolumeTable> m_built;
+    std::shared_ptr<const VolumeTable> m_shown;
     QString m_answer;
+    // What the user asked for beyond the specified table: the texts as typed, for the dialogs.
+    bool m_fromBottom = false;
+    VolumeFactors m_factors;
+    QString m_factorTexts[2] = {QStringLiteral("1"), QStringLiteral("1")};
+    std::optional<std::variant<FactoredTotals, QString>> m_factored; // of m_shown
+    std::optional<BandSpec> m_bands;                                 // for the PDF report too
+    QString m_bandsTyped;
+    QString m_stageStepTyped;
+    QPointer<BandTableWindow> m_bandWindow;
     GraphWindow &m_graph;
     Services &m_services;
 };

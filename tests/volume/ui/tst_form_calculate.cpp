@@ -12,10 +12,16 @@
 #include "support/testfiles.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
+#include "volume/ui/bandtablewindow.h"
+#include "volume/ui/factorsdialog.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -143,6 +149,11 @@ private slots:
     void closingVolumeWindowLeavesChart();
     void statusEndsWithTotals();
     void saveCutAndFill();
+    void sumFromTheBottom();
+    void factors();
+    void volumesByBand();
+    void saveStageStorage();
+    void printedTotalsInTheStatusLine();
     void answersInTheStatusLine_data();
     void answersInTheStatusLine();
     void chartShowsCutAndFill();
@@ -538,6 +549,161 @@ void TestFormCalculate::saveCutAndFill()
     w.services.chooseSaveFile(dir.filePath("no/such/folder/totals.csv"));
     QVERIFY(triggerMenu(w.calculate, "Save cut and fill as CSV..."));
     QCOMPARE(w.services.texts(), QStringList{"There is an error saving the file !"});
+}
+
+void TestFormCalculate::sumFromTheBottom()
+{
+    // Checked, the table shows what lies below each depth, the status line says so, and "Graph"
+    // draws it; the next activation keeps it. Unchecked, the table is the specified one again.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QVERIFY(triggerMenu(w.calculate, "Sum from the bottom"));
+    const QList<QStringList> fromBottom{{"100.0", "16.7"}, {"101.5", "4.5"}, {"103.0", ".0"}, {"104.0", "0.0"}};
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), fromBottom);
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             QStringLiteral("3 intervals \u2014 summed from the bottom \u2014 cut 12.2, fill 11.5, net 0.7"));
+    QVERIFY(w.pressGraph());
+    QCOMPARE(w.model.chartTable().cell(2, 1), std::optional<QString>(QStringLiteral("16.7")));
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), fromBottom);
+    QVERIFY(triggerMenu(w.calculate, "Sum from the bottom"));
+    QCOMPARE(tableOf(*GridCalc(w.calculate)), workedTable);
+    QCOMPARE(VolumeStatus(w.calculate)->status(), QStringLiteral("3 intervals \u2014 cut 12.2, fill 11.5, net 0.7"));
+}
+
+void TestFormCalculate::factors()
+{
+    // "Factors..." opens its dialog; OK takes factors that read, and the status line then shows
+    // the factored totals beside the totals, which "Save cut and fill as CSV..." writes too.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QVERIFY(triggerMenu(w.calculate, "Factors..."));
+    QPointer<FactorsDialog> dialog = w.calculate->findChild<FactorsDialog *>();
+    QVERIFY(dialog && dialog->isVisible());
+    const auto field = [&](const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); };
+    const auto ok = [&] { dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click(); };
+    QCOMPARE(field("CutFactor")->text(), QStringLiteral("1"));
+
+    // The helper states the multiplier of a percentage and puts it in a field.
+    field("Percent")->setText(QStringLiteral("30"));
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("PercentResult"))->text(),
+             QStringLiteral("shrinkage 30 %: \u00d7 1.4286 (loose to compacted: 1 / (1 \u2212 0.30))"));
+    dialog->findChild<QComboBox *>(QStringLiteral("PercentKind"))->setCurrentIndex(1);
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("PercentResult"))->text(),
+             QStringLiteral("swell 30 %: \u00d7 1.30"));
+    dialog->findChild<QPushButton *>(QStringLiteral("UseForCut"))->click();
+    QCOMPARE(field("CutFactor")->text(), QStringLiteral("1.30"));
+
+    // A factor that does not read: the dialog names it and stays.
+    field("CutFactor")->setText(QStringLiteral("1"));
+    field("FillFactor")->setText(QStringLiteral("-1.25"));
+    ok();
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("Refused"))->text(),
+             QStringLiteral("Fill factor: \"-1.25\" is not a factor: a factor is a number above zero, as in 1.25"));
+    // 11.5 x 1.25 = 14.375; 12.24 - 14.375 = -2.135.
+    field("FillFactor")->setText(QStringLiteral("1.25"));
+    ok();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             QStringLiteral("3 intervals \u2014 cut 12.2, fill 11.5, net 0.7 \u2014 fill \u00d7 1.25: cut 12.2, fill "
+                            "14.4, net -2.1"));
+    QVERIFY(w.services.messages.isEmpty());
+    QTemporaryDir dir;
+    w.services.chooseSaveFile(dir.filePath("totals.csv"));
+    QVERIFY(triggerMenu(w.calculate, "Save cut and fill as CSV..."));
+    QCOMPARE(TestFiles::read(dir.filePath("totals.csv")),
+             QByteArray("Depth,Volume,Cut,Fill,Net,Cut \xc3\x97 factor,Fill \xc3\x97 factor,Net \xc3\x97 factors\r\n"
+                        "100.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0\r\n"
+                        "101.5,12.2,12.2,0.0,12.2,12.2,0.0,12.2\r\n"
+                        "103.0,16.7,12.2,4.5,7.7,12.2,5.6,6.6\r\n"
+                        "104.0,16.7,12.2,11.5,0.7,12.2,14.4,-2.1\r\n"));
+
+    // Opened again, the fields hold what was given; Escape leaves the factors as they are.
+    QVERIFY(triggerMenu(w.calculate, "Factors..."));
+    dialog = w.calculate->findChild<FactorsDialog *>();
+    QCOMPARE(field("FillFactor")->text(), QStringLiteral("1.25"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
+    QVERIFY(VolumeStatus(w.calculate)->status().endsWith(QStringLiteral("net -2.1")));
+}
+
+void TestFormCalculate::volumesByBand()
+{
+    // The step or the edges asked for, the bands shown in a window of their own, which saves
+    // them as --bands writes them and closes with Escape; a step that is none is said why.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    w.services.enterText(QStringLiteral("0"));
+    QVERIFY(triggerMenu(w.calculate, "Volumes by band..."));
+    QCOMPARE(w.services.textDialogs.constLast().label, QStringLiteral("Step, or band edges:"));
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             QStringLiteral("no bands: \"0\" is not a step: a step is a depth above zero \u2014 3 intervals \u2014 cut "
+                            "12.2, fill 11.5, net 0.7"));
+    QVERIFY(!w.calculate->findChild<BandTableWindow *>());
+
+    w.services.enterText(QStringLiteral("1.5"));
+    QVERIFY(triggerMenu(w.calculate, "Volumes by band..."));
+    QPointer<BandTableWindow> bands = w.calculate->findChild<BandTableWindow *>();
+    QVERIFY(bands && bands->isVisible());
+    const FlexGrid *grid = bands->findChild<FlexGrid *>(QStringLiteral("GridBands"));
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->cols(); ++c)
+            cells.append(grid->textMatrix(r, c));
+        rows.append(cells);
+    }
+    QCOMPARE(rows, (QList<QStringList>{{"Band from", "Band to", "Cut", "Fill", "Net", "Volume"},
+                                       {"100.0", "101.5", "12.2", "0.0", "12.2", "12.2"},
+                                       {"101.5", "103.0", "0.0", "4.5", "-4.5", "4.5"},
+                                       {"103.0", "104.0", "0.0", "7.0", "-7.0", "0.0"}}));
+    QTemporaryDir dir;
+    w.services.chooseSaveFile(dir.filePath("bands.csv"));
+    bands->findChild<QPushButton *>(QStringLiteral("ComSaveBands"))->click();
+    QCOMPARE(TestFiles::read(dir.filePath("bands.csv")),
+             QByteArray("Band from,Band to,Cut,Fill,Net,Volume\r\n100.0,101.5,12.2,0.0,12.2,12.2\r\n"
+                        "101.5,103.0,0.0,4.5,-4.5,4.5\r\n103.0,104.0,0.0,7.0,-7.0,0.0\r\n"));
+    QTest::keyClick(bands, Qt::Key_Escape);
+    QTRY_VERIFY(!bands);
+}
+
+void TestFormCalculate::saveStageStorage()
+{
+    // The step asked for, then the file: the pairs from the last depth up.
+    Windows w;
+    w.setIntervals(workedExample);
+    QVERIFY(w.calculateShown());
+    QTemporaryDir dir;
+    w.services.enterText(QStringLiteral("1"));
+    w.services.chooseSaveFile(dir.filePath("stage.csv"));
+    QVERIFY(triggerMenu(w.calculate, "Save stage-storage as CSV..."));
+    QCOMPARE(w.services.saveDialogs.constLast().fileName, QStringLiteral("volumes-stage-storage.csv"));
+    QCOMPARE(TestFiles::read(dir.filePath("stage.csv")),
+             QByteArray("Depth,Storage\r\n104.0,0.0\r\n103.0,0.0\r\n102.0,3.0\r\n101.0,8.6\r\n100.0,16.7\r\n"));
+    w.services.enterText(QStringLiteral("step"));
+    QVERIFY(triggerMenu(w.calculate, "Save stage-storage as CSV..."));
+    QCOMPARE(w.services.saveDialogs.size(), 1);
+    QVERIFY(VolumeStatus(w.calculate)
+                ->status()
+                .startsWith(QStringLiteral("\"step\" is not a step: a step is a depth above zero \u2014 ")));
+}
+
+void TestFormCalculate::printedTotalsInTheStatusLine()
+{
+    // The report's own total, as loading noted it, beside the totals it is checked against.
+    Windows w;
+    FilledGrid filled = IntervalsFixture::filledOf(workedExample, QLocale::c());
+    filled.source.origin.printedTotals = {{9, QStringLiteral("TOTAL 12.24 11.00")}};
+    w.model.setFilled(filled);
+    QVERIFY(w.calculateShown());
+    QCOMPARE(VolumeStatus(w.calculate)->status(),
+             QStringLiteral("3 intervals \u2014 The report's own total 12.24 agrees with the cut total \u2014 The "
+                            "report's total 11.00 differs from the fill total 11.50 by 0.50 (line 9) \u2014 cut 12.2, "
+                            "fill 11.5, net 0.7"));
 }
 
 void TestFormCalculate::answersInTheStatusLine_data()

@@ -1,0 +1,75 @@
+#include "report/printedtotals.h"
+
+#include <QRegularExpression>
+
+#include <cstring>
+
+namespace {
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+bool startsWith(const char *p, const char *end, const char *word)
+{
+    const size_t length = std::strlen(word);
+    if (size_t(end - p) < length)
+        return false;
+    for (size_t k = 0; k < length; ++k) {
+        if (lower(p[k]) != word[k])
+            return false;
+    }
+    return true;
+}
+
+// Words printed beside a total that are neither the total nor the end of it.
+bool passedOver(const QString &word)
+{
+    static const QStringList units{QStringLiteral("m3"), QStringLiteral("m\u00b3"), QStringLiteral("m^3"),
+                                   QStringLiteral("cbm")};
+    static const QRegularExpression marks(QStringLiteral("^[|:=;]+$"));
+    return units.contains(word, Qt::CaseInsensitive) || marks.match(word).hasMatch();
+}
+
+bool holdsKeyword(const QString &word)
+{
+    const QByteArray latin = word.toLatin1();
+    for (qsizetype k = 0; k < latin.size(); ++k) {
+        if (printedTotalKeyword(latin.constData() + k, latin.constData() + latin.size()) > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int printedTotalKeyword(const char *p, const char *end)
+{
+    for (const char *word : {"totaal", "total", "summe", "gesamt"}) {
+        if (startsWith(p, end, word))
+            return int(std::strlen(word));
+    }
+    return 0;
+}
+
+QStringList printedNumbers(const QString &line, const DecimalReader &reader)
+{
+    static const QRegularExpression blanks(QStringLiteral("[\\s\u00a0]+"));
+    const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
+    QStringList numbers;
+    Decimal number;
+    qsizetype k = words.size() - 1;
+    for (; k >= 0; --k) {
+        if (reader.read(words[k], number))
+            numbers.prepend(words[k]);
+        else if (!passedOver(words[k]))
+            break;
+    }
+    // The numbers count where a word before them says "total": "Total général 298942,10".
+    for (; k >= 0; --k) {
+        if (holdsKeyword(words[k]))
+            return numbers.mid(std::max<qsizetype>(0, numbers.size() - 3));
+    }
+    return {};
+}
