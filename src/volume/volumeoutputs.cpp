@@ -7,6 +7,18 @@ namespace {
 
 const QStringList TotalsHeader{QStringLiteral("Cut"), QStringLiteral("Fill"), QStringLiteral("Net")};
 
+// The answer to one number asked for, or why there is none: the volume down to a depth, or the
+// depth a volume is reached at.
+std::variant<DepthAnswer, QString> answerOf(const VolumeLedger &ledger, bool atDepth, const QString &asked,
+                                            const DecimalReader &reader)
+{
+    Decimal number;
+    if (!reader.read(asked, number))
+        return QStringLiteral("\"%1\" is not a %2")
+            .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
+    return atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);
+}
+
 } // namespace
 
 QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals, const FactoredTotals *factored)
@@ -68,11 +80,7 @@ std::variant<QByteArray, QString> answersCsv(const VolumeLedger &ledger, const Q
     QList<QStringList> lines;
     for (const bool atDepth : {true, false}) {
         for (const QString &asked : atDepth ? atDepths : depthOfVolumes) {
-            Decimal number;
-            if (!reader.read(asked, number))
-                return QStringLiteral("\"%1\" is not a %2")
-                    .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
-            const auto answer = atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);
+            const auto answer = answerOf(ledger, atDepth, asked, reader);
             if (const auto *why = std::get_if<QString>(&answer))
                 return *why;
             const DepthAnswer &a = std::get<DepthAnswer>(answer);
@@ -86,13 +94,8 @@ QString typedAnswer(const VolumeLedger &ledger, bool atDepth, const QString &typ
 {
     if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
         return QStringLiteral("no answers between the depths: ") + refusal->text();
-    Decimal number;
-    const QString asked = typed.trimmed();
     // A typed number reads with the report's decimal mark, as its depths and volumes did.
-    if (!DecimalReader(locale, ledger.numbers().mark()).read(asked, number))
-        return QStringLiteral("\"%1\" is not a %2")
-            .arg(asked, atDepth ? QStringLiteral("depth") : QStringLiteral("volume"));
-    const auto answer = atDepth ? ledger.volumeAt(number, asked) : ledger.depthOf(number, asked);
+    const auto answer = answerOf(ledger, atDepth, typed.trimmed(), DecimalReader(locale, ledger.numbers().mark()));
     if (const auto *why = std::get_if<QString>(&answer))
         return *why;
     const DepthAnswer &a = std::get<DepthAnswer>(answer);

@@ -11,6 +11,7 @@
 #include "support/controls.h"
 #include "support/pdftools.h"
 #include "support/scriptedservices.h"
+#include "support/surveyreports.h"
 #include "support/testfiles.h"
 #include "volume/ui/form_calculate.h"
 #include "volume/ui/form_graph.h"
@@ -114,26 +115,6 @@ const QByteArray BadFillReport = "0.00 > 2.50              12.40       m3\r\n";
 // Depths that run back up: no answers between them.
 const QByteArray BackwardsReport = "2.50 > 5.00              12.40\r\n"
                                    "0.00 > 2.50               1.00\r\n";
-// Reports as survey programs write them, each with its totals worked out by hand. A French
-// program's, in UTF-8: decimal commas, thousands grouped by a blank, a no-break space and a narrow
-// no-break space, at the column ends 17 and 29; cut 1 112,14 + 2 045,60 + 12 300,06 = 15 457,80,
-// fill 3 004,55 + 987,25 = 3 991,80.
-const QByteArray FrenchReport = "Profondeur (m)        D\xc3\xa9"
-                                "blai (m\xc2\xb3)  Remblai (m\xc2\xb3)\r\n"
-                                " 0,00 >   2,50       1 112,14\r\n"
-                                " 2,50 >   5,00                3\xc2\xa0"
-                                "004,55\r\n"
-                                " 5,00 >   7,50       2\xc2\xa0"
-                                "045,60\r\n"
-                                " 7,50 >  10,00                  987,25\r\n"
-                                "10,00 >  12,50      12\xe2\x80\xaf"
-                                "300,06\r\n";
-// A German program's, in Windows-1252, at the column ends 12 and 30: cut 366,07 + 1.161,99 =
-// 1 528,06, fill 32,75.
-const QByteArray GermanReport = "Tiefe von - bis   Abtrag m\xb3   Auftrag m\xb3\r\n"
-                                "0,00 > 0,50                        32,75\r\n"
-                                "0,50 > 2,00       366,07\r\n"
-                                "2,00 > 2,50       1.161,99\r\n";
 // Three volume columns (cut, fill, net): the net falls into the fill field.
 const QByteArray ThreeColumnReport = "1.00 > 2.00     5.0     2.0     3.0\r\n"
                                      "2.00 > 3.00     4.0     1.0     3.0\r\n";
@@ -1181,8 +1162,8 @@ void TestCommandLine::runRow(const QStringList &arguments, const QByteArray &set
                         {"backwards.txt", BackwardsReport},
                         {"gap.txt", GapReport},
                         {"elevations.txt", ElevationsReport},
-                        {"french.txt", FrenchReport},
-                        {"german.txt", GermanReport},
+                        {"french.txt", SurveyReports::French},
+                        {"german.txt", SurveyReports::German},
                         {"three.txt", ThreeColumnReport},
                         {"tabs.txt", TabsReport},
                         {"totalled.txt", TotalledReport}};

@@ -3,6 +3,7 @@
 // other encodings and tabs. Each reads right, says how it was read, and leaves no warning that
 // is not there in the report.
 #include "support/startedprogram.h"
+#include "support/surveyreports.h"
 
 #include "volume/ui/form_calculate.h"
 
@@ -22,25 +23,6 @@ const QString RightAligned = QStringLiteral("EARTHWORKS VOLUME REPORT   (m3)\r\n
 const QString RightAlignedText = QStringLiteral(" 9.00 >    9.50       153.88\r\n"
                                                 " 9.50 >   10.00                       311.24\r\n"
                                                 "10.00 >   10.50    1,204.780\r\n");
-
-// A German program's report, in Windows-1252 with "m³" in its header.
-const QByteArray German = "Tiefe von - bis   Abtrag m\xb3   Auftrag m\xb3\r\n"
-                          "0,00 > 0,50                        32,75\r\n"
-                          "0,50 > 2,00       366,07\r\n"
-                          "2,00 > 2,50       1.161,99\r\n";
-
-// A French program's report in UTF-8: decimal commas, thousands grouped by a blank, a no-break
-// space and a narrow no-break space.
-const QByteArray French = "Profondeur (m)        D\xc3\xa9"
-                          "blai (m\xc2\xb3)  Remblai (m\xc2\xb3)\r\n"
-                          " 0,00 >   2,50       1 112,14\r\n"
-                          " 2,50 >   5,00                3\xc2\xa0"
-                          "004,55\r\n"
-                          " 5,00 >   7,50       2\xc2\xa0"
-                          "045,60\r\n"
-                          " 7,50 >  10,00                  987,25\r\n"
-                          "10,00 >  12,50      12\xe2\x80\xaf"
-                          "300,06\r\n";
 
 QByteArray utf16(const QString &text)
 {
@@ -92,21 +74,23 @@ void TestRealReports::readRight_data()
     QTest::newRow("the same in UTF-16") << utf16(RightAligned) << "en_US" << 16 << 32 << RightAlignedText
                                         << "r.txt: 3 of 5 items kept, read as UTF-16 LE" << rightDepths << rightVolumes;
     QTest::newRow("German, Windows-1252")
-        << German << "de_DE" << 12 << 30
+        << SurveyReports::German << "de_DE" << 12 << 30
         << QStringLiteral("0,00 > 0,50                        32,75\r\n0,50 > 2,00       366,07\r\n"
                           "2,00 > 2,50       1.161,99\r\n")
         << "r.txt: 3 of 4 items kept, read as Windows-1252" << QStringList{"0,00", "0,50", "2,00", "2,50"}
         << QStringList{"0.0", "32,8", "398,8", "1560,8"};
     // The decimal mark is the report's own, whatever the desktop's language.
     QTest::newRow("German, Windows-1252, under the C locale")
-        << German << "C" << 12 << 30
+        << SurveyReports::German << "C" << 12 << 30
         << QStringLiteral("0,00 > 0,50                        32,75\r\n0,50 > 2,00       366,07\r\n"
                           "2,00 > 2,50       1.161,99\r\n")
         << "r.txt: 3 of 4 items kept, read as Windows-1252" << QStringList{"0,00", "0,50", "2,00", "2,50"}
         << QStringList{"0.0", "32.8", "398.8", "1560.8"};
     QTest::newRow("French, thousands grouped by blanks, under the C locale")
         // The text area shows a no-break space as a blank, which groups here as well.
-        << French << "C" << 17 << 29 << QString::fromUtf8(French.mid(French.indexOf('\n') + 1)).replace(u'\u00a0', u' ')
+        << SurveyReports::French << "C" << 17 << 29
+        << QString::fromUtf8(SurveyReports::French.mid(SurveyReports::French.indexOf('\n') + 1))
+               .replace(u'\u00a0', u' ')
         << "r.txt: 5 of 6 items kept" << QStringList{"0,00", "2,50", "5,00", "7,50", "10,00", "12,50"}
         << QStringList{"0.0", "1112.1", "4116.7", "6162.3", "7149.5", "19449.6"};
     QTest::newRow("a byte order mark before the first line")
@@ -185,7 +169,7 @@ void TestRealReports::decimalMarkChosen()
 {
     StartedProgram s(ColumnSettings::format(12, 30));
     const QString path = s.dir.filePath("german.txt");
-    QVERIFY(TestFiles::write(path, German));
+    QVERIFY(TestFiles::write(path, SurveyReports::German));
     QVERIFY(s.shown());
     QVERIFY(s.window->openReport(path));
     const auto choose = [&](const QString &text) {

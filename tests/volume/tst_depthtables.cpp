@@ -3,6 +3,7 @@
 #include "volume/depthtables.h"
 
 #include "support/intervalsfixture.h"
+#include "support/ledgerfixture.h"
 #include "volume/fastintegers.h"
 #include "volume/volumeledger.h"
 
@@ -15,23 +16,10 @@ namespace {
 using IntervalsFixture::interval;
 using IntervalsFixture::intervalList;
 using IntervalsFixture::ownDepths;
+using LedgerFixture::builtLedger;
+using LedgerFixture::steps;
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
-
-VolumeLedger ledgerOf(const Intervals &intervals, const QLocale &locale = English)
-{
-    return std::get<VolumeLedger>(
-        VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale)));
-}
-
-// 100.00 to 104.00: cut 14.31, cut 7.73, a fill of 16.62 of no thickness at 103.00, and cut 4.75
-// beside fill 1 (counted 43.41, cut 26.79, fill 17.62).
-Intervals steps()
-{
-    return intervalList({interval("100.00", "14.31", ""), interval("101.50", "7.73", ""),
-                         interval("103.00", "", "16.62"), interval("103.00", "4.75", "1")},
-                        "104.00");
-}
 
 // 10 between 0 and 1, nothing from 1 to 1.5, 10 between 1.5 and 2.
 Intervals gap()
@@ -158,7 +146,7 @@ void TestDepthTables::bands()
     QFETCH(bool, fromBottom);
     QFETCH(QStringList, expected);
 
-    const VolumeLedger down = ledgerOf(intervals);
+    const VolumeLedger down = builtLedger(intervals);
     const auto built = BandTable::build(fromBottom ? down.summedFromBottom() : down, spec);
     if (const auto *why = std::get_if<QString>(&built))
         QFAIL(qPrintable(*why));
@@ -193,7 +181,7 @@ void TestDepthTables::bandsRefused()
     QFETCH(BandSpec, spec);
     QFETCH(QString, expected);
 
-    const auto built = BandTable::build(ledgerOf(intervals, QLocale::c()), spec);
+    const auto built = BandTable::build(builtLedger(intervals, QLocale::c()), spec);
     QVERIFY(std::holds_alternative<QString>(built));
     QCOMPARE(std::get<QString>(built), expected);
 }
@@ -295,7 +283,7 @@ void TestDepthTables::stageStorage()
     QFETCH(bool, fromBottom);
     QFETCH(QStringList, expected);
 
-    const VolumeLedger down = ledgerOf(intervals, QLocale(locale));
+    const VolumeLedger down = builtLedger(intervals, QLocale(locale));
     const auto csv = stageStorageCsv(fromBottom ? down.summedFromBottom() : down, *depth(step));
     if (const auto *why = std::get_if<QString>(&csv))
         QFAIL(qPrintable(*why));
@@ -304,10 +292,10 @@ void TestDepthTables::stageStorage()
 
 void TestDepthTables::stageStorageRefused()
 {
-    const VolumeLedger backwards = ledgerOf(intervalList({interval("1", "2", ""), interval("3", "2", "")}, "2.5"));
+    const VolumeLedger backwards = builtLedger(intervalList({interval("1", "2", ""), interval("3", "2", "")}, "2.5"));
     QCOMPARE(std::get<QString>(stageStorageCsv(backwards, *depth("1"))),
              QStringLiteral("row 2: End Depth is less than Initial Depth"));
-    QCOMPARE(std::get<QString>(stageStorageCsv(ledgerOf(steps()), *depth("0.00001"))),
+    QCOMPARE(std::get<QString>(stageStorageCsv(builtLedger(steps()), *depth("0.00001"))),
              QStringLiteral("a step of 0.00001 makes 400001 rows from 104.00000 to 100.00000; at most 100000"));
 }
 
@@ -315,14 +303,14 @@ void TestDepthTables::largeFigures()
 {
     // Volumes beyond 64 bits take the exact path: the same figures, digit for digit.
     const Intervals huge = ownDepths({{"0", "3", "98765432109876543211"}, {"3", "4", "1e30"}});
-    const auto built = BandTable::build(ledgerOf(huge), edges({"1", "2", "3.5"}));
+    const auto built = BandTable::build(builtLedger(huge), edges({"1", "2", "3.5"}));
     QVERIFY(std::holds_alternative<BandTable>(built));
     QCOMPARE(lines(std::get<BandTable>(built).csv()),
              (QStringList{"Band from,Band to,Cut,Fill,Net,Volume",
                           "1.0,2.0,32921810703292181070.3,0.0,32921810703292181070.3,32921810703292181070.3",
                           "2.0,3.5,500000000032921810703292181070.3,0.0,500000000032921810703292181070.3,"
                           "500000000032921810703292181070.3"}));
-    const auto storage = stageStorageCsv(ledgerOf(huge), *depth("2"));
+    const auto storage = stageStorageCsv(builtLedger(huge), *depth("2"));
     QCOMPARE(lines(std::get<QByteArray>(storage)),
              (QStringList{"Depth,Storage", "4,0.0", "2,1000000000032921810703292181070.3",
                           "0,1000000000098765432109876543211.0"}));
@@ -382,8 +370,8 @@ void TestDepthTables::bothIntegerPathsAgree()
         for (int k = 0; k < 40; ++k)
             spec.edges.append(DepthValue{ExactInt(random.bounded(-6000, last + 3000)), 2});
         spec.edges.append(DepthValue{ExactInt(last), 2});
-        const auto a = BandTable::build(ledgerOf(plain), spec);
-        const auto b = BandTable::build(ledgerOf(exact), spec);
+        const auto a = BandTable::build(builtLedger(plain), spec);
+        const auto b = BandTable::build(builtLedger(exact), spec);
         QCOMPARE(std::get<BandTable>(a).csv(), std::get<BandTable>(b).csv());
     }
 }

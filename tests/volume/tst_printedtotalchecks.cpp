@@ -3,6 +3,7 @@
 #include "volume/printedtotalchecks.h"
 
 #include "support/intervalsfixture.h"
+#include "support/ledgerfixture.h"
 #include "volume/volumeledger.h"
 
 #include <QLocale>
@@ -12,18 +13,13 @@ namespace {
 
 using IntervalsFixture::interval;
 using IntervalsFixture::intervalList;
+using LedgerFixture::builtLedger;
 
 // Cut 298,942.10 and fill 98,075.40 in all (net 200,866.70), written with `point`.
 Intervals surveyed(QChar point, const QString &fill = QStringLiteral("98075.40"))
 {
     const auto p = [&](QString text) { return text.replace(u'.', point); };
     return intervalList({interval("0.0", p("200000.00"), ""), interval("1.0", p("98942.10"), p(fill))}, p("2.0"));
-}
-
-VolumeLedger ledgerOf(const Intervals &intervals, const QLocale &locale, DecimalMark mark = DecimalMark::Locale)
-{
-    return std::get<VolumeLedger>(
-        VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale, mark)));
 }
 
 } // namespace
@@ -123,7 +119,7 @@ void TestPrintedTotalChecks::checks()
     QFETCH(PrintedTotalLines, lines);
     QFETCH(QStringList, expected);
 
-    const VolumeLedger ledger = ledgerOf(intervals, QLocale(locale));
+    const VolumeLedger ledger = builtLedger(intervals, QLocale(locale));
     QStringList said;
     for (const PrintedTotalCheck &check : checkPrintedTotals(ledger, lines))
         said.append((check.agrees ? QStringLiteral("agrees: ") : QStringLiteral("differs: ")) + check.text);
@@ -136,7 +132,7 @@ void TestPrintedTotalChecks::readWithTheVolumesMark()
 {
     // A German report under an English locale: the decimal comma its volumes were read with reads
     // its total too.
-    const VolumeLedger ledger = ledgerOf(surveyed(u','), QLocale::c(), DecimalMark::Comma);
+    const VolumeLedger ledger = builtLedger(surveyed(u','), QLocale::c(), DecimalMark::Comma);
     const QList<PrintedTotalCheck> checks = checkPrintedTotals(ledger, {{40, "Summe: 298942,10 98075,40"}});
     QCOMPARE(checks.size(), 2);
     QCOMPARE(checks[0], (PrintedTotalCheck{true, "The report's own total 298942,10 agrees with the cut total"}));
@@ -145,7 +141,7 @@ void TestPrintedTotalChecks::readWithTheVolumesMark()
 
 void TestPrintedTotalChecks::noTotalsNothingSaid()
 {
-    const VolumeLedger ledger = ledgerOf(intervalList({interval("0", "1", "m3")}, "1"), QLocale::c());
+    const VolumeLedger ledger = builtLedger(intervalList({interval("0", "1", "m3")}, "1"), QLocale::c());
     QVERIFY(ledger.totalsRefusal());
     QVERIFY(checkPrintedTotals(ledger, {{4, "TOTAL 1"}}).isEmpty());
 }

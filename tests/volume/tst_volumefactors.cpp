@@ -4,6 +4,7 @@
 #include "volume/volumefactors.h"
 
 #include "support/intervalsfixture.h"
+#include "support/ledgerfixture.h"
 #include "volume/volumeledger.h"
 #include "volume/volumeoutputs.h"
 
@@ -16,21 +17,8 @@ namespace {
 using IntervalsFixture::interval;
 using IntervalsFixture::intervalList;
 using IntervalsFixture::ownDepths;
-
-VolumeLedger ledgerOf(const Intervals &intervals, const QLocale &locale = QLocale(QLocale::English))
-{
-    return std::get<VolumeLedger>(
-        VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale)));
-}
-
-// 100.00 to 104.00: cut 14.31, cut 7.73, a fill of 16.62 of no thickness at 103.00, and cut 4.75
-// beside fill 1.
-Intervals steps()
-{
-    return intervalList({interval("100.00", "14.31", ""), interval("101.50", "7.73", ""),
-                         interval("103.00", "", "16.62"), interval("103.00", "4.75", "1")},
-                        "104.00");
-}
+using LedgerFixture::builtLedger;
+using LedgerFixture::steps;
 
 VolumeFactor factor(const QString &text)
 {
@@ -211,7 +199,7 @@ void TestVolumeFactors::factored()
     QFETCH(QString, stated);
     QFETCH(QString, summary);
 
-    const VolumeLedger down = ledgerOf(intervals);
+    const VolumeLedger down = builtLedger(intervals);
     const auto built = FactoredTotals::build(fromBottom ? down.summedFromBottom() : down, {factor(cut), factor(fill)});
     if (const auto *why = std::get_if<QString>(&built))
         QFAIL(qPrintable(*why));
@@ -244,14 +232,14 @@ void TestVolumeFactors::refused()
     QFETCH(QString, cut);
     QFETCH(QString, expected);
 
-    const auto built = FactoredTotals::build(ledgerOf(intervals), {factor(cut), factor("1")});
+    const auto built = FactoredTotals::build(builtLedger(intervals), {factor(cut), factor("1")});
     QCOMPARE(std::get<QString>(built), expected);
 }
 
 void TestVolumeFactors::bothOneLeavesTheTotals()
 {
     // Factors of 1 multiply nothing: the factored totals are the totals, and none is stated.
-    const VolumeLedger ledger = ledgerOf(steps());
+    const VolumeLedger ledger = builtLedger(steps());
     const FactoredTotals totals = std::get<FactoredTotals>(FactoredTotals::build(ledger, {factor("1.0"), factor("1")}));
     QVERIFY(totals.factorsText().isEmpty());
     for (int row = 0; row < ledger.rowCount(); ++row) {
@@ -299,8 +287,8 @@ void TestVolumeFactors::bothIntegerPathsAgree()
         const QString ranges = QStringLiteral("-%1:1.125,%1-%2:0.875,%2-:1.3")
                                    .arg(text(middle) + QStringLiteral("5"), text(middle + 777));
         const VolumeFactors factors{factor(ranges), factor("1.07")};
-        const auto a = std::get<FactoredTotals>(FactoredTotals::build(ledgerOf(plain), factors));
-        const auto b = std::get<FactoredTotals>(FactoredTotals::build(ledgerOf(exact), factors));
+        const auto a = std::get<FactoredTotals>(FactoredTotals::build(builtLedger(plain), factors));
+        const auto b = std::get<FactoredTotals>(FactoredTotals::build(builtLedger(exact), factors));
         for (int row = 0; row < a.rowCount(); ++row) {
             for (const auto column : {FactoredTotals::Cut, FactoredTotals::Fill, FactoredTotals::Net})
                 QCOMPARE(b.text(column, row), a.text(column, row));

@@ -5,6 +5,7 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/intervalsfixture.h"
+#include "support/ledgerfixture.h"
 #include "support/testfiles.h"
 
 #include <QLocale>
@@ -18,6 +19,8 @@ namespace {
 using IntervalsFixture::interval;
 using IntervalsFixture::intervalList;
 using IntervalsFixture::ownDepths;
+using LedgerFixture::builtLedger;
+using LedgerFixture::steps;
 
 // A row of the volume table as the window shows it.
 struct VolumeRow
@@ -29,12 +32,6 @@ struct VolumeRow
 std::variant<VolumeLedger, VolumeRefusal> ledgerOf(const Intervals &intervals, const QLocale &locale)
 {
     return VolumeLedger::build(intervals, std::make_shared<const IntervalNumbers>(intervals, locale));
-}
-
-VolumeLedger builtLedger(const Intervals &intervals,
-                         const QLocale &locale = QLocale(QLocale::English, QLocale::UnitedStates))
-{
-    return std::get<VolumeLedger>(ledgerOf(intervals, locale));
 }
 
 // Intervals with the given volumes as cut volumes, at the depths 1, 2, ...
@@ -83,15 +80,6 @@ QString hundredthsText(qint64 hundredths)
         .arg(hundredths < 0 ? "-" : "")
         .arg(magnitude / 100)
         .arg(magnitude % 100, 2, 10, QChar(u'0'));
-}
-
-// 100.00 to 104.00, with an interval of no thickness at 103.00 that adds 16.62:
-// totals 0, 14.31, 22.04, 38.66, 43.41.
-Intervals steps()
-{
-    return intervalList({interval("100.00", "14.31", ""), interval("101.50", "7.73", ""),
-                         interval("103.00", "", "16.62"), interval("103.00", "4.75", "1")},
-                        "104.00");
 }
 
 } // namespace
