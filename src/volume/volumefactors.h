@@ -64,6 +64,11 @@ public:
     static QStringList header();
     // A row's factored total, as the totals write theirs.
     QString text(Column column, int row) const { return m_text.tenths(m_tenths[column].at(row)); }
+    // The same as a CSV field.
+    void writeText(TableText::CsvWriter &writer, Column column, int row) const
+    {
+        m_text.writeTenths(writer, m_tenths[column].at(row));
+    }
     int rowCount() const { return int(m_tenths[0].size()); }
 
     // The factors as every output states them: "cut × 1.10, fill × 1.25 from 0.00 to 10.00,

@@ -308,21 +308,37 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
     return units < 0 ? -std::int64_t(q) : std::int64_t(q);
 }
 
-std::optional<std::string_view> VolumeLedger::plainVolumeText(int row, char *out) const
+std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, char *out) const
 {
-    if (row == startRow())
+    if (column == Counted && row == startRow())
         return std::string_view("0.0");
-    if (m_plainPoint == 0 || !m_totals[Counted].isSmall())
+    if (m_plainPoint == 0)
         return std::nullopt;
-    const std::optional<std::int64_t> tenths = smallTenths(m_totals[Counted].smallAt(row));
+    std::int64_t units = 0;
+    if (column == Net) {
+        if (!m_totals[Cut].isSmall() || !m_totals[Fill].isSmall())
+            return std::nullopt;
+        const std::int64_t cut = m_totals[Cut].smallAt(row);
+        const std::int64_t fill = m_totals[Fill].smallAt(row);
+        // The sums lie within +-INT64_MAX; their difference may not.
+        if ((fill < 0 && cut > INT64_MAX + fill) || (fill > 0 && cut < -INT64_MAX + fill))
+            return std::nullopt;
+        units = cut - fill;
+    } else {
+        if (!m_totals[column].isSmall())
+            return std::nullopt;
+        units = m_totals[column].smallAt(row);
+    }
+    const std::optional<std::int64_t> tenths = smallTenths(units);
     if (!tenths)
         return std::nullopt;
-    // "#.0": no digit before the point for a value below one; a value shown as zero has no minus.
+    // The volume table's "#.0" has no digit before the point for a value below one, the totals
+    // write "0.4"; a value shown as zero has no minus.
     const std::uint64_t magnitude = *tenths < 0 ? 0 - std::uint64_t(*tenths) : std::uint64_t(*tenths);
     char *p = out;
     if (*tenths < 0)
         *p++ = '-';
-    if (magnitude >= 10)
+    if (magnitude >= 10 || column != Counted)
         p = std::to_chars(p, p + 20, magnitude / 10).ptr;
     *p++ = m_plainPoint;
     *p++ = char('0' + magnitude % 10);
@@ -339,7 +355,7 @@ QString VolumeLedger::volumeText(int row) const
     if (row == startRow())
         return QStringLiteral("0.0");
     char plain[64];
-    if (const std::optional<std::string_view> text = plainVolumeText(row, plain))
+    if (const std::optional<std::string_view> text = plainText(Counted, row, plain))
         return QString::fromLatin1(text->data(), qsizetype(text->size()));
     return tenthsText(tenths(m_totals[Counted].at(row)), false);
 }
@@ -351,6 +367,9 @@ double VolumeLedger::volumeNumber(int row) const
 
 QString VolumeLedger::totalText(Column column, int row) const
 {
+    char plain[64];
+    if (const std::optional<std::string_view> text = plainText(column, row, plain))
+        return QString::fromLatin1(text->data(), qsizetype(text->size()));
     return tenthsText(tenths(total(column, row)), true);
 }
 

@@ -45,31 +45,52 @@ QList<QStringList> volumeCells(const VolumeLedger &ledger, bool withTotals, cons
     return cells;
 }
 
-QByteArray volumesCsv(const VolumeLedger &ledger)
+namespace {
+
+// The volume table as CSV, with the totals and the factored totals beside where they are given:
+// written field by field, with no cell list made for it.
+QByteArray tableCsv(const VolumeLedger &ledger, bool totals, const FactoredTotals *factored)
 {
-    TableText::CsvWriter writer((qsizetype(ledger.rowCount()) + 1) * 16);
-    for (const QString &header : volumeTableHeader())
+    const QList<VolumeLedger::Column> columns = totals ? QList{VolumeLedger::Counted, VolumeLedger::Cut,
+                                                               VolumeLedger::Fill, VolumeLedger::Net}
+                                                       : QList{VolumeLedger::Counted};
+    TableText::CsvWriter writer((qsizetype(ledger.rowCount()) + 1) * 10 * (columns.size() + (factored ? 4 : 1)));
+    for (const QString &header : volumeTableHeader() + (totals ? TotalsHeader : QStringList())
+                                     + (factored ? FactoredTotals::header() : QStringList()))
         writer.field(header);
     writer.endRecord();
     char plain[64];
     for (int row = 0; row < ledger.rowCount(); ++row) {
         writer.field(ledger.depthText(row));
         // A plain number goes in as it is, with no QString made for it; a decimal comma needs quotes.
-        const std::optional<std::string_view> text = ledger.plainVolumeText(row, plain);
-        if (text && text->find(',') == std::string_view::npos)
-            writer.plainField(*text);
-        else
-            writer.field(ledger.volumeText(row));
+        for (const VolumeLedger::Column column : columns) {
+            const std::optional<std::string_view> text = ledger.plainText(column, row, plain);
+            if (text && text->find(',') == std::string_view::npos)
+                writer.plainField(*text);
+            else
+                writer.field(column == VolumeLedger::Counted ? ledger.volumeText(row) : ledger.totalText(column, row));
+        }
+        if (factored) {
+            for (const auto column : {FactoredTotals::Cut, FactoredTotals::Fill, FactoredTotals::Net})
+                factored->writeText(writer, column, row);
+        }
         writer.endRecord();
     }
     return writer.bytes();
+}
+
+} // namespace
+
+QByteArray volumesCsv(const VolumeLedger &ledger)
+{
+    return tableCsv(ledger, false, nullptr);
 }
 
 std::variant<QByteArray, VolumeRefusal> totalsCsv(const VolumeLedger &ledger, const FactoredTotals *factored)
 {
     if (const std::optional<VolumeRefusal> &refusal = ledger.totalsRefusal())
         return *refusal;
-    return TableText::csv(volumeCells(ledger, true, factored));
+    return tableCsv(ledger, true, factored);
 }
 
 std::variant<QByteArray, QString> answersCsv(const VolumeLedger &ledger, const QStringList &atDepths,
