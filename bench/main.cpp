@@ -687,9 +687,15 @@ Timings measureStartUp(const QString &binary, int runs)
 // that it took on all its threads, in milliseconds. A child's peak
 // starts from what its parent held when it forked, so the program is started from this small
 // process rather than from the benchmark, which holds hundreds of megabytes by then. What the
-// program writes on standard output is dropped, so that only the figures come back.
+// program writes on standard output is dropped, so that only the figures come back; what it
+// writes on standard error (the warnings' line of each report) is shown only where it fails.
 int runChild(char *argv[])
 {
+    char errors[] = "/tmp/tarvel-bench-stderr-XXXXXX";
+    const int errorFile = mkstemp(errors);
+    if (errorFile < 0)
+        return 1;
+    unlink(errors);
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
     const pid_t pid = fork();
@@ -697,7 +703,7 @@ int runChild(char *argv[])
         return 1;
     if (pid == 0) {
         const int null = open("/dev/null", O_WRONLY);
-        if (null < 0 || dup2(null, STDOUT_FILENO) < 0)
+        if (null < 0 || dup2(null, STDOUT_FILENO) < 0 || dup2(errorFile, STDERR_FILENO) < 0)
             _exit(126);
         execv(argv[0], argv);
         _exit(127);
@@ -708,8 +714,14 @@ int runChild(char *argv[])
         return 1;
     timespec end{};
     clock_gettime(CLOCK_MONOTONIC, &end);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        char buffer[4096];
+        ssize_t got = 0;
+        lseek(errorFile, 0, SEEK_SET);
+        while ((got = read(errorFile, buffer, sizeof buffer)) > 0)
+            std::fwrite(buffer, 1, size_t(got), stderr);
         return 1;
+    }
     const double ms = double(end.tv_sec - start.tv_sec) * 1e3 + double(end.tv_nsec - start.tv_nsec) / 1e6;
     const auto cpuMs = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     // Kilobytes on Linux.
