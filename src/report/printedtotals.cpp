@@ -32,6 +32,17 @@ bool passedOver(const QString &word)
     return units.contains(word, Qt::CaseInsensitive) || marks.match(word).hasMatch();
 }
 
+// A word that refers to another page or sheet: the number after it is where the total stands,
+// not the total ("Summe siehe Blatt 2").
+bool refersToPage(const QString &word)
+{
+    static const QStringList pages{QStringLiteral("page"),  QStringLiteral("pages"),   QStringLiteral("p."),
+                                   QStringLiteral("sheet"), QStringLiteral("blatt"),   QStringLiteral("seite"),
+                                   QStringLiteral("s."),    QStringLiteral("feuille"), QStringLiteral("blad"),
+                                   QStringLiteral("pagina")};
+    return pages.contains(word, Qt::CaseInsensitive);
+}
+
 bool holdsKeyword(const QString &word)
 {
     const QByteArray latin = word.toLatin1();
@@ -66,6 +77,8 @@ QStringList printedNumbers(const QString &line, const DecimalReader &reader)
         else if (!passedOver(words[k]))
             break;
     }
+    if (k >= 0 && refersToPage(words[k]))
+        return {};
     // The numbers count where a word before them says "total": "Total général 298942,10".
     for (; k >= 0; --k) {
         if (holdsKeyword(words[k]))

@@ -57,6 +57,10 @@ void TestPrintedTotalChecks::numbers_data()
                                                      << "C" << QStringList{};
     QTest::newRow("the last three") << "Gesamt 1 2 3 4"
                                     << "C" << QStringList{"2", "3", "4"};
+    QTest::newRow("a sheet referred to") << "Summe Abtrag / Auftrag siehe Blatt 2"
+                                         << "de_DE" << QStringList{};
+    QTest::newRow("a page referred to") << "Total: see page 12"
+                                        << "C" << QStringList{};
     QTest::newRow("a number the locale does not read ends the run") << "Summe 567,80"
                                                                     << "C" << QStringList{};
 }
