@@ -89,17 +89,19 @@ struct Parser
                                          "point). Without it, each report's own numbers settle it, else the "
                                          "locale's does."),
                           QStringLiteral("MARK")});
-        parser.addOption({CutFactor,
-                          QStringLiteral("Multiply the cut volumes by F in --totals and --pdf, beside the totals: "
-                                         "a plain multiplier (1.25, not 25%), or one per depth range, as in "
-                                         "0-10:1.25,10-:1.10 (A-B between A and B, A- from A on, -B down to B)."),
-                          QStringLiteral("F")});
+        parser.addOption(
+            {CutFactor,
+             QStringLiteral("Multiply the cut volumes by F in --totals and --pdf, beside the totals: "
+                            "a plain multiplier (1.25, not 25%), or one per depth range, as in "
+                            "0-10:1.25,10-:1.10 (A-B between A and B, A- from A on, -B down to B). The numbers of "
+                            "these options take a decimal point, whatever the reports' mark."),
+             QStringLiteral("F")});
         parser.addOption({FillFactor, QStringLiteral("The same for the fill volumes."), QStringLiteral("F")});
         parser.addOption({Bands,
                           QStringLiteral("Write the cut, fill, net and counted volume of each depth band to FILE "
                                          "as CSV, the bands of --band-edges or --band-step; --pdf adds them too."),
                           QStringLiteral("FILE")});
-        parser.addOption({BandEdges, QStringLiteral("The bands' edges, depths as the report writes them."),
+        parser.addOption({BandEdges, QStringLiteral("The bands' edges, in the report's units, as in 100,101.5,103."),
                           QStringLiteral("D1,D2,...")});
         parser.addOption({BandStep,
                           QStringLiteral("Bands of STEP from the first depth, the last one ending at the last "

@@ -243,11 +243,6 @@ bool fillStorage(const VolumeLedger &down, int places, const ExactInt &step, int
     return true;
 }
 
-bool decimalCommaLocale(const QLocale &locale)
-{
-    return locale.decimalPoint() == QLatin1String(",");
-}
-
 } // namespace
 
 std::optional<DepthValue> readDepthValue(QStringView text, const DecimalReader &reader, bool step)
@@ -264,15 +259,15 @@ std::optional<DepthValue> readDepthValue(QStringView text, const DecimalReader &
                       int(places)};
 }
 
-std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale)
+std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale, DecimalMark mark)
 {
     static const QRegularExpression pointSeparators(QStringLiteral("[,;\\s]+"));
     static const QRegularExpression commaSeparators(QStringLiteral("[;\\s]+"));
-    const QStringList parts = typed.split(decimalCommaLocale(locale) ? commaSeparators : pointSeparators,
+    const QStringList parts = typed.split(commaIsDecimalPoint(mark, locale) ? commaSeparators : pointSeparators,
                                           Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QStringLiteral("a step, or two band edges or more");
-    const DecimalReader reader(locale);
+    const DecimalReader reader(locale, mark);
     BandSpec spec;
     if (parts.size() == 1) {
         spec.step = readDepthValue(parts[0], reader, true);

@@ -44,7 +44,8 @@ struct BandSpec
 // What the volume window's "Volumes by band..." takes: one number is a step, several are edges,
 // separated by commas (by semicolons or blanks where the locale writes a decimal comma), read
 // under `locale`. Or why not.
-std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale);
+std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale,
+                                             DecimalMark mark = DecimalMark::Locale);
 
 // The cut, fill, net and counted volume of each band between two depths, each the exact
 // difference of the running sums at its edges, so that the bands add up exactly: an interval

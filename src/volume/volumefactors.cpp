@@ -333,9 +333,9 @@ bool VolumeFactor::byDepth() const
                        [](const Range &range) { return (range.from || range.to) && !isOneValue(range.factor); });
 }
 
-std::variant<VolumeFactor, QString> readVolumeFactor(const QString &text, const QLocale &locale)
+std::variant<VolumeFactor, QString> readVolumeFactor(const QString &text, const QLocale &locale, DecimalMark mark)
 {
-    const DecimalReader reader(locale);
+    const DecimalReader reader(locale, mark);
     const QString trimmed = text.trimmed();
     VolumeFactor factor;
     if (!trimmed.contains(u':')) {
@@ -347,7 +347,7 @@ std::variant<VolumeFactor, QString> readVolumeFactor(const QString &text, const 
     }
     static const QRegularExpression pointSeparators(QStringLiteral("[,;]"));
     static const QRegularExpression commaSeparators(QStringLiteral(";"));
-    const bool decimalComma = locale.decimalPoint() == QLatin1String(",");
+    const bool decimalComma = commaIsDecimalPoint(mark, locale);
     for (const QString &piece : trimmed.split(decimalComma ? commaSeparators : pointSeparators, Qt::SkipEmptyParts)) {
         const qsizetype colon = piece.indexOf(u':');
         const QString range = colon < 0 ? piece.trimmed() : piece.first(colon).trimmed();
@@ -423,13 +423,14 @@ std::variant<FactoredTotals, QString> FactoredTotals::build(const VolumeLedger &
     return totals;
 }
 
-std::variant<PercentFactor, QString> percentFactor(PercentKind kind, const QString &percent, const QLocale &locale)
+std::variant<PercentFactor, QString> percentFactor(PercentKind kind, const QString &percent, const QLocale &locale,
+                                                   DecimalMark mark)
 {
     const QString typed = percent.trimmed();
     const bool shrinkage = kind == PercentKind::Shrinkage;
     const QString refused = shrinkage ? QStringLiteral("\"%1\" is not a shrinkage: a percentage from 0 to under 100")
                                       : QStringLiteral("\"%1\" is not a swell: a percentage from 0 on");
-    const std::optional<DepthValue> value = readDepthValue(typed, DecimalReader(locale));
+    const std::optional<DepthValue> value = readDepthValue(typed, DecimalReader(locale, mark));
     if (!value || value->units.isNegative())
         return refused.arg(typed);
     const ExactInt hundred = ExactInt(100) * ExactInt::powerOfTen(value->places);

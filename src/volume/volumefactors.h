@@ -47,7 +47,8 @@ struct VolumeFactors
 // are separated by commas (by semicolons where the locale writes a decimal comma), numbers read
 // under `locale`. Or why not: a factor that is not a number, negative or zero is named, as is a
 // range that is none.
-std::variant<VolumeFactor, QString> readVolumeFactor(const QString &text, const QLocale &locale);
+std::variant<VolumeFactor, QString> readVolumeFactor(const QString &text, const QLocale &locale,
+                                                     DecimalMark mark = DecimalMark::Locale);
 
 // The cut and fill totals times their factors, row by row as the ledger sums them, each interval's
 // volume times the factor of its depth; an interval that a range's end crosses shared in
@@ -100,4 +101,5 @@ struct PercentFactor
 enum class PercentKind { Shrinkage, Swell };
 // The percentage is read under `locale`; or why it is none: shrinkage from 0 to under 100, swell
 // from 0 on.
-std::variant<PercentFactor, QString> percentFactor(PercentKind kind, const QString &percent, const QLocale &locale);
+std::variant<PercentFactor, QString> percentFactor(PercentKind kind, const QString &percent, const QLocale &locale,
+                                                   DecimalMark mark = DecimalMark::Locale);

@@ -202,6 +202,12 @@ void TestDepthTables::bandSpec_data()
     QTest::newRow("edges by semicolons under a decimal comma") << "100;101,5 103"
                                                                << "de_DE"
                                                                << "edges 100e0 1015e-1 103e0";
+    QTest::newRow("a step under the report's decimal comma") << "0,5"
+                                                             << "C, the report's decimal comma"
+                                                             << "step 5e-1";
+    QTest::newRow("edges by semicolons under the report's decimal comma") << "100;101,5"
+                                                                          << "C, the report's decimal comma"
+                                                                          << "edges 100e0 1015e-1";
     QTest::newRow("zero is no step") << "0"
                                      << "en_US"
                                      << "\"0\" is not a step: a step is a depth above zero";
@@ -222,7 +228,8 @@ void TestDepthTables::bandSpec()
     QFETCH(QString, locale);
     QFETCH(QString, expected);
 
-    const auto read = readBandSpec(typed, QLocale(locale));
+    const LedgerFixture::ReadUnder under = LedgerFixture::readUnder(locale);
+    const auto read = readBandSpec(typed, under.locale, under.mark);
     const auto shown = [](const DepthValue &value) {
         return QString::fromStdString((value.units.isNegative() ? "-" : "") + value.units.magnitudeDigits())
                + QStringLiteral("e-%1").arg(value.places).replace(QLatin1String("e-0"), QLatin1String("e0"));

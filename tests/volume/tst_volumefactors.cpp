@@ -80,6 +80,9 @@ void TestVolumeFactors::read_data()
     QTest::newRow("ranges under a decimal comma") << "0-10:1,25;10-:1,1"
                                                   << "de_DE"
                                                   << "" << false << true;
+    QTest::newRow("ranges under the report's decimal comma") << "0-10:1,25;10-:1.1"
+                                                             << "C, the report's decimal comma"
+                                                             << "" << false << true;
     QTest::newRow("not a number") << "abc"
                                   << "C"
                                   << "\"abc\" is not a factor: a factor is a number above zero, as in 1.25" << false
@@ -123,7 +126,8 @@ void TestVolumeFactors::read()
     QFETCH(bool, one);
     QFETCH(bool, byDepth);
 
-    const auto read = readVolumeFactor(text, QLocale(locale));
+    const LedgerFixture::ReadUnder under = LedgerFixture::readUnder(locale);
+    const auto read = readVolumeFactor(text, under.locale, under.mark);
     if (!error.isEmpty()) {
         QCOMPARE(std::get<QString>(read), error);
         return;

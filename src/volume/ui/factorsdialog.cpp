@@ -20,8 +20,9 @@ QLineEdit *field(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
-FactorsDialog::FactorsDialog(const QString &cut, const QString &fill, QWidget *parent)
+FactorsDialog::FactorsDialog(const QString &cut, const QString &fill, DecimalMark mark, QWidget *parent)
     : QDialog(parent)
+    , m_mark(mark)
 {
     setObjectName(QStringLiteral("FactorsDialog"));
     setWindowTitle(QStringLiteral("Factors"));
@@ -104,7 +105,7 @@ void FactorsDialog::Percent_Change()
         return;
     }
     const auto kind = PercentKind->currentIndex() == 0 ? PercentKind::Shrinkage : PercentKind::Swell;
-    const auto result = percentFactor(kind, Percent->text(), locale());
+    const auto result = percentFactor(kind, Percent->text(), locale(), m_mark);
     if (const auto *why = std::get_if<QString>(&result)) {
         PercentResult->setText(*why);
         return;
@@ -123,7 +124,7 @@ void FactorsDialog::accept()
 {
     // An empty field is a factor of 1.
     const auto read = [&](const QString &text) {
-        return readVolumeFactor(text.isEmpty() ? QStringLiteral("1") : text, locale());
+        return readVolumeFactor(text.isEmpty() ? QStringLiteral("1") : text, locale(), m_mark);
     };
     const auto cut = read(cutText());
     const auto fill = read(fillText());

@@ -17,8 +17,9 @@ class FactorsDialog : public QDialog
     Q_OBJECT
 
 public:
-    // The fields start with the texts the factors were given as.
-    FactorsDialog(const QString &cut, const QString &fill, QWidget *parent = nullptr);
+    // The fields start with the texts the factors were given as; numbers read with `mark`, the
+    // report's, as the typed answers are.
+    FactorsDialog(const QString &cut, const QString &fill, DecimalMark mark, QWidget *parent = nullptr);
 
     // After OK: the factors and the texts they were read from.
     const VolumeFactors &factors() const { return m_factors; }
@@ -38,5 +39,6 @@ private:
     QLabel *PercentResult = nullptr;
     QLabel *Refused = nullptr;
     VolumeFactors m_factors;
+    DecimalMark m_mark;
     QString m_multiplier; // of the percentage, while it reads
 };

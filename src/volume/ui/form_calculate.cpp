@@ -203,7 +203,7 @@ void Form_Calculate::GridCalc_Factors()
 {
     if (!m_built)
         return;
-    auto *dialog = new FactorsDialog(m_factorTexts[0], m_factorTexts[1], this);
+    auto *dialog = new FactorsDialog(m_factorTexts[0], m_factorTexts[1], m_shown->ledger.numbers().mark(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         m_factors = dialog->factors();
@@ -225,7 +225,8 @@ void Form_Calculate::GridCalc_Bands()
     if (!typed)
         return;
     m_bandsTyped = *typed;
-    const auto spec = readBandSpec(*typed, QLocale());
+    // Typed numbers read with the report's decimal mark, as the typed answers do.
+    const auto spec = readBandSpec(*typed, QLocale(), m_shown->ledger.numbers().mark());
     if (const auto *why = std::get_if<QString>(&spec))
         return sayAnswer(QStringLiteral("no bands: ") + *why);
     auto built = BandTable::build(m_shown->ledger, std::get<BandSpec>(spec));
@@ -250,7 +251,8 @@ void Form_Calculate::GridCalc_SaveStageStorage()
     if (!typed)
         return;
     m_stageStepTyped = *typed;
-    const std::optional<DepthValue> step = readDepthValue(typed->trimmed(), DecimalReader(QLocale()), true);
+    const std::optional<DepthValue> step = readDepthValue(
+        typed->trimmed(), DecimalReader(QLocale(), m_shown->ledger.numbers().mark()), true);
     if (!step)
         return sayAnswer(QStringLiteral("\"%1\" is not a step: a step is a depth above zero").arg(typed->trimmed()));
     const auto csv = stageStorageCsv(m_shown->ledger, *step);
