@@ -93,15 +93,17 @@ struct Parser
             {CutFactor,
              QStringLiteral("Multiply the cut volumes by F in --totals and --pdf, beside the totals: "
                             "a plain multiplier (1.25, not 25%), or one per depth range, as in "
-                            "0-10:1.25,10-:1.10 (A-B between A and B, A- from A on, -B down to B). The numbers of "
-                            "these options take a decimal point, whatever the reports' mark."),
+                            "0-10:1.25,10-:1.10 (A-B between A and B, A- from A on, -B down to B), with a decimal "
+                            "point whatever the reports' mark."),
              QStringLiteral("F")});
         parser.addOption({FillFactor, QStringLiteral("The same for the fill volumes."), QStringLiteral("F")});
         parser.addOption({Bands,
                           QStringLiteral("Write the cut, fill, net and counted volume of each depth band to FILE "
                                          "as CSV, the bands of --band-edges or --band-step; --pdf adds them too."),
                           QStringLiteral("FILE")});
-        parser.addOption({BandEdges, QStringLiteral("The bands' edges, in the report's units, as in 100,101.5,103."),
+        parser.addOption({BandEdges,
+                          QStringLiteral("The bands' edges, in the report's units with a decimal point, as in "
+                                         "100,101.5,103."),
                           QStringLiteral("D1,D2,...")});
         parser.addOption({BandStep,
                           QStringLiteral("Bands of STEP from the first depth, the last one ending at the last "
