@@ -43,14 +43,16 @@ bool refersToPage(const QString &word)
     return pages.contains(word, Qt::CaseInsensitive);
 }
 
-bool holdsKeyword(const QString &word)
+// A word that starts with a keyword, after any marks: "TOTAL", "Gesamtsumme", "(Summe". A page's
+// or a part's sum ("Subtotal", "Zwischensumme", "Seitensumme") is no total of the report.
+bool startsWithKeyword(const QString &word)
 {
     const QByteArray latin = word.toLatin1();
-    for (qsizetype k = 0; k < latin.size(); ++k) {
-        if (printedTotalKeyword(latin.constData() + k, latin.constData() + latin.size()) > 0)
-            return true;
-    }
-    return false;
+    const char *p = latin.constData();
+    const char *const end = p + latin.size();
+    while (p != end && !((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        ++p;
+    return printedTotalKeyword(p, end) > 0;
 }
 
 } // namespace
@@ -79,10 +81,14 @@ QStringList printedNumbers(const QString &line, const DecimalReader &reader)
     }
     if (k >= 0 && refersToPage(words[k]))
         return {};
-    // The numbers count where a word before them says "total": "Total général 298942,10".
+    // The numbers count where a word before them says "total": "Total général 298942,10"; not
+    // where that is a page's ("Page total", "Seite Summe").
     for (; k >= 0; --k) {
-        if (holdsKeyword(words[k]))
+        if (startsWithKeyword(words[k])) {
+            if (k > 0 && refersToPage(words[k - 1]))
+                return {};
             return numbers.mid(std::max<qsizetype>(0, numbers.size() - 3));
+        }
     }
     return {};
 }

@@ -29,6 +29,7 @@ int printedTotalKeyword(const char *p, const char *end);
 
 // The numbers a total line prints after its keyword, as written: the run of numbers at the end of
 // the line, units ("m3", "m³") and marks ("|", ":", "=") between them passed over, at most the
-// last three. Empty where the line ends in a word, or where the numbers follow a word that refers
-// to a page or sheet ("siehe Blatt 2"). Numbers are read by `reader`.
+// last three. Empty where the line ends in a word, where the numbers follow a word that refers
+// to a page or sheet ("siehe Blatt 2"), or where the total is a part's or a page's ("Subtotal",
+// "Zwischensumme", "Page total"): the keyword must start a word. Numbers are read by `reader`.
 QStringList printedNumbers(const QString &line, const DecimalReader &reader);

@@ -57,6 +57,14 @@ void TestPrintedTotalChecks::numbers_data()
                                                      << "C" << QStringList{};
     QTest::newRow("the last three") << "Gesamt 1 2 3 4"
                                     << "C" << QStringList{"2", "3", "4"};
+    QTest::newRow("a subtotal") << "Subtotal                     330.4           140.9"
+                                << "C" << QStringList{};
+    QTest::newRow("a part's sum") << "Zwischensumme 1.234,50"
+                                  << "de_DE" << QStringList{};
+    QTest::newRow("a page's total") << "Page total: 12.5"
+                                    << "C" << QStringList{};
+    QTest::newRow("a grand total, after a mark") << "** Grand (Total): 12.5"
+                                                 << "C" << QStringList{"12.5"};
     QTest::newRow("a sheet referred to") << "Summe Abtrag / Auftrag siehe Blatt 2"
                                          << "de_DE" << QStringList{};
     QTest::newRow("a page referred to") << "Total: see page 12"
