@@ -143,21 +143,26 @@ bool VolumeLedger::sumSmall(const Intervals &intervals)
         if (!add(sums[Counted], countsCutVolume(intervals[row]) ? cut : fill))
             return false;
         m_totals[Counted].append(sums[Counted]);
+        totalled = totalled && totalsCount(row);
         if (!totalled)
             continue;
-        if (const std::optional<VolumeRefusal> refusal = uncountedRefusal(row)) {
-            m_totalsRefusal = refusal;
-            m_totals[Cut] = {};
-            m_totals[Fill] = {};
-            totalled = false;
-            continue;
-        }
         if (!add(sums[Cut], cut) || !add(sums[Fill], fill))
             return false;
         m_totals[Cut].append(sums[Cut]);
         m_totals[Fill].append(sums[Fill]);
     }
     return true;
+}
+
+bool VolumeLedger::totalsCount(int row)
+{
+    const std::optional<VolumeRefusal> refusal = uncountedRefusal(row);
+    if (!refusal)
+        return true;
+    m_totalsRefusal = refusal;
+    m_totals[Cut] = {};
+    m_totals[Fill] = {};
+    return false;
 }
 
 std::optional<VolumeRefusal> VolumeLedger::uncountedRefusal(int row) const
@@ -185,15 +190,9 @@ std::optional<VolumeRefusal> VolumeLedger::sumExact(const Intervals &intervals)
         if (sums[Counted].abs() >= limit)
             return VolumeRefusal{VolumeRefusal::TotalTooLarge, row};
         m_totals[Counted].append(sums[Counted]);
+        totalled = totalled && totalsCount(row);
         if (!totalled)
             continue;
-        if (const std::optional<VolumeRefusal> refusal = uncountedRefusal(row)) {
-            m_totalsRefusal = refusal;
-            m_totals[Cut] = {};
-            m_totals[Fill] = {};
-            totalled = false;
-            continue;
-        }
         sums[Cut] += n.units(row, IntervalNumbers::Cut);
         sums[Fill] += n.units(row, IntervalNumbers::Fill);
         m_totals[Cut].append(sums[Cut]);

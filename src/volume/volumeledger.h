@@ -142,6 +142,8 @@ private:
     std::optional<VolumeRefusal> sumExact(const Intervals &intervals);
     // Why the totals cannot count a row: a cut or a fill that is not a volume.
     std::optional<VolumeRefusal> uncountedRefusal(int row) const;
+    // Whether the totals count the row; where they cannot, they are dropped, with the refusal.
+    bool totalsCount(int row);
     // Whether the depths give answers, or why not.
     void findDepths();
 
