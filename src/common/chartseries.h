@@ -24,12 +24,17 @@ struct ChartSeries
     QList<Point> points;
 };
 
-// What a chart shows: the titles of its two axes and its series.
+// What a chart shows: the titles of its two axes and its series. Reports compared on one chart
+// draw in colours that read apart in print and for red-green colour blindness, each after the
+// first dashed.
 struct ChartContent
 {
+    enum class Palette { Standard, Compared };
+
     QString categoryAxisTitle;
     QString valueAxisTitle;
     QList<ChartSeries> series;
+    Palette palette = Palette::Standard;
 };
 
 // The series of a table under the data-grid convention: row 1 holds the series labels from
