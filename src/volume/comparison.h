@@ -39,8 +39,7 @@ public:
     // The comparison of 2 to MaxReports reports, the first the report's own; or why there is none,
     // naming the report: one whose depths give no answers ("other.txt: row 4 starts above the
     // end of row 3"), or reports that do not run the same way (depths and falling elevations).
-    static std::variant<Comparison, QString> build(const QList<ComparedReport> &reports,
-                                                   Depths depths = Depths::Union);
+    static std::variant<Comparison, QString> build(const QList<ComparedReport> &reports, Depths depths = Depths::Union);
 
     int reportCount() const { return int(m_reports.size()); }
     const QString &name(int report) const { return m_reports[report].name; }
@@ -86,7 +85,7 @@ private:
     QList<ComparedReport> m_reports;
     int m_depthPlaces = 0;
     QString m_depthPoint;
-    std::vector<ExactInt> m_depthUnits;                     // at m_depthPlaces, as the reports write them
+    std::vector<ExactInt> m_depthUnits;                         // at m_depthPlaces, as the reports write them
     std::vector<std::vector<std::optional<ExactInt>>> m_tenths; // per report, per row
     std::vector<std::optional<ExactInt>> m_difference;
 };

@@ -129,6 +129,28 @@ public:
     // The places after the point that the depths write.
     int depthPlaces() const { return m_numbers->depthPlaces(); }
 
+    // The volume down to a depth, exactly: numerator / denominator volume units, the denominator
+    // positive.
+    struct ExactVolume
+    {
+        ExactInt numerator;
+        ExactInt denominator;
+    };
+    // An interval's initial or end depth times `scale` (a power of ten, to give more places than
+    // the depths write), turned so that it grows in the report's direction. Where the answers
+    // are not refused.
+    ExactInt orientedDepth(int interval, IntervalNumbers::Field field, const ExactInt &scale) const
+    {
+        return oriented(m_numbers->units(interval, field)) * scale;
+    }
+    // The volume down to `x`, a depth as orientedDepth() gives it with the same scale, where the
+    // first `whole` intervals end at or above it: all of them, and of the next one the part above
+    // `x` where `x` lies inside it, nothing where it lies in the gap before it.
+    ExactVolume volumeWithin(int whole, const ExactInt &x, const ExactInt &scale) const;
+    // Tenths of an exact volume, half away from zero; of one in units of 10^-places.
+    ExactInt tenthsOf(const ExactVolume &volume) const;
+    static ExactInt tenthsOf(const ExactVolume &volume, int places);
+
     // A row's depth as a number, where it reads as one; for the chart.
     std::optional<double> depthNumber(int row) const;
     const IntervalNumbers &numbers() const { return *m_numbers; }
