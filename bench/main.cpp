@@ -44,6 +44,7 @@
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
+#include "volume/comparison.h"
 #include "volume/depthtables.h"
 #include "volume/pdfcontent.h"
 #include "volume/ui/form_calculate.h"
@@ -452,15 +453,22 @@ CheckFigures measureChecks(const QString &path, int runs)
 // the same step. They need depths that give answers, over a span that a 0.1 step divides into
 // rows a table can hold: the generated report's intervals and volumes, each interval 0.05 to 0.25
 // thick (some 4,900 m over the largest report, so about as many bands and pairs as intervals).
+//
+// Two such reports compared: the other's intervals as thick, in another order, so that the
+// comparison's table holds about twice as many depths as either.
 struct AnswerFigures
 {
     Timings factors;
     Timings factorsCsv;
     Timings bands;
     Timings stageStorage;
+    Timings comparison;
+    Timings comparedChart;
 };
 
-AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, int runs)
+// The generated intervals and volumes on depths from 100.00 down that give answers, each interval
+// 0.05 to 0.25 thick as `spread` of its row sets it.
+std::shared_ptr<const VolumeLedger> answeringLedger(const Intervals &generated, const QLocale &locale, int spread)
 {
     Intervals thin{IntervalRecord{}};
     qint64 hundredths = 10000;
@@ -468,15 +476,54 @@ AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, 
     for (qsizetype k = 1; k + 1 < generated.size(); ++k) {
         IntervalRecord record = generated[k];
         record.InitialDepth = depth(hundredths);
-        hundredths += 5 + (k * 7) % 21;
+        hundredths += 5 + (k * spread) % 21;
         record.EndDepth = depth(hundredths);
         thin.append(record);
     }
     thin.append(IntervalRecord{thin.constLast().EndDepth, {}, {}, {}});
-    const auto built = VolumeLedger::build(thin, std::make_shared<const IntervalNumbers>(thin, locale));
-    const VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
+    auto built = VolumeLedger::build(thin, std::make_shared<const IntervalNumbers>(thin, locale));
+    VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
     if (!ledger || ledger->answersRefusal() || ledger->totalsRefusal())
         fail(QStringLiteral("the intervals of the answers give no totals or no answers"));
+    return std::make_shared<const VolumeLedger>(std::move(*ledger));
+}
+
+// The comparison of two reports with its CSV, as --compare --volumes makes it, and the chart of
+// both laid out and drawn at the chart window's size, as --compare --chart draws it.
+void measureComparison(AnswerFigures &f, const std::shared_ptr<const VolumeLedger> &own,
+                       const std::shared_ptr<const VolumeLedger> &other, const QLocale &locale, int runs)
+{
+    const QList<ComparedReport> reports{{QStringLiteral("own.txt"), own}, {QStringLiteral("other.txt"), other}};
+    const auto compared = [&] {
+        auto built = Comparison::build(reports);
+        if (const QString *refusal = std::get_if<QString>(&built))
+            fail(QStringLiteral("the comparison was refused: ") + *refusal);
+        return std::get<Comparison>(std::move(built));
+    };
+    f.comparison = measure(runs, {}, [&] {
+        if (compared().csv().isEmpty())
+            fail(QStringLiteral("the comparison's CSV is empty"));
+    });
+    const Comparison comparison = compared();
+    f.comparedChart = measure(runs, {}, [&] {
+        DepthChart chart;
+        chart.setContent(comparison.chart(), locale);
+        chart.resize(QSizeF(377, 313));
+        QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        chart.paint(painter, DepthChart::Target::Picture);
+    });
+    printTimes(
+        qPrintable(
+            QStringLiteral("comparison table, %1 depths, with its CSV").arg(withThousands(comparison.rowCount()))),
+        f.comparison);
+    printTimes("  chart of both, laid out and drawn", f.comparedChart);
+}
+
+AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, int runs)
+{
+    const std::shared_ptr<const VolumeLedger> answering = answeringLedger(generated, locale, 7);
+    const VolumeLedger *ledger = answering.get();
 
     const auto factor = [](const char *text) {
         return std::get<VolumeFactor>(readVolumeFactor(QLatin1String(text), QLocale::c()));
@@ -510,6 +557,7 @@ AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, 
                               .arg(withThousands(std::get<BandTable>(BandTable::build(*ledger, bands)).bandCount()))),
                f.bands);
     printTimes("stage-storage at 0.1 (stageStorageCsv)", f.stageStorage);
+    measureComparison(f, answering, answeringLedger(generated, locale, 11), locale, runs);
     return f;
 }
 
@@ -1298,6 +1346,8 @@ int main(int argc, char *argv[])
                 pagedFigures.memchr.median(), double(pagedFigures.bytes) / 1e6 / SetMemchrPagedMs, "memchr");
     msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 20);
+    msTarget(QStringLiteral("Comparison table, two reports of 32,765 lines"), answers.comparison, 10);
+    msTarget(QStringLiteral("Chart of two reports compared, 32,766 points each"), answers.comparedChart, 20);
     msTarget(QStringLiteral("PDF report in memory, 32,765 lines"), pdf, 300);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
                 QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), qtCoreStart, 300 / SetQtCoreStartMs,
