@@ -9,7 +9,9 @@
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
 //                                    on the largest report, for a profiler to watch; cut: a
-//                                    column-end change where every line is cut
+//                                    column-end change where every line is cut; compare,
+//                                    compared-chart: two such reports compared, with the CSV, or
+//                                    their chart drawn
 //   tarvel-bench --run-child PROGRAM ARGS...
 //                                    (child mode) run PROGRAM, print its time, its peak memory
 //                                    and the processor time of its threads
@@ -488,35 +490,44 @@ std::shared_ptr<const VolumeLedger> answeringLedger(const Intervals &generated, 
     return std::make_shared<const VolumeLedger>(std::move(*ledger));
 }
 
-// The comparison of two reports with its CSV, as --compare --volumes makes it, and the chart of
-// both laid out and drawn at the chart window's size, as --compare --chart draws it.
+// The comparison of a report with another, as --compare builds it.
+Comparison comparisonOf(const std::shared_ptr<const VolumeLedger> &own,
+                        const std::shared_ptr<const VolumeLedger> &other)
+{
+    auto built = Comparison::build({{QStringLiteral("own.txt"), own}, {QStringLiteral("other.txt"), other}});
+    if (const QString *refusal = std::get_if<QString>(&built))
+        fail(QStringLiteral("the comparison was refused: ") + *refusal);
+    return std::get<Comparison>(std::move(built));
+}
+
+// The chart of a comparison laid out and drawn at the chart window's size, as --compare --chart
+// draws it.
+void drawComparison(const Comparison &comparison, const QLocale &locale)
+{
+    DepthChart chart;
+    chart.setContent(comparison.chart(), locale);
+    chart.resize(QSizeF(377, 313));
+    QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    chart.paint(painter, DepthChart::Target::Picture);
+}
+
+// The comparison of two reports with its CSV, as --compare --volumes makes it, and its chart.
 void measureComparison(AnswerFigures &f, const std::shared_ptr<const VolumeLedger> &own,
                        const std::shared_ptr<const VolumeLedger> &other, const QLocale &locale, int runs)
 {
-    const QList<ComparedReport> reports{{QStringLiteral("own.txt"), own}, {QStringLiteral("other.txt"), other}};
-    const auto compared = [&] {
-        auto built = Comparison::build(reports);
-        if (const QString *refusal = std::get_if<QString>(&built))
-            fail(QStringLiteral("the comparison was refused: ") + *refusal);
-        return std::get<Comparison>(std::move(built));
-    };
     f.comparison = measure(runs, {}, [&] {
-        if (compared().csv().isEmpty())
+        if (comparisonOf(own, other).csv().isEmpty())
             fail(QStringLiteral("the comparison's CSV is empty"));
     });
-    const Comparison comparison = compared();
-    f.comparedChart = measure(runs, {}, [&] {
-        DepthChart chart;
-        chart.setContent(comparison.chart(), locale);
-        chart.resize(QSizeF(377, 313));
-        QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
-        QPainter painter(&image);
-        chart.paint(painter, DepthChart::Target::Picture);
-    });
+    const Comparison comparison = comparisonOf(own, other);
+    const Timings built = measure(runs, {}, [&] { comparisonOf(own, other); });
+    f.comparedChart = measure(runs, {}, [&] { drawComparison(comparison, locale); });
     printTimes(
         qPrintable(
             QStringLiteral("comparison table, %1 depths, with its CSV").arg(withThousands(comparison.rowCount()))),
         f.comparison);
+    printTimes("  of which the comparison (Comparison::build)", built);
     printTimes("  chart of both, laid out and drawn", f.comparedChart);
 }
 
@@ -1060,6 +1071,15 @@ int profile(const QString &op, int times)
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.volumeWindow();
     auto *bar = s.HScrollCol(1);
+    // compare, compared-chart: two reports of answering depths.
+    std::shared_ptr<const VolumeLedger> own, other;
+    std::optional<Comparison> compared;
+    if (op.startsWith(QLatin1String("compare"))) {
+        const Intervals &generated = s.program->model.filled()->intervals;
+        own = answeringLedger(generated, QLocale(), 7);
+        other = answeringLedger(generated, QLocale(), 11);
+        compared = comparisonOf(own, other);
+    }
     if (op == QLatin1String("cut")) {
         s.TextEdit()->setText(everyLineCut());
         fill();
@@ -1081,6 +1101,10 @@ int profile(const QString &op, int times)
             ComGraph(calculate)->click();
             settle();
             s.program->graph.window()->grab();
+        } else if (op == QLatin1String("compare")) {
+            comparisonOf(own, other).csv();
+        } else if (op == QLatin1String("compared-chart")) {
+            drawComparison(*compared, QLocale());
         } else {
             fail(QStringLiteral("no operation %1").arg(op));
         }

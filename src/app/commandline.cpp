@@ -76,7 +76,8 @@ struct Parser
                                          "ends: --volumes writes the volume of each down to every depth of "
                                          "either and the difference, --chart draws both curves, --pdf reports "
                                          "both. Give it up to %1 times to compare up to %2 reports, then with "
-                                         "no difference. No other output goes with it.")
+                                         "no difference. Of the outputs only --volumes, --chart and --pdf go "
+                                         "with it.")
                               .arg(MaxCompared)
                               .arg(MaxCompared + 1),
                           QStringLiteral("OTHER")});
