@@ -84,7 +84,10 @@ public:
         qreal y = m_report.sources.isEmpty() ? heading() : comparedHeading();
         y = warnings(m_report.warnings, MaxListedWarnings, y);
         if (chart) {
-            const QRectF area(0, y, m_width, m_width * ChartAspect);
+            // A tall heading leaves the chart the room down to the footer, as far as half its
+            // height, rather than drawing it into the footer.
+            const qreal height = m_width * ChartAspect;
+            const QRectF area(0, y, m_width, std::clamp(m_height - footerHeight() - y, height / 2, height));
             drawChart(*chart, area);
             y = area.bottom() + points(12);
         }
@@ -158,7 +161,7 @@ private:
                                      .arg(source.colEnd2)
                                      .arg(source.suggested ? QStringLiteral(" (suggested)") : QString());
             y = wrapped(ends, m_text, y, m_width, MaxInfoLines, QTextOption::WordWrap);
-            y = warnings(source.warnings, listed, y + points(2));
+            y = bullets(source.warnings, listed, y);
         }
         y = wrapped(dateAndVersion(), m_text, y + points(6), m_width, MaxInfoLines, QTextOption::WordWrap);
         if (!m_report.summary.isEmpty())
@@ -193,6 +196,12 @@ private:
         if (all.isEmpty())
             return y;
         y = wrapped(QStringLiteral("Warnings"), m_bold, y, m_width, 1, QTextOption::NoWrap);
+        return bullets(all, most, y) + points(10);
+    }
+
+    // The first `most` warnings, each after a bullet, and how many more there are.
+    qreal bullets(const QStringList &all, int most, qreal y)
+    {
         const qreal indent = m_textMetrics.horizontalAdvance(QStringLiteral("\u2022 "));
         const qsizetype listed = std::min<qsizetype>(all.size(), most);
         for (qsizetype i = 0; i < listed; ++i) {
@@ -206,7 +215,7 @@ private:
                                   : QStringLiteral("%1 more warnings, not listed").arg(more),
                         m_text, y, m_width - indent, 1, QTextOption::NoWrap, indent);
         }
-        return y + points(10);
+        return y;
     }
 
     // Draws text from the top y in at most maxLines lines of the width; a text that needs more
