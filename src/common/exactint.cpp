@@ -329,8 +329,16 @@ ExactInt ExactInt::roundedQuotient(const ExactInt &a, const ExactInt &b)
     if (!a.m_big && !b.m_big) {
         const SmallUnsigned ma = a.m_small < 0 ? SmallUnsigned(-a.m_small) : SmallUnsigned(a.m_small);
         const SmallUnsigned mb = b.m_small < 0 ? SmallUnsigned(-b.m_small) : SmallUnsigned(b.m_small);
-        SmallUnsigned q = ma / mb;
-        const SmallUnsigned r = ma % mb;
+        SmallUnsigned q;
+        SmallUnsigned r;
+        // Most quotients are of 64-bit numbers, which the processor divides at once.
+        if (ma <= UINT64_MAX && mb <= UINT64_MAX) {
+            q = std::uint64_t(ma) / std::uint64_t(mb);
+            r = std::uint64_t(ma) % std::uint64_t(mb);
+        } else {
+            q = ma / mb;
+            r = ma % mb;
+        }
         if (r >= mb - r)
             ++q;
         ExactInt result;

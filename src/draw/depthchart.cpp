@@ -515,9 +515,8 @@ QString DepthChart::pointText(int series, int index) const
     if (series < 0 || series >= m_series.size() || !pointOfRow(series, index))
         return QString();
     const Series &s = m_series[series];
-    const ChartSeries::Point &point = s.data.points[index];
-    QString text = titled(m_acrossTitle, point.xText) + QStringLiteral(", ")
-                   + titled(m_downTitle, point.yText.trimmed());
+    const auto [xText, yText] = s.data.textsOf(index);
+    QString text = titled(m_acrossTitle, xText) + QStringLiteral(", ") + titled(m_downTitle, yText.trimmed());
     if (m_series.size() > 1)
         text.prepend(s.data.label + QStringLiteral(": "));
     return text;

@@ -84,17 +84,33 @@ struct Walk
     }
 };
 
-// `a` - `b`, both at their ledgers' own volume places, to a tenth.
-ExactInt exactDifference(const VolumeLedger::ExactVolume &a, int placesA, const VolumeLedger::ExactVolume &b,
-                         int placesB)
+// `a` - `b`, both at their ledgers' own volume places: the exact difference over the common
+// denominator, and `a` over it, at the finer of the two places.
+struct Difference
+{
+    ExactInt own;
+    ExactInt difference;
+    ExactInt denominator;
+    int places = 0;
+
+    ExactInt tenths() const { return VolumeLedger::tenthsOf({difference, denominator}, places); }
+    // The difference as a share of `a`, in tenths of a per cent; none of nothing.
+    std::optional<ExactInt> shareTenths() const
+    {
+        return own.isZero() ? std::nullopt : std::optional(ExactInt::roundedQuotient(difference * ExactInt(1000), own));
+    }
+};
+
+Difference exactDifference(const VolumeLedger::ExactVolume &a, int placesA, const VolumeLedger::ExactVolume &b,
+                           int placesB)
 {
     const int places = std::max(placesA, placesB);
     const auto scaled = [&](const ExactInt &units, int from) {
         return from == places ? units : units * ExactInt::powerOfTen(places - from);
     };
-    const ExactInt numerator = scaled(a.numerator, placesA) * b.denominator
-                               - scaled(b.numerator, placesB) * a.denominator;
-    return VolumeLedger::tenthsOf({numerator, a.denominator * b.denominator}, places);
+    ExactInt own = scaled(a.numerator, placesA) * b.denominator;
+    ExactInt difference = own - scaled(b.numerator, placesB) * a.denominator;
+    return {std::move(own), std::move(difference), a.denominator * b.denominator, places};
 }
 
 } // namespace
@@ -171,7 +187,12 @@ void Comparison::walk(Walks &walks, Depths depths, bool up)
     // Row by row, each report's exact volume, its tenths, and the exact difference of two.
     const int count = int(rows.size());
     m_tenths.resize(walks.size());
+    for (Run &run : m_tenths)
+        run.values.reserve(count);
+    if (hasDifference())
+        m_difference.values.reserve(count);
     std::vector<std::optional<VolumeLedger::ExactVolume>> exact(walks.size());
+    std::optional<Difference> last;
     const auto add = [](Run &run, int row, const ExactInt &value) {
         if (run.values.size() == 0)
             run.first = row;
@@ -183,11 +204,15 @@ void Comparison::walk(Walks &walks, Depths depths, bool up)
             if (exact[k])
                 add(m_tenths[k], row, walks[k].ledger->tenthsOf(*exact[k]));
         }
-        if (hasDifference() && exact[0] && exact[1])
-            add(m_difference, row,
-                exactDifference(*exact[0], walks[0].ledger->volumePlaces(), *exact[1],
-                                walks[1].ledger->volumePlaces()));
+        if (hasDifference() && exact[0] && exact[1]) {
+            last = exactDifference(*exact[0], walks[0].ledger->volumePlaces(), *exact[1],
+                                   walks[1].ledger->volumePlaces());
+            add(m_difference, row, last->tenths());
+        }
     }
+    // The summary's share, of the exact volumes at the last depth of both.
+    if (last)
+        m_share = last->shareTenths();
     // Back from the turned depths to the depths as the reports write them.
     m_depthUnits.reserve(count);
     for (const Depth &x : rows)
@@ -304,9 +329,8 @@ QString Comparison::summary() const
                            .arg(depthText(row), figures.tenths(own), figures.tenths(*tenths(1, row)),
                                 figures.tenths(*difference));
         // The share of the first report's volume, to a tenth of a per cent.
-        if (!own.isZero())
-            line += QStringLiteral(" (%1 %)").arg(
-                figures.tenths(ExactInt::roundedQuotient(*difference * ExactInt(1000), own)));
+        if (m_share)
+            line += QStringLiteral(" (%1 %)").arg(figures.tenths(*m_share));
         return line;
     }
     const auto range = [&](int k) {
@@ -344,13 +368,11 @@ QString Comparison::pointerAnswer(double depth) const
 
 ChartContent Comparison::chart() const
 {
-    ChartContent content = chartContent(&ledger(0));
+    // The titles of a report's chart; each report's curve with its texts made only where shown.
+    ChartContent content = chartContent(nullptr);
     content.series.clear();
-    for (int k = 0; k < reportCount(); ++k) {
-        ChartSeries series = chartContent(&ledger(k)).series.constFirst();
-        series.label = name(k);
-        content.series.append(std::move(series));
-    }
+    for (const ComparedReport &report : m_reports)
+        content.series.append(depthSeries(report.ledger, report.name));
     content.palette = ChartContent::Palette::Compared;
     return content;
 }

@@ -70,7 +70,8 @@ public:
     QByteArray csv() const;
 
     // At the last depth both of two reports reach: "at 132.00: 314.7 against 298.2, difference
-    // 16.5 (5.2 %)", the share taken of the first; why there is none where no depth is in both.
+    // 16.5 (5.2 %)", the share that of the exact difference in the first's exact volume; why there
+    // is none where no depth is in both.
     QString summary() const;
     // The pointer's label over the chart: the depth and each report's volume down to it, "117.30:
     // 133.4 / 128.9", "no volume" for a report whose depths do not reach; empty where none has one.
@@ -104,4 +105,5 @@ private:
     ExactColumn m_depthUnits;  // at m_depthPlaces, as the reports write them
     std::vector<Run> m_tenths; // per report
     Run m_difference;
+    std::optional<ExactInt> m_share; // of the difference at the last depth of both, in tenths of a per cent
 };

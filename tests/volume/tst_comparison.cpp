@@ -181,6 +181,10 @@ void TestComparison::summary_data()
     QTest::newRow("the other ends above") << "0.00>2.00:20"
                                           << "0.00>1.00:4"
                                           << "at 1.00: 10.0 against 4.0, difference 6.0 (60.0 %)";
+    // 8.12 of 16.12 is 50.37 %; the shown 8.1 of 16.1 would say 50.3 %.
+    QTest::newRow("share of the exact volumes") << "0.00>1.00:16.12"
+                                                << "0.00>1.00:8"
+                                                << "at 1.00: 16.1 against 8.0, difference 8.1 (50.4 %)";
     QTest::newRow("no share of nothing") << "0.00>1.00:0"
                                          << "0.00>1.00:4"
                                          << "at 1.00: 0.0 against 4.0, difference -4.0";
