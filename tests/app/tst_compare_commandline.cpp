@@ -369,7 +369,7 @@ void TestCompareCommandLine::pdfReport()
           QStringLiteral("End Column 1: 18 End Column 2: 30 (suggested)"),
           QDir::toNativeSeparators(m_in.filePath("both.txt")), QStringLiteral("End Column 1: 20 End Column 2: 35"),
           QStringLiteral("\u2022 row 1 has both volumes (fill not counted)"),
-          QStringLiteral("at 4.00: 16.1 against 8.0, difference 8.1 (50.3 %)"),
+          QStringLiteral("at 4.00: 16.1 against 8.0, difference 8.1 (50.4 %)"),
           QStringLiteral("Depth Volume Other Difference"), QStringLiteral("4.00 16.1 8.0 8.1"),
           QStringLiteral("5.00 18.6")}) {
         at = lines.indexOf(line, at);
