@@ -95,5 +95,5 @@ QString endsOffer(const OtherReport &other, ColumnEndPair mainEnds)
         return QStringLiteral("Take its suggested ends");
     if (other.ends == mainEnds)
         return {};
-    return QStringLiteral("Take the main window's ends, %1 and %2").arg(mainEnds.end1).arg(mainEnds.end2);
+    return QStringLiteral("Take the main window's ends");
 }

@@ -54,7 +54,7 @@ std::variant<Comparison, QString> compareReports(const std::shared_ptr<const Vol
 // What a chart comparing reports says of them: the ends of the report added last and, with two
 // reports, the comparison's summary: "other.txt: column ends 24 and 40, suggested — at 132.00: ...".
 QString comparisonStatus(const Comparison &comparison, const QList<OtherReport> &others);
-// The offer to divide that report the other way: "Take the main window's ends, 40 and 60" where
-// its ends were suggested and `mainEnds` differ from them, "Take its suggested ends" where they
-// were given; empty where there is no other way.
+// The offer to divide that report the other way: "Take the main window's ends" where its ends
+// were suggested and `mainEnds` differ from them, "Take its suggested ends" where they were given;
+// empty where there is no other way.
 QString endsOffer(const OtherReport &other, ColumnEndPair mainEnds);

@@ -125,8 +125,9 @@ void Form_Graph::showStatus()
     else
         status = StatusTexts::chartStatus(shown->source.origin.reportName(), shown->intervalCount(),
                                           m_olderThanVolumes);
+    // What the comparison says first, where the narrow line shows it.
     if (m_comparison)
-        status += StatusTexts::Separator + comparisonStatus(*m_comparison, m_others);
+        status = comparisonStatus(*m_comparison, m_others) + StatusTexts::Separator + status;
     if (!m_said.isEmpty())
         status = m_said + StatusTexts::Separator + status;
     Status->setStatus(status);

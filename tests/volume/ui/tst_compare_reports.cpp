@@ -171,10 +171,9 @@ void TestCompareReports::compareAndStop()
     QCOMPARE(chart->points(0), alone);
     QCOMPARE(chart->points(1), (QList<QPointF>{{0, 100}, {10, 102}, {16, 103}}));
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(w.status()->status(), statusAlone
-                                       + QStringLiteral(" \u2014 other.txt: column ends 24 and 37, suggested"
-                                                        " \u2014 at 103.0: 16.7 against 16.0, difference"
-                                                        " 0.7 (4.2 %)"));
+    QCOMPARE(w.status()->status(), QStringLiteral("other.txt: column ends 24 and 37, suggested \u2014 at 103.0: 16.7"
+                                                  " against 16.0, difference 0.7 (4.2 %) \u2014 ")
+                                       + statusAlone);
     QVERIFY(chart->grab().toImage() != before);
     QCOMPARE(chart->highlightedRow(), -1);
     // The pointer answers for both reports.
@@ -259,7 +258,7 @@ void TestCompareReports::mainWindowsEnds()
     Windows w;
     QVERIFY(w.calculateAndGraph());
     QVERIFY(w.compare(w.written("other.txt", otherReport)));
-    QCOMPARE(w.status()->link(), QStringLiteral("Take the main window's ends, 20 and 35"));
+    QCOMPARE(w.status()->link(), QStringLiteral("Take the main window's ends"));
 
     emit w.status()->linkActivated(QStringLiteral("link"));
     QVERIFY(w.status()->status().contains(QStringLiteral("other.txt: column ends 20 and 35, the main window's")));
