@@ -82,9 +82,10 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
     connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
     GridCalc->addMenuAction(savePdf);
-    auto *compared = new QAction(QStringLiteral("Show compared volumes"), this);
-    connect(compared, &QAction::triggered, this, [this] { showComparison(true); });
-    GridCalc->addMenuAction(compared);
+    m_showCompared = new QAction(QStringLiteral("Show compared volumes"), this);
+    m_showCompared->setEnabled(false);
+    connect(m_showCompared, &QAction::triggered, this, [this] { showComparison(true); });
+    GridCalc->addMenuAction(m_showCompared);
 
     // Under the button, in the room the window has there.
     Status = new StatusLine(this);
@@ -417,6 +418,12 @@ void Form_Calculate::ChartCalc_ComparisonChanged()
 void Form_Calculate::ChartCalc_Destroyed()
 {
     // The comparison lived in the chart window.
+    hideComparison();
+}
+
+void Form_Calculate::hideComparison()
+{
+    m_showCompared->setEnabled(false);
     if (m_comparisonWindow)
         m_comparisonWindow->hide();
 }
@@ -424,17 +431,14 @@ void Form_Calculate::ChartCalc_Destroyed()
 void Form_Calculate::showComparison(bool bringUp)
 {
     const Form_Graph *chart = m_graph.window();
-    if (!m_shown || !chart || chart->otherReports().isEmpty()) {
-        if (m_comparisonWindow)
-            m_comparisonWindow->hide();
-        return;
-    }
+    if (!m_shown || !chart || chart->otherReports().isEmpty())
+        return hideComparison();
     auto built = compareReports(m_shown, chart->otherReports(), Comparison::Depths::FirstTable);
     if (const QString *why = std::get_if<QString>(&built)) {
-        if (m_comparisonWindow)
-            m_comparisonWindow->hide();
+        hideComparison();
         return sayAnswer(QStringLiteral("Not compared: ") + *why);
     }
+    m_showCompared->setEnabled(true);
     // Shown at the first build of a comparison; after the user closed it, only when it changes.
     const bool show = bringUp || !m_comparisonWindow;
     if (!m_comparisonWindow)

@@ -93,6 +93,7 @@ private:
     // `bringUp` shows that window also where the user has closed it. Without a comparison the
     // window goes.
     void showComparison(bool bringUp);
+    void hideComparison();
     void highlightOnChart(int row);
     // Whether the chart window is open and shows the chart of this table.
     bool chartShowsTable() const;
@@ -103,6 +104,7 @@ private:
     FlexGrid *GridCalc = nullptr;
     QPushButton *ComGraph = nullptr;
     StatusLine *Status = nullptr;
+    QAction *m_showCompared = nullptr;
 
     ReportModel &m_model;
     // The table built, with what it was built from as it was then; none before a build. The table

@@ -166,9 +166,11 @@ void Form_Graph::ChartCalc_Compare(bool add)
 {
     const std::optional<QString> path = m_services.openFile(
         this, {QStringLiteral("Compare with a report"), QStringLiteral("Text (.txt)|*.txt|All files (*)|*"),
-               m_services.environment(QStringLiteral("USERPROFILE")) + QStringLiteral("/My Documents"), QString()});
-    if (path)
-        compareWith(*path, add);
+               m_services.environment(QStringLiteral("USERPROFILE")) + QStringLiteral("/My Documents"), m_lastChosen});
+    if (!path)
+        return;
+    m_lastChosen = *path;
+    compareWith(*path, add);
 }
 
 bool Form_Graph::compareWith(const QString &path, bool add)

@@ -105,6 +105,7 @@ private:
     std::optional<Comparison> m_comparison; // of m_table's report and m_others, while there are any
     QString m_said;                         // why the last report asked for was not compared
     int m_highlighted = -1;                 // the data row chosen in the volume table
+    QString m_lastChosen;                   // where the file dialog starts the next time
     // Whether the volume window has built a table of another interval list since m_table.
     bool m_olderThanVolumes = false;
 };

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -127,6 +128,19 @@ QList<QStringList> cellsOf(const FlexGrid &grid)
         rows.append(row);
     }
     return rows;
+}
+
+// Triggers an entry of the volume table's context menu where it is enabled.
+bool triggerMenu(Form_Calculate *volumes, const QString &text)
+{
+    const std::unique_ptr<QMenu> menu(GridCalc(volumes)->createContextMenu());
+    for (QAction *action : menu->actions()) {
+        if (action->text() == text && action->isEnabled()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return false;
 }
 
 ComparisonWindow *comparisonWindow(const Form_Calculate *volumes)
@@ -288,8 +302,16 @@ void TestCompareReports::volumesBesideTheOther()
                                                  {"103.0", "16.7", "16.0", "0.7"}}));
     QCOMPARE(GridCalc(w.calculate)->cols(), 2);
 
+    // Closed, it stays closed at the volume window's next build, until asked for again.
+    window->close();
+    QVERIFY(activate(&w.main) && activate(w.calculate));
+    QVERIFY(!window->isVisible());
+    QVERIFY(triggerMenu(w.calculate, QStringLiteral("Show compared volumes")));
+    QVERIFY(window->isVisible());
+
     QVERIFY(w.trigger(QStringLiteral("Stop comparing")));
     QVERIFY(!window->isVisible());
+    QVERIFY(!triggerMenu(w.calculate, QStringLiteral("Show compared volumes")));
 }
 
 void TestCompareReports::rebuiltOrStoppedWithANewTable()
