@@ -17,25 +17,70 @@ QString directionName(const VolumeLedger &ledger)
                                                                           : QStringLiteral("in depths growing");
 }
 
-// A report's depths in the table's units, turned to grow in the reports' direction, with the
-// intervals' ends that the table's rows stand at.
+// A report's depths in the table's units, turned to grow in the reports' direction: as 64 bits
+// where they all fit them, which is the usual report and many times faster to walk; else exact.
+template<typename Depth>
+struct TurnedDepths
+{
+    std::vector<Depth> initial; // of interval k + 1
+    std::vector<Depth> end;
+};
+
+std::optional<TurnedDepths<std::int64_t>> smallDepths(const VolumeLedger &ledger, int morePlaces)
+{
+    const IntervalNumbers &n = ledger.numbers();
+    if (morePlaces > 18 || !n.column(IntervalNumbers::Initial).isSmall() || !n.column(IntervalNumbers::End).isSmall())
+        return std::nullopt;
+    const std::int64_t scale = PowersOfTen[morePlaces];
+    const std::int64_t sign = n.direction() == IntervalNumbers::Direction::Up ? -1 : 1;
+    TurnedDepths<std::int64_t> depths;
+    for (const Field field : {IntervalNumbers::Initial, IntervalNumbers::End}) {
+        const ExactColumn &column = n.column(field);
+        std::vector<std::int64_t> &out = field == IntervalNumbers::Initial ? depths.initial : depths.end;
+        out.reserve(size_t(column.size()));
+        for (qsizetype k = 0; k < column.size(); ++k) {
+            const std::int64_t units = column.smallAt(k);
+            if (units == INT64_MIN || (units < 0 ? -units : units) > INT64_MAX / scale)
+                return std::nullopt;
+            out.push_back(sign * units * scale);
+        }
+    }
+    return depths;
+}
+
+TurnedDepths<ExactInt> exactDepths(const VolumeLedger &ledger, int morePlaces)
+{
+    TurnedDepths<ExactInt> depths;
+    for (int interval = 1; interval <= ledger.intervalCount(); ++interval) {
+        depths.initial.push_back(ledger.orientedDepth(interval, IntervalNumbers::Initial, morePlaces));
+        depths.end.push_back(ledger.orientedDepth(interval, IntervalNumbers::End, morePlaces));
+    }
+    return depths;
+}
+
+// A report walked down the table's rows.
+template<typename Depth>
 struct Walk
 {
-    const VolumeLedger *ledger = nullptr;
-    ExactInt scale;
+    const VolumeLedger *ledger;
+    int morePlaces; // the table's depth places beyond the report's
+    TurnedDepths<Depth> depths;
     int whole = 0; // the intervals that end at or above the depth of the last row walked
 
-    ExactInt depth(int interval, Field field) const { return ledger->orientedDepth(interval, field, scale); }
-    int count() const { return ledger->intervalCount(); }
+    int count() const { return int(depths.end.size()); }
 
     // The volume down to `x`, which no row before it passed; none outside the report's depths.
-    std::optional<VolumeLedger::ExactVolume> volumeAt(const ExactInt &x)
+    std::optional<VolumeLedger::ExactVolume> volumeAt(const Depth &x)
     {
-        if (x < depth(1, IntervalNumbers::Initial) || x > depth(count(), IntervalNumbers::End))
+        if (x < depths.initial.front() || x > depths.end.back())
             return std::nullopt;
-        while (whole < count() && depth(whole + 1, IntervalNumbers::End) <= x)
+        while (whole < count() && depths.end[size_t(whole)] <= x)
             ++whole;
-        return ledger->volumeWithin(whole, x, scale);
+        // At the start of the next interval, or in the gap before it, the intervals above count
+        // alone.
+        if (whole == count() || !(depths.initial[size_t(whole)] < x))
+            return VolumeLedger::ExactVolume{ledger->totals(VolumeLedger::Counted).at(whole), ExactInt(1)};
+        return ledger->volumeWithin(whole, ExactInt(x), morePlaces);
     }
 };
 
@@ -44,8 +89,11 @@ ExactInt exactDifference(const VolumeLedger::ExactVolume &a, int placesA, const 
                          int placesB)
 {
     const int places = std::max(placesA, placesB);
-    const ExactInt numerator = a.numerator * ExactInt::powerOfTen(places - placesA) * b.denominator
-                               - b.numerator * ExactInt::powerOfTen(places - placesB) * a.denominator;
+    const auto scaled = [&](const ExactInt &units, int from) {
+        return from == places ? units : units * ExactInt::powerOfTen(places - from);
+    };
+    const ExactInt numerator = scaled(a.numerator, placesA) * b.denominator
+                               - scaled(b.numerator, placesB) * a.denominator;
     return VolumeLedger::tenthsOf({numerator, a.denominator * b.denominator}, places);
 }
 
@@ -71,103 +119,116 @@ std::variant<Comparison, QString> Comparison::build(const QList<ComparedReport> 
     c.m_depthPoint = first.numbers().depthPoint();
     for (const ComparedReport &report : reports)
         c.m_depthPlaces = std::max(c.m_depthPlaces, report.ledger->depthPlaces());
-    std::vector<Walk> walks;
-    for (const ComparedReport &report : reports)
-        walks.push_back({report.ledger.get(), ExactInt::powerOfTen(c.m_depthPlaces - report.ledger->depthPlaces())});
+    std::vector<Walk<std::int64_t>> small;
+    for (const ComparedReport &report : reports) {
+        const int morePlaces = c.m_depthPlaces - report.ledger->depthPlaces();
+        std::optional<TurnedDepths<std::int64_t>> turned = smallDepths(*report.ledger, morePlaces);
+        if (!turned)
+            break;
+        small.push_back({report.ledger.get(), morePlaces, std::move(*turned), 0});
+    }
+    if (small.size() == size_t(reports.size())) {
+        c.walk(small, depths, first.numbers().direction() == IntervalNumbers::Direction::Up);
+    } else {
+        std::vector<Walk<ExactInt>> exact;
+        for (const ComparedReport &report : reports) {
+            const int morePlaces = c.m_depthPlaces - report.ledger->depthPlaces();
+            exact.push_back({report.ledger.get(), morePlaces, exactDepths(*report.ledger, morePlaces), 0});
+        }
+        c.walk(exact, depths, first.numbers().direction() == IntervalNumbers::Direction::Up);
+    }
+    return c;
+}
 
+template<typename Walks>
+void Comparison::walk(Walks &walks, Depths depths, bool up)
+{
+    using Depth = std::decay_t<decltype(walks.front().depths.end.front())>;
     // The depths, turned to grow: each report's own run in order, merged.
-    std::vector<ExactInt> &rows = c.m_depthUnits;
-    const Walk &own = walks.front();
+    std::vector<Depth> rows;
+    const auto &own = walks.front().depths;
     if (depths == Depths::FirstTable) {
         // The volume table's rows: each interval's initial depth, and the last end depth.
-        rows.reserve(size_t(own.count()) + 1);
-        for (int interval = 1; interval <= own.count(); ++interval)
-            rows.push_back(own.depth(interval, IntervalNumbers::Initial));
-        rows.push_back(own.depth(own.count(), IntervalNumbers::End));
+        rows = own.initial;
+        rows.push_back(own.end.back());
     } else {
-        for (const Walk &walk : walks) {
-            std::vector<ExactInt> run;
-            run.reserve(size_t(walk.count()) * 2);
-            for (int interval = 1; interval <= walk.count(); ++interval) {
-                for (const Field field : {IntervalNumbers::Initial, IntervalNumbers::End}) {
-                    ExactInt d = walk.depth(interval, field);
-                    if (run.empty() || run.back() != d)
-                        run.push_back(std::move(d));
+        for (const auto &walk : walks) {
+            std::vector<Depth> run;
+            run.reserve(walk.depths.end.size() * 2);
+            for (size_t k = 0; k < walk.depths.end.size(); ++k) {
+                for (const Depth *d : {&walk.depths.initial[k], &walk.depths.end[k]}) {
+                    if (run.empty() || run.back() != *d)
+                        run.push_back(*d);
                 }
             }
-            std::vector<ExactInt> merged;
+            std::vector<Depth> merged;
             merged.reserve(rows.size() + run.size());
             std::set_union(rows.begin(), rows.end(), run.begin(), run.end(), std::back_inserter(merged));
             rows = std::move(merged);
         }
     }
 
-    const qsizetype count = qsizetype(rows.size());
-    std::vector<std::vector<std::optional<VolumeLedger::ExactVolume>>> exact(walks.size());
-    c.m_tenths.resize(walks.size());
-    for (size_t k = 0; k < walks.size(); ++k) {
-        exact[k].reserve(size_t(count));
-        c.m_tenths[k].reserve(size_t(count));
-        for (const ExactInt &x : rows) {
-            exact[k].push_back(walks[k].volumeAt(x));
-            c.m_tenths[k].push_back(exact[k].back() ? std::optional(walks[k].ledger->tenthsOf(*exact[k].back()))
-                                                    : std::nullopt);
+    // Row by row, each report's exact volume, its tenths, and the exact difference of two.
+    const int count = int(rows.size());
+    m_tenths.resize(walks.size());
+    std::vector<std::optional<VolumeLedger::ExactVolume>> exact(walks.size());
+    const auto add = [](Run &run, int row, const ExactInt &value) {
+        if (run.values.size() == 0)
+            run.first = row;
+        run.values.append(value);
+    };
+    for (int row = 0; row < count; ++row) {
+        for (size_t k = 0; k < walks.size(); ++k) {
+            exact[k] = walks[k].volumeAt(rows[size_t(row)]);
+            if (exact[k])
+                add(m_tenths[k], row, walks[k].ledger->tenthsOf(*exact[k]));
         }
-    }
-    if (c.hasDifference()) {
-        c.m_difference.reserve(size_t(count));
-        const int placesA = walks[0].ledger->volumePlaces();
-        const int placesB = walks[1].ledger->volumePlaces();
-        for (qsizetype row = 0; row < count; ++row) {
-            const auto &a = exact[0][size_t(row)];
-            const auto &b = exact[1][size_t(row)];
-            c.m_difference.push_back(a && b ? std::optional(exactDifference(*a, placesA, *b, placesB)) : std::nullopt);
-        }
+        if (hasDifference() && exact[0] && exact[1])
+            add(m_difference, row,
+                exactDifference(*exact[0], walks[0].ledger->volumePlaces(), *exact[1],
+                                walks[1].ledger->volumePlaces()));
     }
     // Back from the turned depths to the depths as the reports write them.
-    if (first.numbers().direction() == IntervalNumbers::Direction::Up) {
-        for (ExactInt &x : rows)
-            x = -x;
-    }
-    return c;
+    m_depthUnits.reserve(count);
+    for (const Depth &x : rows)
+        m_depthUnits.append(up ? -ExactInt(x) : ExactInt(x));
 }
 
 QString Comparison::depthText(int row) const
 {
-    return fixedPointText(m_depthUnits[size_t(row)], m_depthPlaces, m_depthPoint);
+    return fixedPointText(m_depthUnits.at(row), m_depthPlaces, m_depthPoint);
 }
 
 double Comparison::depthNumber(int row) const
 {
-    return m_depthUnits[size_t(row)].toDouble(m_depthPlaces);
+    return m_depthUnits.at(row).toDouble(m_depthPlaces);
 }
 
-const std::optional<ExactInt> &Comparison::tenths(int report, int row) const
+std::optional<ExactInt> Comparison::tenths(int report, int row) const
 {
-    return m_tenths[size_t(report)][size_t(row)];
+    return m_tenths[size_t(report)].at(row);
 }
 
 QString Comparison::volumeText(int report, int row) const
 {
-    const std::optional<ExactInt> &t = tenths(report, row);
+    const std::optional<ExactInt> t = tenths(report, row);
     return t ? FigureText(ledger(report), m_depthPlaces).tenths(*t) : QString();
 }
 
 std::optional<double> Comparison::volumeNumber(int report, int row) const
 {
-    const std::optional<ExactInt> &t = tenths(report, row);
+    const std::optional<ExactInt> t = tenths(report, row);
     return t ? std::optional(t->toDouble(1)) : std::nullopt;
 }
 
-const std::optional<ExactInt> &Comparison::differenceTenths(int row) const
+std::optional<ExactInt> Comparison::differenceTenths(int row) const
 {
-    static const std::optional<ExactInt> none;
-    return hasDifference() ? m_difference[size_t(row)] : none;
+    return m_difference.at(row);
 }
 
 QString Comparison::differenceText(int row) const
 {
-    const std::optional<ExactInt> &t = differenceTenths(row);
+    const std::optional<ExactInt> t = differenceTenths(row);
     return t ? FigureText(ledger(0), m_depthPlaces).tenths(*t) : QString();
 }
 
@@ -188,11 +249,11 @@ QList<QStringList> Comparison::cells() const
     const FigureText figures(ledger(0), m_depthPlaces);
     const auto text = [&](const std::optional<ExactInt> &t) { return t ? figures.tenths(*t) : QString(); };
     for (int row = 0; row < rowCount(); ++row) {
-        QStringList line{figures.depth(m_depthUnits[size_t(row)])};
+        QStringList line{figures.depth(m_depthUnits.at(row))};
         for (int k = 0; k < reportCount(); ++k)
             line << text(tenths(k, row));
         if (hasDifference())
-            line << text(m_difference[size_t(row)]);
+            line << text(differenceTenths(row));
         cells.append(line);
     }
     return cells;
@@ -206,18 +267,24 @@ QByteArray Comparison::csv() const
         out.field(title);
     out.endRecord();
     const FigureText figures(ledger(0), m_depthPlaces);
-    const auto write = [&](const std::optional<ExactInt> &t) {
-        if (t)
-            figures.writeTenths(out, *t);
-        else
+    const auto write = [&](const Run &run, int row) {
+        const qsizetype k = row - run.first;
+        if (k < 0 || k >= run.values.size())
             out.plainField({});
+        else if (run.values.isSmall())
+            figures.writeTenths(out, run.values.smallAt(k));
+        else
+            figures.writeTenths(out, run.values.at(k));
     };
     for (int row = 0; row < rowCount(); ++row) {
-        figures.writeDepth(out, m_depthUnits[size_t(row)]);
-        for (int k = 0; k < reportCount(); ++k)
-            write(tenths(k, row));
+        if (m_depthUnits.isSmall())
+            figures.writeDepth(out, m_depthUnits.smallAt(row));
+        else
+            figures.writeDepth(out, m_depthUnits.at(row));
+        for (const Run &run : m_tenths)
+            write(run, row);
         if (hasDifference())
-            write(m_difference[size_t(row)]);
+            write(m_difference, row);
         out.endRecord();
     }
     return out.bytes();
@@ -229,10 +296,10 @@ QString Comparison::summary() const
         return {};
     const FigureText figures(ledger(0), m_depthPlaces);
     for (int row = rowCount() - 1; row >= 0; --row) {
-        const std::optional<ExactInt> &difference = m_difference[size_t(row)];
+        const std::optional<ExactInt> difference = differenceTenths(row);
         if (!difference)
             continue;
-        const ExactInt &own = *tenths(0, row);
+        const ExactInt own = *tenths(0, row);
         QString line = QStringLiteral("at %1: %2 against %3, difference %4")
                            .arg(depthText(row), figures.tenths(own), figures.tenths(*tenths(1, row)),
                                 figures.tenths(*difference));

@@ -52,13 +52,13 @@ public:
     double depthNumber(int row) const;
     // A report's volume down to the row's depth, in tenths; none where the depth lies outside the
     // report's depths.
-    const std::optional<ExactInt> &tenths(int report, int row) const;
+    std::optional<ExactInt> tenths(int report, int row) const;
     // The same as the volume table writes it ("#.0"), empty where there is none.
     QString volumeText(int report, int row) const;
     std::optional<double> volumeNumber(int report, int row) const;
     // The first report's volume less the second's, exact and then to a tenth ("0.0", "-4.5"); none
     // where either has no volume, or with more than two reports.
-    const std::optional<ExactInt> &differenceTenths(int row) const;
+    std::optional<ExactInt> differenceTenths(int row) const;
     QString differenceText(int row) const;
 
     // The header row: "Depth", "Volume", "Other", "Difference" for two reports; "Depth" and each
@@ -81,11 +81,27 @@ public:
 
 private:
     Comparison() = default;
+    // Fills the table from the reports walked together, their depths turned to grow.
+    template<typename Walks>
+    void walk(Walks &walks, Depths depths, bool up);
+
+    // Values at a run of rows: a report's depths, and those of both of two, are one stretch of
+    // the table's.
+    struct Run
+    {
+        int first = 0;
+        ExactColumn values;
+
+        std::optional<ExactInt> at(int row) const
+        {
+            return row >= first && row < first + values.size() ? std::optional(values.at(row - first)) : std::nullopt;
+        }
+    };
 
     QList<ComparedReport> m_reports;
     int m_depthPlaces = 0;
     QString m_depthPoint;
-    std::vector<ExactInt> m_depthUnits;                         // at m_depthPlaces, as the reports write them
-    std::vector<std::vector<std::optional<ExactInt>>> m_tenths; // per report, per row
-    std::vector<std::optional<ExactInt>> m_difference;
+    ExactColumn m_depthUnits;  // at m_depthPlaces, as the reports write them
+    std::vector<Run> m_tenths; // per report
+    Run m_difference;
 };

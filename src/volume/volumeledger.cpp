@@ -241,11 +241,6 @@ void VolumeLedger::findDepths()
     }
 }
 
-ExactInt VolumeLedger::oriented(const ExactInt &units) const
-{
-    return m_numbers->direction() == IntervalNumbers::Direction::Up ? -units : units;
-}
-
 ExactInt VolumeLedger::total(Column column, int row) const
 {
     if (column == Net)
@@ -445,25 +440,26 @@ std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(const Decimal &depth, 
     const QString askedText = fixedPointText(askedUnits, places, point);
     if (m_answersRefusal)
         return m_answersRefusal->text();
-    const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
+    const int morePlaces = places - n.depthPlaces();
     const ExactInt x = oriented(askedUnits);
     const int count = intervalCount();
-    if (x < orientedDepth(1, IntervalNumbers::Initial, scale) || x > orientedDepth(count, IntervalNumbers::End, scale))
+    if (x < orientedDepth(1, IntervalNumbers::Initial, morePlaces)
+        || x > orientedDepth(count, IntervalNumbers::End, morePlaces))
         return noVolumeText(asked);
     // The intervals that end at or above the depth count whole.
     int lo = 0;
     int hi = count;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (orientedDepth(mid, IntervalNumbers::End, scale) <= x)
+        if (orientedDepth(mid, IntervalNumbers::End, morePlaces) <= x)
             lo = mid;
         else
             hi = mid - 1;
     }
-    return DepthAnswer{askedText, tenthsText(tenthsOf(volumeWithin(lo, x, scale)), true)};
+    return DepthAnswer{askedText, tenthsText(tenthsOf(volumeWithin(lo, x, morePlaces)), true)};
 }
 
-VolumeLedger::ExactVolume VolumeLedger::volumeWithin(int whole, const ExactInt &x, const ExactInt &scale) const
+VolumeLedger::ExactVolume VolumeLedger::volumeWithin(int whole, const ExactInt &x, int morePlaces) const
 {
     // The next interval counts in part when the depth lies inside it, and not at all in a gap
     // before it.
@@ -471,10 +467,10 @@ VolumeLedger::ExactVolume VolumeLedger::volumeWithin(int whole, const ExactInt &
     if (whole == intervalCount())
         return {before, ExactInt(1)};
     const int row = whole + 1;
-    const ExactInt initial = orientedDepth(row, IntervalNumbers::Initial, scale);
+    const ExactInt initial = orientedDepth(row, IntervalNumbers::Initial, morePlaces);
     if (!(initial < x))
         return {before, ExactInt(1)};
-    const ExactInt thickness = orientedDepth(row, IntervalNumbers::End, scale) - initial;
+    const ExactInt thickness = orientedDepth(row, IntervalNumbers::End, morePlaces) - initial;
     const ExactInt added = m_totals[Counted].at(row) - before;
     return {before * thickness + (x - initial) * added, thickness};
 }

@@ -136,17 +136,17 @@ public:
         ExactInt numerator;
         ExactInt denominator;
     };
-    // An interval's initial or end depth times `scale` (a power of ten, to give more places than
-    // the depths write), turned so that it grows in the report's direction. Where the answers
-    // are not refused.
-    ExactInt orientedDepth(int interval, IntervalNumbers::Field field, const ExactInt &scale) const
+    // An interval's initial or end depth in units of 10^-(depthPlaces() + morePlaces), turned so
+    // that it grows in the report's direction. Where the answers are not refused.
+    ExactInt orientedDepth(int interval, IntervalNumbers::Field field, int morePlaces) const
     {
-        return oriented(m_numbers->units(interval, field)) * scale;
+        const ExactInt units = oriented(m_numbers->units(interval, field));
+        return morePlaces == 0 ? units : units * ExactInt::powerOfTen(morePlaces);
     }
-    // The volume down to `x`, a depth as orientedDepth() gives it with the same scale, where the
+    // The volume down to `x`, a depth as orientedDepth() gives it with the same places, where the
     // first `whole` intervals end at or above it: all of them, and of the next one the part above
     // `x` where `x` lies inside it, nothing where it lies in the gap before it.
-    ExactVolume volumeWithin(int whole, const ExactInt &x, const ExactInt &scale) const;
+    ExactVolume volumeWithin(int whole, const ExactInt &x, int morePlaces) const;
     // Tenths of an exact volume, half away from zero; of one in units of 10^-places.
     ExactInt tenthsOf(const ExactVolume &volume) const;
     static ExactInt tenthsOf(const ExactVolume &volume, int places);
@@ -179,7 +179,10 @@ private:
     QString noVolumeText(const QString &asked) const;
     QString neverReachedText(const QString &asked) const;
     // A depth's units in the report's direction, so that the answers always look downward.
-    ExactInt oriented(const ExactInt &units) const;
+    ExactInt oriented(const ExactInt &units) const
+    {
+        return m_numbers->direction() == IntervalNumbers::Direction::Up ? -units : units;
+    }
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
     QString m_text;          // the report text that the depths view

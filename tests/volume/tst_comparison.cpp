@@ -100,6 +100,12 @@ void TestComparison::table_data()
         << QStringList{"Depth,Volume,Other,Difference", "0.00,0.0,0.0,0.0",
                        "1.00,33333333333333333333333333333.3,1.0,33333333333333333333333333332.3",
                        "3.00,100000000000000000000000000000.0,100000000000000000000000000003.0,-3.0"};
+    // Depths of 20 places, beyond 64 bits, walked exactly: 1.5 of 3 and the other's one place.
+    QTest::newRow("depths beyond 64 bits")
+        << "0.00000000000000000000>3.00000000000000000000:3"
+        << "0.0>1.5:6"
+        << QStringList{"Depth,Volume,Other,Difference", "0.00000000000000000000,0.0,0.0,0.0",
+                       "1.50000000000000000000,1.5,6.0,-4.5", "3.00000000000000000000,3.0,,"};
 }
 
 void TestComparison::table()
