@@ -79,13 +79,13 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *stageStorage = new QAction(QStringLiteral("Save stage-storage as CSV..."), this);
     connect(stageStorage, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveStageStorage);
     GridCalc->addMenuAction(stageStorage);
-    auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
-    connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
-    GridCalc->addMenuAction(savePdf);
     m_showCompared = new QAction(QStringLiteral("Show compared volumes"), this);
     m_showCompared->setEnabled(false);
     connect(m_showCompared, &QAction::triggered, this, [this] { showComparison(true); });
     GridCalc->addMenuAction(m_showCompared);
+    auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
+    connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
+    GridCalc->addMenuAction(savePdf);
 
     // Under the button, in the room the window has there.
     Status = new StatusLine(this);
