@@ -104,7 +104,8 @@ void Form_Graph::showTable(const ChartTable &table)
         m_said = why;
     }
     showContent();
-    if (comparing)
+    // The volume window compares its own table at each build; it needs word only where they went.
+    if (comparing && m_others.isEmpty())
         emit comparisonChanged();
 }
 
