@@ -102,7 +102,7 @@ struct Windows
     ScriptedServices services;
     ReportModel model;
     WindowList windows;
-    GraphWindow graph{windows, services};
+    GraphWindow graph{windows, services, model};
     QWidget main;
     QPointer<Form_Calculate> calculate;
 };
