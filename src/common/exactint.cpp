@@ -266,6 +266,8 @@ ExactInt ExactInt::fromDigits(const char *digits, int count, int shift, bool neg
 
 ExactInt ExactInt::powerOfTen(int n)
 {
+    if (n >= 0 && n <= 18)
+        return ExactInt(PowersOfTen[n]);
     ExactInt power(1);
     ExactInt step(1'000'000'000'000'000'000); // 10^18
     for (; n >= 18; n -= 18)

@@ -58,59 +58,112 @@ TurnedDepths<ExactInt> exactDepths(const VolumeLedger &ledger, int morePlaces)
     return depths;
 }
 
-// A report walked down the table's rows.
-template<typename Depth>
+// The numbers of the walk: exact integers, or 128 bits where the reports' sums and depths are
+// small enough that no step of the walk can overflow them (the usual report), which is many times
+// faster. Both go through the same formulas (volumefraction.h).
+#if TARVEL_HAS_INT128
+using Wide = ExactInt::Small;
+
+Wide sumOf(Wide, const ExactColumn &sums, int k)
+{
+    return sums.smallAt(k);
+}
+// 128 bits as an exact integer; |value| < 2^126.
+ExactInt exactOf(Wide value)
+{
+    const bool negative = value < 0;
+    const ExactInt::SmallUnsigned magnitude = negative ? ExactInt::SmallUnsigned(-value)
+                                                       : ExactInt::SmallUnsigned(value);
+    const ExactInt word(std::int64_t(1) << 32);
+    const ExactInt exact = (ExactInt(std::int64_t(magnitude >> 64)) * word
+                            + ExactInt(std::int64_t((magnitude >> 32) & 0xffffffffu)))
+                               * word
+                           + ExactInt(std::int64_t(magnitude & 0xffffffffu));
+    return negative ? -exact : exact;
+}
+void appendTo(ExactColumn &column, Wide value)
+{
+    column.append(std::int64_t(value));
+}
+#endif
+ExactInt sumOf(const ExactInt &, const ExactColumn &sums, int k)
+{
+    return sums.at(k);
+}
+const ExactInt &exactOf(const ExactInt &value)
+{
+    return value;
+}
+void appendTo(ExactColumn &column, const ExactInt &value)
+{
+    column.append(value);
+}
+
+// A report walked down the table's rows, in numbers of `Int`.
+template<typename Depth, typename Int>
 struct Walk
 {
     const VolumeLedger *ledger;
-    int morePlaces; // the table's depth places beyond the report's
     TurnedDepths<Depth> depths;
+    int places;    // the report's volume places
+    Int tenthUnit; // 10^(places - 1)
     int whole = 0; // the intervals that end at or above the depth of the last row walked
 
     int count() const { return int(depths.end.size()); }
 
     // The volume down to `x`, which no row before it passed; none outside the report's depths.
-    std::optional<VolumeLedger::ExactVolume> volumeAt(const Depth &x)
+    std::optional<VolumeFraction<Int>> volumeAt(const Depth &x)
     {
         if (x < depths.initial.front() || x > depths.end.back())
             return std::nullopt;
         while (whole < count() && depths.end[size_t(whole)] <= x)
             ++whole;
         // At the start of the next interval, or in the gap before it, the intervals above count
-        // alone.
+        // alone; inside it, a part of it.
+        const ExactColumn &sums = ledger->totals(VolumeLedger::Counted);
         if (whole == count() || !(depths.initial[size_t(whole)] < x))
-            return VolumeLedger::ExactVolume{ledger->totals(VolumeLedger::Counted).at(whole), ExactInt(1)};
-        return ledger->volumeWithin(whole, ExactInt(x), morePlaces);
+            return VolumeFraction<Int>{sumOf(Int(), sums, whole), Int(1)};
+        return interpolatedVolume(sumOf(Int(), sums, whole), sumOf(Int(), sums, whole + 1),
+                                  Int(depths.initial[size_t(whole)]), Int(depths.end[size_t(whole)]), Int(x));
     }
 };
 
-// `a` - `b`, both at their ledgers' own volume places: the exact difference over the common
-// denominator, and `a` over it, at the finer of the two places.
-struct Difference
+// Whether every step of walking these reports fits 128 bits: their depths and running sums as 64
+// bits, each volume's places at most 19, and the products of the interpolation, of the tenths and
+// of the difference of two far inside 2^126.
+bool fitsWide(const QList<ComparedReport> &reports, const std::vector<TurnedDepths<std::int64_t>> &depths)
 {
-    ExactInt own;
-    ExactInt difference;
-    ExactInt denominator;
-    int places = 0;
-
-    ExactInt tenths() const { return VolumeLedger::tenthsOf({difference, denominator}, places); }
-    // The difference as a share of `a`, in tenths of a per cent; none of nothing.
-    std::optional<ExactInt> shareTenths() const
-    {
-        return own.isZero() ? std::nullopt : std::optional(ExactInt::roundedQuotient(difference * ExactInt(1000), own));
+#if TARVEL_HAS_INT128
+    long double sums = 0;
+    long double span = 1;
+    int finest = 0;
+    int coarsest = 19;
+    for (size_t k = 0; k < depths.size(); ++k) {
+        const VolumeLedger &ledger = *reports[qsizetype(k)].ledger;
+        const ExactColumn &column = ledger.totals(VolumeLedger::Counted);
+        if (!column.isSmall() || ledger.volumePlaces() > 19)
+            return false;
+        for (qsizetype row = 0; row < column.size(); ++row)
+            sums = std::max(sums, std::fabs((long double)column.smallAt(row)));
+        for (const std::vector<std::int64_t> *ends : {&depths[k].initial, &depths[k].end}) {
+            for (const std::int64_t d : *ends)
+                span = std::max(span, std::fabs((long double)d));
+        }
+        finest = std::max(finest, ledger.volumePlaces());
+        coarsest = std::min(coarsest, ledger.volumePlaces());
     }
-};
-
-Difference exactDifference(const VolumeLedger::ExactVolume &a, int placesA, const VolumeLedger::ExactVolume &b,
-                           int placesB)
-{
-    const int places = std::max(placesA, placesB);
-    const auto scaled = [&](const ExactInt &units, int from) {
-        return from == places ? units : units * ExactInt::powerOfTen(places - from);
-    };
-    ExactInt own = scaled(a.numerator, placesA) * b.denominator;
-    ExactInt difference = own - scaled(b.numerator, placesB) * a.denominator;
-    return {std::move(own), std::move(difference), a.denominator * b.denominator, places};
+    const long double scale = std::pow(10.0L, finest - coarsest);
+    // A numerator is at most 6 x sums x span, ten times that for the tenths of whole units; the
+    // difference of two, over both denominators, at most 24 x sums x span^2 x scale, and ten times
+    // that; a tenth's divisor at most 4 x span^2 x 10^18.
+    const long double largest = std::max(1000 * sums * span * span * scale, 4 * span * span * 1e18L);
+    // The tenths are kept as 64 bits.
+    return largest < 0x1p120L && 60 * sums * scale < 0x1p62L;
+#else
+    (void)reports;
+    (void)depths;
+    return false;
+#endif
 }
 
 } // namespace
@@ -135,23 +188,43 @@ std::variant<Comparison, QString> Comparison::build(const QList<ComparedReport> 
     c.m_depthPoint = first.numbers().depthPoint();
     for (const ComparedReport &report : reports)
         c.m_depthPlaces = std::max(c.m_depthPlaces, report.ledger->depthPlaces());
-    std::vector<Walk<std::int64_t>> small;
+    const bool up = first.numbers().direction() == IntervalNumbers::Direction::Up;
+    std::vector<TurnedDepths<std::int64_t>> small;
     for (const ComparedReport &report : reports) {
-        const int morePlaces = c.m_depthPlaces - report.ledger->depthPlaces();
-        std::optional<TurnedDepths<std::int64_t>> turned = smallDepths(*report.ledger, morePlaces);
+        std::optional<TurnedDepths<std::int64_t>> turned = smallDepths(*report.ledger,
+                                                                       c.m_depthPlaces - report.ledger->depthPlaces());
         if (!turned)
             break;
-        small.push_back({report.ledger.get(), morePlaces, std::move(*turned), 0});
+        small.push_back(std::move(*turned));
     }
-    if (small.size() == size_t(reports.size())) {
-        c.walk(small, depths, first.numbers().direction() == IntervalNumbers::Direction::Up);
-    } else {
-        std::vector<Walk<ExactInt>> exact;
-        for (const ComparedReport &report : reports) {
-            const int morePlaces = c.m_depthPlaces - report.ledger->depthPlaces();
-            exact.push_back({report.ledger.get(), morePlaces, exactDepths(*report.ledger, morePlaces), 0});
+    const auto walksOf = [&](auto depth, auto number, auto turnedOf) {
+        using Depth = decltype(depth);
+        using Int = decltype(number);
+        std::vector<Walk<Depth, Int>> walks;
+        for (qsizetype k = 0; k < reports.size(); ++k) {
+            const VolumeLedger &ledger = *reports[k].ledger;
+            const int places = ledger.volumePlaces();
+            Int unit(1);
+            for (int p = 1; p < places; ++p)
+                unit = unit * Int(10);
+            walks.push_back({&ledger, turnedOf(k), places, unit, 0});
         }
-        c.walk(exact, depths, first.numbers().direction() == IntervalNumbers::Direction::Up);
+        return walks;
+    };
+    if (small.size() == size_t(reports.size()) && fitsWide(reports, small)) {
+#if TARVEL_HAS_INT128
+        auto walks = walksOf(std::int64_t(), Wide(), [&](qsizetype k) { return std::move(small[size_t(k)]); });
+        c.walk(walks, depths, up);
+#endif
+    } else if (small.size() == size_t(reports.size())) {
+        auto walks = walksOf(std::int64_t(), ExactInt(), [&](qsizetype k) { return std::move(small[size_t(k)]); });
+        c.walk(walks, depths, up);
+    } else {
+        auto walks = walksOf(ExactInt(), ExactInt(), [&](qsizetype k) {
+            const VolumeLedger &ledger = *reports[k].ledger;
+            return exactDepths(ledger, c.m_depthPlaces - ledger.depthPlaces());
+        });
+        c.walk(walks, depths, up);
     }
     return c;
 }
@@ -185,34 +258,53 @@ void Comparison::walk(Walks &walks, Depths depths, bool up)
     }
 
     // Row by row, each report's exact volume, its tenths, and the exact difference of two.
+    using Int = decltype(walks.front().tenthUnit);
     const int count = int(rows.size());
     m_tenths.resize(walks.size());
     for (Run &run : m_tenths)
         run.values.reserve(count);
     if (hasDifference())
         m_difference.values.reserve(count);
-    std::vector<std::optional<VolumeLedger::ExactVolume>> exact(walks.size());
-    std::optional<Difference> last;
-    const auto add = [](Run &run, int row, const ExactInt &value) {
+    std::vector<std::optional<VolumeFraction<Int>>> exact(walks.size());
+    // The difference of two at the last depth of both, for the summary's share.
+    std::optional<VolumeDifference<Int>> last;
+    const auto add = [](Run &run, int row, const Int &value) {
         if (run.values.size() == 0)
             run.first = row;
-        run.values.append(value);
+        appendTo(run.values, value);
     };
+    // The difference is taken at the finer of the two volume places, and its tenths there.
+    const int places = hasDifference() ? std::max(walks[0].places, walks[1].places) : 0;
+    Int scales[2] = {Int(1), Int(1)};
+    Int differenceUnit(1);
+    if (hasDifference()) {
+        for (int k = 0; k < 2; ++k) {
+            for (int p = walks[size_t(k)].places; p < places; ++p)
+                scales[k] = scales[k] * Int(10);
+        }
+        for (int p = 1; p < places; ++p)
+            differenceUnit = differenceUnit * Int(10);
+    }
     for (int row = 0; row < count; ++row) {
         for (size_t k = 0; k < walks.size(); ++k) {
             exact[k] = walks[k].volumeAt(rows[size_t(row)]);
-            if (exact[k])
-                add(m_tenths[k], row, walks[k].ledger->tenthsOf(*exact[k]));
+            if (exact[k]) {
+                const VolumeFraction<Int> &v = *exact[k];
+                // A report's own depth gives a whole number of units, as the volume table shows it.
+                add(m_tenths[k], row,
+                    v.denominator == Int(1) && walks[k].places == 1
+                        ? v.numerator
+                        : tenthsOfFraction(v, walks[k].places, walks[k].tenthUnit));
+            }
         }
         if (hasDifference() && exact[0] && exact[1]) {
-            last = exactDifference(*exact[0], walks[0].ledger->volumePlaces(), *exact[1],
-                                   walks[1].ledger->volumePlaces());
-            add(m_difference, row, last->tenths());
+            last = volumeDifference(*exact[0], scales[0], *exact[1], scales[1]);
+            add(m_difference, row, tenthsOfFraction({last->difference, last->denominator}, places, differenceUnit));
         }
     }
-    // The summary's share, of the exact volumes at the last depth of both.
-    if (last)
-        m_share = last->shareTenths();
+    // The summary's share, of the exact volumes at the last depth of both, in tenths of a per cent.
+    if (last && !(last->own == Int(0)))
+        m_share = ExactInt::roundedQuotient(exactOf(last->difference) * ExactInt(1000), exactOf(last->own));
     // Back from the turned depths to the depths as the reports write them.
     m_depthUnits.reserve(count);
     for (const Depth &x : rows)

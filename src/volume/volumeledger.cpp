@@ -470,24 +470,20 @@ VolumeLedger::ExactVolume VolumeLedger::volumeWithin(int whole, const ExactInt &
     const ExactInt initial = orientedDepth(row, IntervalNumbers::Initial, morePlaces);
     if (!(initial < x))
         return {before, ExactInt(1)};
-    const ExactInt thickness = orientedDepth(row, IntervalNumbers::End, morePlaces) - initial;
-    const ExactInt added = m_totals[Counted].at(row) - before;
-    return {before * thickness + (x - initial) * added, thickness};
+    return interpolatedVolume(before, m_totals[Counted].at(row), initial,
+                              orientedDepth(row, IntervalNumbers::End, morePlaces), x);
 }
 
 ExactInt VolumeLedger::tenthsOf(const ExactVolume &volume) const
 {
     if (volume.denominator == ExactInt(1))
         return tenths(volume.numerator);
-    return tenthsOf(volume, volumePlaces());
+    return tenthsOfFraction(volume, volumePlaces(), m_tenthUnit);
 }
 
 ExactInt VolumeLedger::tenthsOf(const ExactVolume &volume, int places)
 {
-    // Tenths of numerator / denominator units.
-    return places == 0
-               ? ExactInt::roundedQuotient(volume.numerator * ExactInt(10), volume.denominator)
-               : ExactInt::roundedQuotient(volume.numerator, volume.denominator * ExactInt::powerOfTen(places - 1));
+    return tenthsOfFraction(volume, places, places > 0 ? ExactInt::powerOfTen(places - 1) : ExactInt(1));
 }
 
 std::variant<DepthAnswer, QString> VolumeLedger::depthOf(const Decimal &volume, const QString &asked) const

@@ -4,6 +4,7 @@
 #include "common/exactint.h"
 #include "report/intervalnumbers.h"
 #include "report/intervals.h"
+#include "volume/volumefraction.h"
 #include "volume/volumerefusal.h"
 
 #include <QList>
@@ -131,11 +132,7 @@ public:
 
     // The volume down to a depth, exactly: numerator / denominator volume units, the denominator
     // positive.
-    struct ExactVolume
-    {
-        ExactInt numerator;
-        ExactInt denominator;
-    };
+    using ExactVolume = VolumeFraction<ExactInt>;
     // An interval's initial or end depth in units of 10^-(depthPlaces() + morePlaces), turned so
     // that it grows in the report's direction. Where the answers are not refused.
     ExactInt orientedDepth(int interval, IntervalNumbers::Field field, int morePlaces) const
