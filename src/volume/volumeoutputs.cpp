@@ -165,8 +165,9 @@ ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill)
     const int rows = ledger->rowCount();
     depths.points.reserve(rows);
     for (int row = 0; row < rows; ++row) {
-        const auto [volume, depth] = pointTexts(*ledger, row);
-        depths.points.append({ledger->volumeNumber(row), ledger->depthNumber(row), volume, depth});
+        auto [volume, depth] = pointTexts(*ledger, row);
+        depths.points.append(
+            {ledger->volumeNumber(row), ledger->depthNumber(row), std::move(volume), std::move(depth)});
     }
     content.series.append(depths);
     if (!cutAndFill || ledger->totalsRefusal())
