@@ -9,6 +9,7 @@
 #include "support/controls.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
+#include "support/volumewindows.h"
 #include "volume/reportmodel.h"
 #include "volume/ui/comparisonwindow.h"
 #include "volume/ui/form_calculate.h"
@@ -38,22 +39,9 @@ const QString ownReport = line("100.0 > 101.5", "12.2") + line("101.5 > 103.0", 
 const QString otherReport = line("100.0 > 102.0", "", "10") + line("102.0 > 103.0", "", "6");
 
 // The chart and volume windows over a model that a Fill Grid of `own.txt` at 20 and 35 filled.
-struct Windows
+struct Windows : VolumeWindows
 {
-    Windows()
-    {
-        main.setObjectName(QStringLiteral("main"));
-        main.resize(200, 100);
-        windows.add(&main);
-        main.show();
-        fillGrid(ownReport);
-    }
-
-    ~Windows()
-    {
-        delete calculate;
-        delete graph.window();
-    }
+    Windows() { fillGrid(ownReport); }
 
     void fillGrid(const QString &text) { model.fillGrid(text, dir.filePath("own.txt"), 20, 35); }
 
@@ -65,18 +53,7 @@ struct Windows
     }
 
     // "Calculate" pressed in the main window, then "Graph".
-    Form_Graph *calculateAndGraph()
-    {
-        if (!activate(&main))
-            return nullptr;
-        if (!calculate)
-            calculate = new Form_Calculate(model, graph, services, windows);
-        calculate->show();
-        if (!activate(calculate))
-            return nullptr;
-        ComGraph(calculate)->click();
-        return graph.window() && QTest::qWaitForWindowActive(graph.window()) ? graph.window() : nullptr;
-    }
+    Form_Graph *calculateAndGraph() { return calculateShown() && pressGraph() ? graph.window() : nullptr; }
 
     // The chart's context menu entry, triggered where it is enabled; false where it is not.
     bool trigger(const QString &text)
@@ -110,12 +87,6 @@ struct Windows
     }
 
     QTemporaryDir dir;
-    ScriptedServices services;
-    ReportModel model;
-    WindowList windows;
-    GraphWindow graph{windows, services, model};
-    QWidget main;
-    QPointer<Form_Calculate> calculate;
 };
 
 QList<QStringList> cellsOf(const FlexGrid &grid)
