@@ -9,7 +9,9 @@
 //                                    print the process's peak resident memory
 //   tarvel-bench --profile OP [N]    repeat one operation (load, fill, calculate, graph) N times
 //                                    on the largest report, for a profiler to watch; cut: a
-//                                    column-end change where every line is cut
+//                                    column-end change where every line is cut; compare,
+//                                    compared-chart: two such reports compared, with the CSV, or
+//                                    their chart drawn
 //   tarvel-bench --run-child PROGRAM ARGS...
 //                                    (child mode) run PROGRAM, print its time, its peak memory
 //                                    and the processor time of its threads
@@ -44,6 +46,7 @@
 #include "report/reportreader.h"
 #include "report/ui/reportactions.h"
 #include "volume/charttable.h"
+#include "volume/comparison.h"
 #include "volume/depthtables.h"
 #include "volume/pdfcontent.h"
 #include "volume/ui/form_calculate.h"
@@ -452,15 +455,22 @@ CheckFigures measureChecks(const QString &path, int runs)
 // the same step. They need depths that give answers, over a span that a 0.1 step divides into
 // rows a table can hold: the generated report's intervals and volumes, each interval 0.05 to 0.25
 // thick (some 4,900 m over the largest report, so about as many bands and pairs as intervals).
+//
+// Two such reports compared: the other's intervals as thick, in another order, so that the
+// comparison's table holds about twice as many depths as either.
 struct AnswerFigures
 {
     Timings factors;
     Timings factorsCsv;
     Timings bands;
     Timings stageStorage;
+    Timings comparison;
+    Timings comparedChart;
 };
 
-AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, int runs)
+// The generated intervals and volumes on depths from 100.00 down that give answers, each interval
+// 0.05 to 0.25 thick as `spread` of its row sets it.
+std::shared_ptr<const VolumeLedger> answeringLedger(const Intervals &generated, const QLocale &locale, int spread)
 {
     Intervals thin{IntervalRecord{}};
     qint64 hundredths = 10000;
@@ -468,15 +478,63 @@ AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, 
     for (qsizetype k = 1; k + 1 < generated.size(); ++k) {
         IntervalRecord record = generated[k];
         record.InitialDepth = depth(hundredths);
-        hundredths += 5 + (k * 7) % 21;
+        hundredths += 5 + (k * spread) % 21;
         record.EndDepth = depth(hundredths);
         thin.append(record);
     }
     thin.append(IntervalRecord{thin.constLast().EndDepth, {}, {}, {}});
-    const auto built = VolumeLedger::build(thin, std::make_shared<const IntervalNumbers>(thin, locale));
-    const VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
+    auto built = VolumeLedger::build(thin, std::make_shared<const IntervalNumbers>(thin, locale));
+    VolumeLedger *ledger = std::get_if<VolumeLedger>(&built);
     if (!ledger || ledger->answersRefusal() || ledger->totalsRefusal())
         fail(QStringLiteral("the intervals of the answers give no totals or no answers"));
+    return std::make_shared<const VolumeLedger>(std::move(*ledger));
+}
+
+// The comparison of a report with another, as --compare builds it.
+Comparison comparisonOf(const std::shared_ptr<const VolumeLedger> &own,
+                        const std::shared_ptr<const VolumeLedger> &other)
+{
+    auto built = Comparison::build({{QStringLiteral("own.txt"), own}, {QStringLiteral("other.txt"), other}});
+    if (const QString *refusal = std::get_if<QString>(&built))
+        fail(QStringLiteral("the comparison was refused: ") + *refusal);
+    return std::get<Comparison>(std::move(built));
+}
+
+// The chart of a comparison laid out and drawn at the chart window's size, as --compare --chart
+// draws it.
+void drawComparison(const Comparison &comparison, const QLocale &locale)
+{
+    DepthChart chart;
+    chart.setContent(comparison.chart(), locale);
+    chart.resize(QSizeF(377, 313));
+    QImage image(377, 313, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    chart.paint(painter, DepthChart::Target::Picture);
+}
+
+// The comparison of two reports with its CSV, as --compare --volumes makes it, and its chart.
+void measureComparison(AnswerFigures &f, const std::shared_ptr<const VolumeLedger> &own,
+                       const std::shared_ptr<const VolumeLedger> &other, const QLocale &locale, int runs)
+{
+    f.comparison = measure(runs, {}, [&] {
+        if (comparisonOf(own, other).csv().isEmpty())
+            fail(QStringLiteral("the comparison's CSV is empty"));
+    });
+    const Comparison comparison = comparisonOf(own, other);
+    const Timings built = measure(runs, {}, [&] { comparisonOf(own, other); });
+    f.comparedChart = measure(runs, {}, [&] { drawComparison(comparison, locale); });
+    printTimes(
+        qPrintable(
+            QStringLiteral("comparison table, %1 depths, with its CSV").arg(withThousands(comparison.rowCount()))),
+        f.comparison);
+    printTimes("  of which the comparison (Comparison::build)", built);
+    printTimes("  chart of both, laid out and drawn", f.comparedChart);
+}
+
+AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, int runs)
+{
+    const std::shared_ptr<const VolumeLedger> answering = answeringLedger(generated, locale, 7);
+    const VolumeLedger *ledger = answering.get();
 
     const auto factor = [](const char *text) {
         return std::get<VolumeFactor>(readVolumeFactor(QLatin1String(text), QLocale::c()));
@@ -510,6 +568,7 @@ AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, 
                               .arg(withThousands(std::get<BandTable>(BandTable::build(*ledger, bands)).bandCount()))),
                f.bands);
     printTimes("stage-storage at 0.1 (stageStorageCsv)", f.stageStorage);
+    measureComparison(f, answering, answeringLedger(generated, locale, 11), locale, runs);
     return f;
 }
 
@@ -1012,6 +1071,15 @@ int profile(const QString &op, int times)
         fail(QStringLiteral("the volume window did not build its table"));
     Form_Calculate *calculate = s.volumeWindow();
     auto *bar = s.HScrollCol(1);
+    // compare, compared-chart: two reports of answering depths.
+    std::shared_ptr<const VolumeLedger> own, other;
+    std::optional<Comparison> compared;
+    if (op.startsWith(QLatin1String("compare"))) {
+        const Intervals &generated = s.program->model.filled()->intervals;
+        own = answeringLedger(generated, QLocale(), 7);
+        other = answeringLedger(generated, QLocale(), 11);
+        compared = comparisonOf(own, other);
+    }
     if (op == QLatin1String("cut")) {
         s.TextEdit()->setText(everyLineCut());
         fill();
@@ -1033,6 +1101,10 @@ int profile(const QString &op, int times)
             ComGraph(calculate)->click();
             settle();
             s.program->graph.window()->grab();
+        } else if (op == QLatin1String("compare")) {
+            comparisonOf(own, other).csv();
+        } else if (op == QLatin1String("compared-chart")) {
+            drawComparison(*compared, QLocale());
         } else {
             fail(QStringLiteral("no operation %1").arg(op));
         }
@@ -1298,6 +1370,8 @@ int main(int argc, char *argv[])
                 pagedFigures.memchr.median(), double(pagedFigures.bytes) / 1e6 / SetMemchrPagedMs, "memchr");
     msTarget(QStringLiteral("Report loading end to end, 32,765 lines"), largest.load, 200);
     msTarget(QStringLiteral("Chart window, 32,766 points"), largest.graph, 20);
+    msTarget(QStringLiteral("Comparison table, two reports of 32,765 lines"), answers.comparison, 10);
+    msTarget(QStringLiteral("Chart of two reports compared, 32,766 points each"), answers.comparedChart, 20);
     msTarget(QStringLiteral("PDF report in memory, 32,765 lines"), pdf, 300);
     ratioTarget(QStringLiteral("Start-up to the main window shown"), startUp.median(),
                 QStringLiteral("%1 ms").arg(startUp.median(), 0, 'f', 1), qtCoreStart, 300 / SetQtCoreStartMs,

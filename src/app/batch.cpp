@@ -12,6 +12,7 @@
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "report/statustexts.h"
+#include "volume/comparison.h"
 #include "volume/depthtables.h"
 #include "volume/printedtotalchecks.h"
 #include "volume/volumefactors.h"
@@ -82,10 +83,13 @@ public:
     }
 
     // A message or a warning about the file at `path`.
-    void say(const QString &path, const QString &message)
+    void say(const QString &path, const QString &message) { say(path + QStringLiteral(": ") + message); }
+
+    // A message that names what it concerns itself.
+    void say(const QString &message)
     {
         clearProgress();
-        if (!write(path + QStringLiteral(": ") + message + QLatin1Char('\n')))
+        if (!write(message + QLatin1Char('\n')))
             m_lost = true;
     }
 
@@ -261,11 +265,10 @@ QString warningsLine(const Warnings &warnings)
     return counted + QStringLiteral("; --checks lists them");
 }
 
-// Everything one report gives, before anything is written, and the warnings of its checks, as far
-// as the report was read and divided.
-std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
-                                                 std::optional<CommandLine::Ends> given, const PictureMaker &pictures,
-                                                 Warnings &warnings)
+// The report read and divided as Fill Grid divides it, at the `given` column ends or else at its
+// own suggestion, and the warnings of its checks, as far as it was read and divided.
+std::variant<FilledGrid, Refusal> divideReport(const CommandLine &line, const QString &report,
+                                               std::optional<CommandLine::Ends> given, Warnings &warnings)
 {
     ReportRead read = readBatchReport(report);
     if (!read.ok)
@@ -304,24 +307,49 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     // being held to the end.
     read.text = QString();
     filled->source.origin.text = QString();
+    return std::move(*filled);
+}
+
+// Calculate of a divided report, and the report's own printed totals told once it is there.
+std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>
+calculateTold(FilledGrid &filled, const CommandLine &line, Warnings &warnings)
+{
+    auto volumes = calculateVolumes(filled);
+    // What is made from here on needs the ledger alone, which shares the depth texts.
+    filled.intervals = Intervals();
+    if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&volumes))
+        addPrintedTotalWarnings(warnings, (*built)->ledger, (*built)->source.origin.printedTotals, line.checks);
+    return volumes;
+}
+
+Refusal calculateRefusal(const VolumeRefusal &refusal)
+{
+    return Refusal{withReason(QLatin1String(NoDataMessage), refusal.text()), {}};
+}
+
+// Everything one report gives, before anything is written, and the warnings of its checks, as far
+// as the report was read and divided.
+std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const QString &report,
+                                                 std::optional<CommandLine::Ends> given, const PictureMaker &pictures,
+                                                 Warnings &warnings)
+{
+    auto divided = divideReport(line, report, given, warnings);
+    if (auto *refusal = std::get_if<Refusal>(&divided))
+        return std::move(*refusal);
+    FilledGrid *filled = &std::get<FilledGrid>(divided);
 
     // Calculate, once, for the first output that needs it; summed from the bottom where asked.
-    // The report's own printed totals are told once it is there.
     std::optional<std::variant<std::shared_ptr<const VolumeTable>, VolumeRefusal>> volumes;
     const auto table = [&]() -> std::variant<std::shared_ptr<const VolumeTable>, Refusal> {
         if (!volumes) {
-            volumes = calculateVolumes(*filled);
-            // What is made from here on needs the ledger alone, which shares the depth texts.
-            filled->intervals = Intervals();
-            if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&*volumes)) {
-                addPrintedTotalWarnings(warnings, (*built)->ledger, (*built)->source.origin.printedTotals, line.checks);
-                if (line.fromBottom)
-                    volumes = std::make_shared<const VolumeTable>(
-                        VolumeTable{(*built)->source, (*built)->ledger.summedFromBottom()});
-            }
+            volumes = calculateTold(*filled, line, warnings);
+            if (const auto *built = std::get_if<std::shared_ptr<const VolumeTable>>(&*volumes);
+                built && line.fromBottom)
+                volumes = std::make_shared<const VolumeTable>(
+                    VolumeTable{(*built)->source, (*built)->ledger.summedFromBottom()});
         }
         if (const auto *refusal = std::get_if<VolumeRefusal>(&*volumes))
-            return Refusal{withReason(QLatin1String(NoDataMessage), refusal->text()), {}};
+            return calculateRefusal(*refusal);
         return std::get<std::shared_ptr<const VolumeTable>>(*volumes);
     };
     // The factored totals, once, for --totals and --pdf; the bands, once, for --bands and --pdf.
@@ -549,9 +577,108 @@ void workOn(const CommandLine &line, std::optional<CommandLine::Ends> ends, int 
         thread.join();
 }
 
+// One report of a comparison, divided and calculated: what it gave, and its volume table where it
+// can be compared.
+struct ComparedDone
+{
+    Done done;
+    std::shared_ptr<const VolumeTable> table;
+};
+
+ComparedDone compareReport(const CommandLine &line, const QString &report, std::optional<CommandLine::Ends> ends)
+{
+    ComparedDone compared;
+    Done &done = compared.done;
+    auto divided = divideReport(line, report, ends, done.warnings);
+    if (auto *refusal = std::get_if<Refusal>(&divided)) {
+        done.refusal = std::move(*refusal);
+        return compared;
+    }
+    auto volumes = calculateTold(std::get<FilledGrid>(divided), line, done.warnings);
+    if (const auto *refusal = std::get_if<VolumeRefusal>(&volumes)) {
+        done.refusal = calculateRefusal(*refusal);
+        return compared;
+    }
+    // Compared depth by depth, its depths must give answers; said here after its path.
+    auto table = std::get<std::shared_ptr<const VolumeTable>>(std::move(volumes));
+    if (const std::optional<ProfileRefusal> &why = table->ledger.answersRefusal())
+        done.refusal = Refusal{why->text(), {}};
+    else
+        compared.table = std::move(table);
+    return compared;
+}
+
+// The name a comparison gives a report: its file name, or "stdin".
+QString comparedName(const QString &report)
+{
+    return report == QLatin1String(CommandLine::StandardInput) ? QLatin1String(CommandLine::StandardInputName)
+                                                               : QFileInfo(report).fileName();
+}
+
+// Compares the report with the others of --compare, the report at `ends` (none: its own
+// suggestion), the others at --other-ends or else at the report's; writes every file asked for,
+// or none. Returns the exit status.
+int runComparison(const CommandLine &line, std::optional<CommandLine::Ends> ends, const ComparedPictureMaker &pictures,
+                  Messages &messages)
+{
+    const QString &first = line.reports.constFirst();
+    const QStringList reports = QStringList{first} + line.compared;
+    const std::optional<CommandLine::Ends> otherEnds = (line.otherEnds || line.otherAutoEnds) ? line.otherEnds : ends;
+    QList<ComparedReport> compared;
+    QList<PdfSource> sources;
+    bool refused = false;
+    // Every report is done and told, so that one run names every report that is refused.
+    for (qsizetype k = 0; k < reports.size(); ++k) {
+        const std::optional<CommandLine::Ends> given = k == 0 ? ends : otherEnds;
+        const ComparedDone done = compareReport(line, reports[k], given);
+        refused = !tell(line, CommandLine::reportLabel(reports[k]), done.done, messages) || refused;
+        if (done.table) {
+            compared.append(
+                {comparedName(reports[k]), std::shared_ptr<const VolumeLedger>(done.table, &done.table->ledger)});
+            sources.append(pdfSourceOf(*done.table, compared.constLast().name, !given));
+        }
+    }
+    if (refused)
+        return 1;
+    const auto built = Comparison::build(compared);
+    if (const auto *refusal = std::get_if<QString>(&built)) {
+        messages.say(*refusal);
+        return 1;
+    }
+    const Comparison &comparison = std::get<Comparison>(built);
+
+    std::unique_ptr<ComparedPictures> drawn;
+    QList<Output> outputs;
+    for (const auto &[made, name] : askedOutputs(line)) {
+        const QString path = CommandLine::outputPath(name, first);
+        std::optional<QByteArray> bytes;
+        if (made == Made::Volumes) {
+            bytes = comparison.csv();
+        } else if (made == Made::Chart || made == Made::Pdf) {
+            if (!drawn && pictures)
+                drawn = pictures(comparison);
+            if (drawn)
+                bytes = made == Made::Chart ? drawn->chart(line.chartSize, ChartExport::formatOf(path))
+                                            : drawn->pdf(sources);
+        } else {
+            continue; // no other output goes with a comparison
+        }
+        if (!bytes) {
+            messages.say(path, SaveError);
+            return 1;
+        }
+        outputs.append({path, *bytes});
+    }
+    if (const std::optional<OutputSet::Failure> failed = writeOutputs(outputs, line.reportFiles)) {
+        messages.say(failed->name, withReason(SaveError, failed->reason));
+        return 1;
+    }
+    return messages.lost() ? 1 : 0;
+}
+
 } // namespace
 
-int runBatch(const CommandLine &line, const PictureMaker &pictures)
+int runBatch(const CommandLine &line, const PictureMaker &pictures, const ComparedPictureMaker &compared)
 {
     Messages messages(line.reports.size() > 1 && standardErrorIsTerminal());
     std::optional<CommandLine::Ends> ends = line.ends;
@@ -560,6 +687,8 @@ int runBatch(const CommandLine &line, const PictureMaker &pictures)
         if (!ends)
             return 1;
     }
+    if (!line.compared.isEmpty())
+        return runComparison(line, ends, compared, messages);
 
     bool refused = false;
     const qsizetype count = line.reports.size();

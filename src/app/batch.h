@@ -4,12 +4,14 @@
 #include "volume/pdfcontent.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSize>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class Comparison;
 struct CommandLine;
 struct VolumeTable;
 
@@ -27,6 +29,20 @@ public:
 // The pictures of the report whose volume table is given; the table outlives them.
 using PictureMaker = std::function<std::unique_ptr<ReportPictures>(const VolumeTable &)>;
 
+// A comparison's chart and PDF report, as the drawing library draws them.
+class ComparedPictures
+{
+public:
+    virtual ~ComparedPictures() = default;
+    // The chart of every report as a picture file of `size` pixels; nullopt when it cannot be drawn.
+    virtual std::optional<QByteArray> chart(QSize size, ChartExport::ImageFormat format) = 0;
+    // The PDF report of the comparison of the reports `sources`, made today; nullopt when it cannot
+    // be made.
+    virtual std::optional<QByteArray> pdf(const QList<PdfSource> &sources) = 0;
+};
+// The pictures of the comparison given, which outlives them.
+using ComparedPictureMaker = std::function<std::unique_ptr<ComparedPictures>(const Comparison &)>;
+
 // Makes the files that a batch command line asks for from each of its reports, with no window:
 // the report is read as the open button reads it, divided as Fill Grid divides it, and summed
 // and drawn as Calculate and Graph do, as far as its outputs need. The files hold the bytes that
@@ -37,4 +53,8 @@ using PictureMaker = std::function<std::unique_ptr<ReportPictures>(const VolumeT
 // chart and the PDF report are drawn by `pictures`, which only a command line that asks for them
 // needs, under a QGuiApplication; the rest needs a QCoreApplication. Returns the exit status: 0
 // when every report was done, 1 when one or more were refused.
-int runBatch(const CommandLine &line, const PictureMaker &pictures = {});
+//
+// A comparison (--compare) reads and divides each of its reports so, each at its own column ends,
+// tells each one's warnings after its path, and writes its files, drawn by `compared`, all
+// together; or, where any report or the comparison is refused, none of them, and returns 1.
+int runBatch(const CommandLine &line, const PictureMaker &pictures = {}, const ComparedPictureMaker &compared = {});

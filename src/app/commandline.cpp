@@ -40,6 +40,10 @@ const QString BandStep = QStringLiteral("band-step");
 const QString FromBottom = QStringLiteral("from-bottom");
 const QString StageStorage = QStringLiteral("stage-storage");
 const QString StageStep = QStringLiteral("stage-step");
+const QString Compare = QStringLiteral("compare");
+const QString OtherEnds = QStringLiteral("other-ends");
+// The report and at most this many others, as many as a chart compares.
+constexpr int MaxCompared = 5;
 
 // Qt's own options for a window, which the application object takes off the list: accepted so
 // that `tarvel -style Fusion report.txt`, or a session manager's restart with -session, still
@@ -58,13 +62,28 @@ struct Parser
             "Cumulative cut and fill volumes from depth interval reports.\n"
             "Without --intervals, --volumes, --totals, --bands, --stage-storage, --chart, --pdf, --at, --depth-of "
             "or --checks, opens the window, with REPORT loaded when given.\n"
-            "With them, makes those files from every REPORT without a window."));
+            "With them, makes those files from every REPORT without a window.\n"
+            "With --compare, compares one REPORT with each OTHER depth by depth instead."));
         // "-platform" is one option, as Qt's own options are written.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOption({Ends,
                           QStringLiteral("The two column ends, whole numbers from 0 to 80, or auto: the ends "
                                          "suggested for each report from its own lines. Without it they come "
                                          "from settings.ini beside the program, else 40 and 60."),
+                          QStringLiteral("E1,E2")});
+        parser.addOption({Compare,
+                          QStringLiteral("Compare REPORT with the report OTHER, each divided at its own column "
+                                         "ends: --volumes writes the volume of each down to every depth of "
+                                         "either and the difference, --chart draws both curves, --pdf reports "
+                                         "both. Give it up to %1 times to compare up to %2 reports, then with "
+                                         "no difference. Of the outputs only --volumes, --chart and --pdf go "
+                                         "with it.")
+                              .arg(MaxCompared)
+                              .arg(MaxCompared + 1),
+                          QStringLiteral("OTHER")});
+        parser.addOption({OtherEnds,
+                          QStringLiteral("The column ends of every OTHER of --compare, or auto: each one's own "
+                                         "suggestion. Without it they are those of REPORT."),
                           QStringLiteral("E1,E2")});
         parser.addOption({Intervals, QStringLiteral("Write the interval table (Fill Grid) to FILE as CSV."),
                           QStringLiteral("FILE")});
@@ -182,12 +201,36 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// "20,35": nullopt and the error when it is not two whole numbers within the scroll bars' range.
-std::optional<CommandLine::Ends> readEnds(const QString &value, QString &error)
+// What --compare and --other-ends allow: up to MaxCompared other reports, each named, and of the
+// outputs only the table, the chart, the PDF report and the checks. Empty when all is well.
+QString compareError(const QCommandLineParser &parser)
+{
+    if (!parser.isSet(Compare))
+        return parser.isSet(OtherEnds) ? QStringLiteral("--other-ends needs --compare") : QString();
+    const QStringList others = parser.values(Compare);
+    if (others.size() > MaxCompared)
+        return QStringLiteral("--compare compares a report with up to %1 others, not %2")
+            .arg(MaxCompared)
+            .arg(others.size());
+    if (others.contains(QString()))
+        return QStringLiteral("--compare needs a report file name");
+    for (const QString &option : {Intervals, Totals, Bands, StageStorage, At, DepthOf, FromBottom, CutFactor,
+                                  FillFactor, BandEdges, BandStep, StageStep}) {
+        if (parser.isSet(option))
+            return QStringLiteral("--compare makes --volumes, --chart, --pdf and --checks, not --%1").arg(option);
+    }
+    if (!parser.isSet(Volumes) && !parser.isSet(Chart) && !parser.isSet(Pdf) && !parser.isSet(Checks))
+        return QStringLiteral("--compare needs --volumes, --chart, --pdf or --checks");
+    return {};
+}
+
+// "20,35" after `option`: nullopt and the error when it is not two whole numbers within the scroll
+// bars' range.
+std::optional<CommandLine::Ends> readEnds(const QString &option, const QString &value, QString &error)
 {
     const QStringList parts = value.split(QLatin1Char(','));
     if (parts.size() != 2) {
-        error = QStringLiteral("--ends takes two column ends, as in --ends 20,35, not %1").arg(quoted(value));
+        error = QStringLiteral("--%1 takes two column ends, as in --%1 20,35, not %2").arg(option, quoted(value));
         return std::nullopt;
     }
     int ends[2];
@@ -195,14 +238,15 @@ std::optional<CommandLine::Ends> readEnds(const QString &value, QString &error)
         bool ok = false;
         ends[i] = parts[i].trimmed().toInt(&ok);
         if (!ok) {
-            error = QStringLiteral("--ends: %1 is not a column end (a whole number from %2 to %3)")
-                        .arg(quoted(parts[i]))
+            error = QStringLiteral("--%1: %2 is not a column end (a whole number from %3 to %4)")
+                        .arg(option, quoted(parts[i]))
                         .arg(ColumnLayout::MinEnd)
                         .arg(ColumnLayout::MaxEnd);
             return std::nullopt;
         }
         if (ends[i] < ColumnLayout::MinEnd || ends[i] > ColumnLayout::MaxEnd) {
-            error = QStringLiteral("--ends: %1 lies outside the column ends %2 to %3")
+            error = QStringLiteral("--%1: %2 lies outside the column ends %3 to %4")
+                        .arg(option)
                         .arg(ends[i])
                         .arg(ColumnLayout::MinEnd)
                         .arg(ColumnLayout::MaxEnd);
@@ -394,7 +438,7 @@ QString outputsError(const CommandLine &line)
         return QStringLiteral("--at and --depth-of answer for one report, not %1").arg(line.reports.size());
     if (toStandardOutput + (answers ? 1 : 0) > 1)
         return QStringLiteral("only one output can go to standard output (-)");
-    if (line.reports.count(QLatin1String(CommandLine::StandardInput)) > 1)
+    if ((line.reports + line.compared).count(QLatin1String(CommandLine::StandardInput)) > 1)
         return QStringLiteral("standard input (-) can be read as one report only");
 
     // By identity: a symlink or a hard link to a file is that file.
@@ -452,12 +496,18 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     CommandLine line;
     QString error;
-    if (parser.isSet(Ends) && parser.value(Ends) == QLatin1String("auto")) {
-        line.autoEnds = true;
-    } else if (parser.isSet(Ends)) {
-        line.ends = readEnds(parser.value(Ends), error);
-        if (!line.ends)
-            return usageError(error);
+    error = compareError(parser);
+    if (!error.isEmpty())
+        return usageError(error);
+    for (const auto &[option, ends, autoEnds] :
+         {std::tuple{Ends, &line.ends, &line.autoEnds}, std::tuple{OtherEnds, &line.otherEnds, &line.otherAutoEnds}}) {
+        if (parser.isSet(option) && parser.value(option) == QLatin1String("auto")) {
+            *autoEnds = true;
+        } else if (parser.isSet(option)) {
+            *ends = readEnds(option, parser.value(option), error);
+            if (!*ends)
+                return usageError(error);
+        }
     }
     line.chartSize = ChartExport::DefaultSize;
     if (parser.isSet(ChartSize)) {
@@ -490,6 +540,7 @@ CommandLine parseCommandLine(const QStringList &arguments)
             return usageError(error);
     }
     line.reports = parser.positionalArguments();
+    line.compared = parser.values(Compare);
     line.checks = parser.isSet(Checks);
     if (parser.isSet(Jobs)) {
         bool ok = false;
@@ -524,7 +575,10 @@ CommandLine parseCommandLine(const QStringList &arguments)
 
     if (line.reports.isEmpty())
         return usageError(QStringLiteral("no report given"));
-    line.reportFiles = reportFiles(line.reports);
+    if (!line.compared.isEmpty() && line.reports.size() > 1)
+        return usageError(
+            QStringLiteral("--compare compares one REPORT with the others, not %1 REPORTs").arg(line.reports.size()));
+    line.reportFiles = reportFiles(line.reports + line.compared);
     error = outputsError(line);
     if (!error.isEmpty())
         return usageError(error);

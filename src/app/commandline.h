@@ -85,8 +85,15 @@ struct CommandLine
     // How many reports are worked on at a time; none given: as many as there are processors.
     std::optional<int> jobs;
     QStringList reports;
-    // The reports that are files (not a terminal or a pipe) by their identity (FileIdentity's
-    // key), each as given, as they were when the arguments were read: no output may replace one.
+    // Comparing (--compare): the other reports, in the order given, which the one report of
+    // `reports` is compared with, depth by depth. Their column ends are those of --other-ends, or
+    // with `otherAutoEnds` each one's own suggestion; without --other-ends they are the report's.
+    QStringList compared;
+    std::optional<Ends> otherEnds;
+    bool otherAutoEnds = false;
+    // The reports that are files (not a terminal or a pipe), the compared ones among them, by
+    // their identity (FileIdentity's key), each as given, as they were when the arguments were
+    // read: no output may replace one.
     QHash<QString, QString> reportFiles;
 
     // The file that an output name gives for a report: {name} replaced by the report's base name.

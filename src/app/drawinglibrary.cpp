@@ -7,6 +7,7 @@
 #include "draw/chartimage.h"
 #include "draw/depthchart.h"
 #include "draw/pdfreport.h"
+#include "volume/comparison.h"
 #include "volume/pdfcontent.h"
 #include "volume/volumeoutputs.h"
 #include "volume/volumetable.h"
@@ -45,6 +46,32 @@ private:
     DepthChart m_chart;
 };
 
+// A comparison's chart, laid out once for the chart file and the PDF report, as one report's is.
+class DrawnComparison final : public ComparedPictures
+{
+public:
+    explicit DrawnComparison(const Comparison &comparison)
+        : m_comparison(comparison)
+    {
+        m_chart.setContent(comparison.chart(), QLocale());
+    }
+
+    std::optional<QByteArray> chart(QSize size, ChartExport::ImageFormat format) override
+    {
+        return ChartExport::chartImage(&m_chart, size, format);
+    }
+
+    std::optional<QByteArray> pdf(const QList<PdfSource> &sources) override
+    {
+        return pdfReport(comparedPdfReportOf(m_comparison, sources, QDate::currentDate()), &m_chart,
+                         pageSizeFor(QLocale()));
+    }
+
+private:
+    const Comparison &m_comparison;
+    DepthChart m_chart;
+};
+
 } // namespace
 
 int tarvel_main(int *argc, char **argv)
@@ -57,5 +84,7 @@ int tarvel_main(int *argc, char **argv)
     // The chart and the PDF report need fonts and a painter, not windows: drawn on no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(*argc, argv);
-    return runBatch(line, [](const VolumeTable &table) { return std::make_unique<DrawnReport>(table); });
+    return runBatch(
+        line, [](const VolumeTable &table) { return std::make_unique<DrawnReport>(table); },
+        [](const Comparison &comparison) { return std::make_unique<DrawnComparison>(comparison); });
 }

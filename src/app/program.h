@@ -12,7 +12,7 @@ struct Program
 {
     explicit Program(Services &services)
         : services(services)
-        , graph(windows, services)
+        , graph(windows, services, model)
     {
     }
 

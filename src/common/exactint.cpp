@@ -11,61 +11,12 @@ namespace {
 using Small = ExactInt::Small;
 using Limbs = std::vector<std::uint32_t>;
 
-#if TARVEL_HAS_INT128
-__extension__ typedef unsigned __int128 SmallUnsigned;
-#else
-using SmallUnsigned = std::uint64_t;
-#endif
+using SmallUnsigned = ExactInt::SmallUnsigned;
 
-constexpr Small SmallMax = Small(~SmallUnsigned(0) >> 1);
+constexpr Small SmallMax = ExactInt::SmallMax;
 constexpr int SmallLimbs = int(sizeof(Small) / sizeof(std::uint32_t));
 // 2^63 in limbs: the magnitude of INT64_MIN.
 constexpr std::uint32_t Int64MinMagnitude[] = {0, 0x80000000u};
-
-// The overflow checks: the compiler's where it has them and 128 bits are in use; else the plain
-// comparisons that every compiler takes, as a build without 128-bit integers does.
-#if defined(__GNUC__) && TARVEL_HAS_INT128
-bool addOverflows(Small a, Small b, Small &sum)
-{
-    return __builtin_add_overflow(a, b, &sum) || sum < -SmallMax;
-}
-bool subtractOverflows(Small a, Small b, Small &difference)
-{
-    return __builtin_sub_overflow(a, b, &difference) || difference < -SmallMax;
-}
-bool multiplyOverflows(Small a, Small b, Small &product)
-{
-    return __builtin_mul_overflow(a, b, &product) || product < -SmallMax;
-}
-#else
-// Every inline value lies within -SmallMax..SmallMax, so negating one never overflows.
-bool addOverflows(Small a, Small b, Small &sum)
-{
-    if ((b > 0 && a > SmallMax - b) || (b < 0 && a < -SmallMax - b))
-        return true;
-    sum = a + b;
-    return false;
-}
-bool subtractOverflows(Small a, Small b, Small &difference)
-{
-    return addOverflows(a, -b, difference);
-}
-bool multiplyOverflows(Small a, Small b, Small &product)
-{
-    if (a == 0 || b == 0) {
-        product = 0;
-        return false;
-    }
-    const SmallUnsigned ma = a < 0 ? SmallUnsigned(-a) : SmallUnsigned(a);
-    const SmallUnsigned mb = b < 0 ? SmallUnsigned(-b) : SmallUnsigned(b);
-    if (ma > SmallUnsigned(SmallMax) / mb)
-        return true;
-    product = Small(ma * mb);
-    if ((a < 0) != (b < 0))
-        product = -product;
-    return false;
-}
-#endif
 
 Limbs limbsOf(SmallUnsigned magnitude)
 {
@@ -315,6 +266,8 @@ ExactInt ExactInt::fromDigits(const char *digits, int count, int shift, bool neg
 
 ExactInt ExactInt::powerOfTen(int n)
 {
+    if (n >= 0 && n <= 18)
+        return ExactInt(PowersOfTen[n]);
     ExactInt power(1);
     ExactInt step(1'000'000'000'000'000'000); // 10^18
     for (; n >= 18; n -= 18)
@@ -337,16 +290,8 @@ ExactInt ExactInt::operator-() const
     return ofMagnitude(m_big->limbs, !m_big->negative);
 }
 
-ExactInt operator+(const ExactInt &a, const ExactInt &b)
+ExactInt ExactInt::addLong(const ExactInt &a, const ExactInt &b)
 {
-    if (!a.m_big && !b.m_big) {
-        ExactInt::Small sum;
-        if (!addOverflows(a.m_small, b.m_small, sum)) {
-            ExactInt result;
-            result.m_small = sum;
-            return result;
-        }
-    }
     const bool negativeA = a.isNegative();
     const bool negativeB = b.isNegative();
     const Limbs ma = a.magnitude();
@@ -360,38 +305,15 @@ ExactInt operator+(const ExactInt &a, const ExactInt &b)
                      : ExactInt::ofMagnitude(subtractMagnitudes(mb, ma), negativeB);
 }
 
-ExactInt operator-(const ExactInt &a, const ExactInt &b)
+ExactInt ExactInt::multiplyLong(const ExactInt &a, const ExactInt &b)
 {
-    if (!a.m_big && !b.m_big) {
-        ExactInt::Small difference;
-        if (!subtractOverflows(a.m_small, b.m_small, difference)) {
-            ExactInt result;
-            result.m_small = difference;
-            return result;
-        }
-    }
-    return a + (-b);
-}
-
-ExactInt operator*(const ExactInt &a, const ExactInt &b)
-{
-    if (!a.m_big && !b.m_big) {
-        ExactInt::Small product;
-        if (!multiplyOverflows(a.m_small, b.m_small, product)) {
-            ExactInt result;
-            result.m_small = product;
-            return result;
-        }
-    }
     if (a.isZero() || b.isZero())
         return {};
     return ExactInt::ofMagnitude(multiplyMagnitudes(a.magnitude(), b.magnitude()), a.isNegative() != b.isNegative());
 }
 
-int ExactInt::compare(const ExactInt &a, const ExactInt &b)
+int ExactInt::compareLong(const ExactInt &a, const ExactInt &b)
 {
-    if (!a.m_big && !b.m_big)
-        return a.m_small < b.m_small ? -1 : a.m_small > b.m_small ? 1 : 0;
     const int signA = a.sign();
     const int signB = b.sign();
     if (signA != signB)
@@ -409,8 +331,16 @@ ExactInt ExactInt::roundedQuotient(const ExactInt &a, const ExactInt &b)
     if (!a.m_big && !b.m_big) {
         const SmallUnsigned ma = a.m_small < 0 ? SmallUnsigned(-a.m_small) : SmallUnsigned(a.m_small);
         const SmallUnsigned mb = b.m_small < 0 ? SmallUnsigned(-b.m_small) : SmallUnsigned(b.m_small);
-        SmallUnsigned q = ma / mb;
-        const SmallUnsigned r = ma % mb;
+        SmallUnsigned q;
+        SmallUnsigned r;
+        // Most quotients are of 64-bit numbers, which the processor divides at once.
+        if (ma <= UINT64_MAX && mb <= UINT64_MAX) {
+            q = std::uint64_t(ma) / std::uint64_t(mb);
+            r = std::uint64_t(ma) % std::uint64_t(mb);
+        } else {
+            q = ma / mb;
+            r = ma % mb;
+        }
         if (r >= mb - r)
             ++q;
         ExactInt result;
@@ -457,19 +387,14 @@ std::string ExactInt::magnitudeDigits() const
     return std::string(reversed.rbegin(), reversed.rend());
 }
 
-std::optional<std::int64_t> ExactInt::toInt64() const
+std::optional<std::int64_t> ExactInt::toInt64Long() const
 {
-    if (m_big) {
-        // -2^63 fits 64 bits, though where they are inline it is held in limbs.
-        const Limbs &limbs = m_big->limbs;
-        if (m_big->negative
-            && std::equal(limbs.begin(), limbs.end(), std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)))
-            return INT64_MIN;
-        return std::nullopt;
-    }
-    if (m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
-        return std::nullopt;
-    return std::int64_t(m_small);
+    // -2^63 fits 64 bits, though where they are inline it is held in limbs.
+    const Limbs &limbs = m_big->limbs;
+    if (m_big->negative
+        && std::equal(limbs.begin(), limbs.end(), std::begin(Int64MinMagnitude), std::end(Int64MinMagnitude)))
+        return INT64_MIN;
+    return std::nullopt;
 }
 
 double ExactInt::toDouble(int places) const

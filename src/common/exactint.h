@@ -47,9 +47,13 @@ class ExactInt
 public:
 #if TARVEL_HAS_INT128
     __extension__ typedef __int128 Small;
+    __extension__ typedef unsigned __int128 SmallUnsigned;
 #else
     using Small = std::int64_t;
+    using SmallUnsigned = std::uint64_t;
 #endif
+    // Every inline value lies within -SmallMax..SmallMax, so that negating one never overflows.
+    static constexpr Small SmallMax = Small(~SmallUnsigned(0) >> 1);
 
     ExactInt() = default;
     ExactInt(std::int64_t value)
@@ -91,9 +95,29 @@ public:
     {
         return isNegative() ? -*this : *this;
     }
-    friend ExactInt operator+(const ExactInt &a, const ExactInt &b);
-    friend ExactInt operator-(const ExactInt &a, const ExactInt &b);
-    friend ExactInt operator*(const ExactInt &a, const ExactInt &b);
+    // The usual values are added, subtracted and multiplied inline; the limbs where the result
+    // needs them.
+    friend ExactInt operator+(const ExactInt &a, const ExactInt &b)
+    {
+        Small sum;
+        if (!a.m_big && !b.m_big && !addOverflows(a.m_small, b.m_small, sum))
+            return ofSmall(sum);
+        return addLong(a, b);
+    }
+    friend ExactInt operator-(const ExactInt &a, const ExactInt &b)
+    {
+        Small difference;
+        if (!a.m_big && !b.m_big && !addOverflows(a.m_small, -b.m_small, difference))
+            return ofSmall(difference);
+        return addLong(a, -b);
+    }
+    friend ExactInt operator*(const ExactInt &a, const ExactInt &b)
+    {
+        Small product;
+        if (!a.m_big && !b.m_big && !multiplyOverflows(a.m_small, b.m_small, product))
+            return ofSmall(product);
+        return multiplyLong(a, b);
+    }
     ExactInt &operator+=(const ExactInt &b)
     {
         return *this = *this + b;
@@ -112,7 +136,12 @@ public:
         const int c = compare(a, b);
         return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
-    static int compare(const ExactInt &a, const ExactInt &b);
+    static int compare(const ExactInt &a, const ExactInt &b)
+    {
+        if (!a.m_big && !b.m_big)
+            return a.m_small < b.m_small ? -1 : a.m_small > b.m_small ? 1 : 0;
+        return compareLong(a, b);
+    }
 
     // a / b taken to the nearest whole number, an exact half away from zero; b must not be 0.
     static ExactInt roundedQuotient(const ExactInt &a, const ExactInt &b);
@@ -122,7 +151,14 @@ public:
     // The decimal digits of the magnitude, "0" for zero.
     std::string magnitudeDigits() const;
     // The value when it fits 64 bits.
-    std::optional<std::int64_t> toInt64() const;
+    std::optional<std::int64_t> toInt64() const
+    {
+        if (m_big)
+            return toInt64Long();
+        if (m_small > Small(INT64_MAX) || m_small < Small(INT64_MIN))
+            return std::nullopt;
+        return std::int64_t(m_small);
+    }
     // The nearest double of value x 10^-places; infinite beyond the double range.
     double toDouble(int places = 0) const;
 
@@ -135,6 +171,48 @@ private:
     using Limbs = std::vector<std::uint32_t>;
 
     static ExactInt ofMagnitude(Limbs magnitude, bool negative);
+    static ExactInt ofSmall(Small value)
+    {
+        ExactInt result;
+        result.m_small = value;
+        return result;
+    }
+    static bool addOverflows(Small a, Small b, Small &sum)
+    {
+#if defined(__GNUC__) && TARVEL_HAS_INT128
+        return __builtin_add_overflow(a, b, &sum) || sum < -SmallMax;
+#else
+        if ((b > 0 && a > SmallMax - b) || (b < 0 && a < -SmallMax - b))
+            return true;
+        sum = a + b;
+        return false;
+#endif
+    }
+    static bool multiplyOverflows(Small a, Small b, Small &product)
+    {
+#if defined(__GNUC__) && TARVEL_HAS_INT128
+        return __builtin_mul_overflow(a, b, &product) || product < -SmallMax;
+#else
+        if (a == 0 || b == 0) {
+            product = 0;
+            return false;
+        }
+        const SmallUnsigned ma = a < 0 ? SmallUnsigned(-a) : SmallUnsigned(a);
+        const SmallUnsigned mb = b < 0 ? SmallUnsigned(-b) : SmallUnsigned(b);
+        if (ma > SmallUnsigned(SmallMax) / mb)
+            return true;
+        product = Small(ma * mb);
+        if ((a < 0) != (b < 0))
+            product = -product;
+        return false;
+#endif
+    }
+    // The operations where a value or the result is held in limbs.
+    static ExactInt addLong(const ExactInt &a, const ExactInt &b);
+    static ExactInt multiplyLong(const ExactInt &a, const ExactInt &b);
+    std::optional<std::int64_t> toInt64Long() const;
+    // compare() where one of the two is held in limbs.
+    static int compareLong(const ExactInt &a, const ExactInt &b);
     // -2^63 in limbs, where 64 bits are inline.
     static ExactInt lowest64();
     Limbs magnitude() const;

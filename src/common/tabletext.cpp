@@ -48,19 +48,21 @@ QByteArray csv(const QList<QStringList> &rows)
 
 CsvWriter::CsvWriter(qsizetype expectedSize)
 {
-    m_bytes.reserve(size_t(expectedSize));
+    // QByteArray leaves the bytes it grows by as they are.
+    m_bytes.resize(std::max<qsizetype>(expectedSize, 0));
+}
+
+void CsvWriter::grow(size_t count)
+{
+    m_bytes.resize(qsizetype(std::max(size_t(m_bytes.size()) * 2, m_size + count + 4096)));
 }
 
 void CsvWriter::field(QStringView text)
 {
-    if (m_recordStarted)
-        m_bytes.push_back(',');
-    m_recordStarted = true;
+    char *out = fieldStart(size_t(text.size()));
     // Most fields are ASCII and need no quotes: they go in a byte at a time, and the rare other
     // field is taken back and written again.
-    const size_t at = m_bytes.size();
-    m_bytes.resize(at + size_t(text.size()));
-    char *out = m_bytes.data() + at;
+    const size_t at = size_t(out - m_bytes.data());
     // Without a branch per character, so that the loop runs on many at a time.
     bool special = false;
     for (const QChar ch : text) {
@@ -68,31 +70,20 @@ void CsvWriter::field(QStringView text)
         special |= (c >= 0x80) | (c == u',') | (c == u'"') | (c == u'\r') | (c == u'\n');
         *out++ = char(c);
     }
+    m_size = size_t(out - m_bytes.data());
     if (!special)
         return;
-    m_bytes.resize(at);
+    m_size = at;
     const bool quote = holdsAny(text, u",\"\r\n");
     const QByteArray utf8 = quote ? quoted(text.toString()).toUtf8() : text.toUtf8();
-    m_bytes.append(utf8.constData(), size_t(utf8.size()));
+    out = room(size_t(utf8.size()));
+    m_size += size_t(std::copy(utf8.begin(), utf8.end(), out) - out);
 }
 
-void CsvWriter::plainField(std::string_view text)
+QByteArray CsvWriter::bytes()
 {
-    if (m_recordStarted)
-        m_bytes.push_back(',');
-    m_recordStarted = true;
-    m_bytes.append(text);
-}
-
-void CsvWriter::endRecord()
-{
-    m_bytes.append("\r\n");
-    m_recordStarted = false;
-}
-
-QByteArray CsvWriter::bytes() const
-{
-    return QByteArray(m_bytes.data(), qsizetype(m_bytes.size()));
+    m_bytes.truncate(qsizetype(m_size));
+    return std::move(m_bytes);
 }
 
 } // namespace TableText

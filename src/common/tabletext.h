@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -29,14 +30,56 @@ public:
 
     void field(QStringView text);
     // A field of ASCII characters that needs no quotes, such as a number.
-    void plainField(std::string_view text);
-    void endRecord();
-    QByteArray bytes() const;
+    void plainField(std::string_view text)
+    {
+        char *out = fieldStart(text.size());
+        m_size = size_t(std::copy(text.begin(), text.end(), out) - m_bytes.data());
+    }
+    // The same, written in place by `write(out)`, which writes at most `most` bytes at `out` and
+    // returns where it ended: a figure goes in without a copy.
+    template<typename Write>
+    void plainFieldWith(size_t most, Write write)
+    {
+        char *out = fieldStart(most);
+        m_size = size_t(write(out) - m_bytes.data());
+    }
+    void endRecord()
+    {
+        char *out = room(2);
+        out[0] = '\r';
+        out[1] = '\n';
+        m_size += 2;
+        m_recordStarted = false;
+    }
+    // What was written; the writer is then done.
+    QByteArray bytes();
 
 private:
-    // QByteArray appends a byte through its general insert; a table writes hundreds of
-    // thousands of short pieces.
-    std::string m_bytes;
+    // Room for `count` more bytes after those written; where they go.
+    char *room(size_t count)
+    {
+        if (m_size + count > size_t(m_bytes.size()))
+            grow(count);
+        return m_bytes.data() + m_size;
+    }
+    void grow(size_t count);
+    // The comma before a field after the first of its record, and room for `most` bytes after it.
+    char *fieldStart(size_t most)
+    {
+        char *out = room(most + 1);
+        if (m_recordStarted) {
+            *out++ = ',';
+            ++m_size;
+        }
+        m_recordStarted = true;
+        return out;
+    }
+
+    // The bytes written are the first m_size; the rest is room, not yet touched, so that a large
+    // table costs its pages once. Written through a pointer: QByteArray appends a byte through its
+    // general insert, and a table writes hundreds of thousands of short pieces.
+    QByteArray m_bytes;
+    size_t m_size = 0;
     bool m_recordStarted = false;
 };
 

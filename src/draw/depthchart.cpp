@@ -26,9 +26,29 @@ const QList<QColor> &seriesColours()
     return colours;
 }
 
-QColor seriesColour(int series)
+// Reports compared on one chart: colours that differ in lightness as well as in hue, so that
+// they read apart in print and for red-green colour blindness (blue, orange, bluish green,
+// vermillion, reddish purple, sky blue); each curve after the first also has a dash of its own.
+const QList<QColor> &comparedColours()
 {
-    return seriesColours()[series % seriesColours().size()];
+    static const QList<QColor> colours{QColor(0x0072b2), QColor(0xe69f00), QColor(0x009e73),
+                                       QColor(0xd55e00), QColor(0xcc79a7), QColor(0x56b4e9)};
+    return colours;
+}
+
+QColor seriesColour(ChartContent::Palette palette, int series)
+{
+    const QList<QColor> &colours = palette == ChartContent::Palette::Compared ? comparedColours() : seriesColours();
+    return colours[series % colours.size()];
+}
+
+Qt::PenStyle seriesLine(ChartContent::Palette palette, int series)
+{
+    if (palette != ChartContent::Palette::Compared)
+        return Qt::SolidLine;
+    static const Qt::PenStyle lines[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                         Qt::DashDotLine, Qt::DashDotDotLine, Qt::DashLine};
+    return lines[series % std::size(lines)];
 }
 
 const QColor TextColour(0x40, 0x40, 0x44);
@@ -183,11 +203,12 @@ void DepthChart::setContent(const ChartContent &content, const QLocale &locale)
 {
     m_acrossTitle = content.categoryAxisTitle;
     m_downTitle = content.valueAxisTitle;
-    setSeries(content.series, locale);
+    setSeries(content.series, locale, content.palette);
 }
 
-void DepthChart::setSeries(const QList<ChartSeries> &series, const QLocale &locale)
+void DepthChart::setSeries(const QList<ChartSeries> &series, const QLocale &locale, ChartContent::Palette palette)
 {
+    m_palette = palette;
     m_locale = locale;
     m_locale.setNumberOptions(m_locale.numberOptions() | QLocale::OmitGroupSeparator);
     m_series.clear();
@@ -494,9 +515,8 @@ QString DepthChart::pointText(int series, int index) const
     if (series < 0 || series >= m_series.size() || !pointOfRow(series, index))
         return QString();
     const Series &s = m_series[series];
-    const ChartSeries::Point &point = s.data.points[index];
-    QString text = titled(m_acrossTitle, point.xText) + QStringLiteral(", ")
-                   + titled(m_downTitle, point.yText.trimmed());
+    const auto [xText, yText] = s.data.textsOf(index);
+    QString text = titled(m_acrossTitle, xText) + QStringLiteral(", ") + titled(m_downTitle, yText.trimmed());
     if (m_series.size() > 1)
         text.prepend(s.data.label + QStringLiteral(": "));
     return text;
@@ -673,7 +693,7 @@ void DepthChart::paintLegendMarkers(QPainter &painter) const
 {
     painter.setPen(QPen(Qt::black, 1));
     for (qsizetype k = 0; k < m_layout.legendMarkers.size(); ++k) {
-        painter.setBrush(seriesColour(int(k)));
+        painter.setBrush(seriesColour(m_palette, int(k)));
         painter.drawRect(m_layout.legendMarkers[k]);
     }
 }
@@ -685,7 +705,8 @@ void DepthChart::paintSeries(QPainter &painter, const QTransform &toDevice) cons
     painter.setClipRect(m_layout.plot.adjusted(-1, -1, 1, 1), Qt::IntersectClip);
     painter.setBrush(Qt::NoBrush);
     for (qsizetype series = 0; series < drawn.runs.size(); ++series) {
-        QPen pen(seriesColour(int(series)), LineWidth);
+        QPen pen(seriesColour(m_palette, int(series)), LineWidth);
+        pen.setStyle(seriesLine(m_palette, int(series)));
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
         painter.setPen(pen);
@@ -700,7 +721,7 @@ void DepthChart::paintSeries(QPainter &painter, const QTransform &toDevice) cons
         const bool raster = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
         const int pixels = raster ? qMax(1, qRound(MarkerSize * toDevice.m11())) : 32;
         for (int series = 0; series < m_series.size(); ++series) {
-            const QImage &marker = markerImage(seriesColour(series), pixels);
+            const QImage &marker = markerImage(seriesColour(m_palette, series), pixels);
             for (const Run &run : m_series[series].runs) {
                 for (const QPointF &point : run.points) {
                     const QPointF at = mapToPosition(point);

@@ -50,8 +50,10 @@ public:
 
     DepthChart();
 
-    // Replaces what the chart shows; its axes' numbers take the form of `locale`, without grouping.
-    void setSeries(const QList<ChartSeries> &series, const QLocale &locale);
+    // Replaces what the chart shows, drawn in the colours of `palette`; its axes' numbers take the
+    // form of `locale`, without grouping.
+    void setSeries(const QList<ChartSeries> &series, const QLocale &locale,
+                   ChartContent::Palette palette = ChartContent::Palette::Standard);
     // The titles and the series.
     void setContent(const ChartContent &content, const QLocale &locale);
 
@@ -171,6 +173,7 @@ private:
     QString m_downTitle;
     QLocale m_locale = QLocale::c();
     QList<Series> m_series;
+    ChartContent::Palette m_palette = ChartContent::Palette::Standard;
     int m_highlighted = -1;
     bool m_markers = true;
     bool m_reversed = true;

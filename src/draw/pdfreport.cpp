@@ -40,6 +40,15 @@ qreal points(qreal pt)
     return pt * Resolution / 72.0;
 }
 
+// A comparison is named by its reports: "pond.txt against design.txt".
+QString comparedTitle(const QList<PdfSource> &sources)
+{
+    QStringList others;
+    for (qsizetype k = 1; k < sources.size(); ++k)
+        others.append(sources[k].name);
+    return sources.constFirst().name + QStringLiteral(" against ") + others.join(QStringLiteral(", "));
+}
+
 QFont font(qreal pointSize, bool bold = false)
 {
     QFont f;
@@ -72,10 +81,13 @@ public:
 
     bool draw(const DepthChart *chart)
     {
-        qreal y = heading();
-        y = warnings(y);
+        qreal y = m_report.sources.isEmpty() ? heading() : comparedHeading();
+        y = warnings(m_report.warnings, MaxListedWarnings, y);
         if (chart) {
-            const QRectF area(0, y, m_width, m_width * ChartAspect);
+            // A tall heading leaves the chart the room down to the footer, as far as half its
+            // height, rather than drawing it into the footer.
+            const qreal height = m_width * ChartAspect;
+            const QRectF area(0, y, m_width, std::clamp(m_height - footerHeight() - y, height / 2, height));
             drawChart(*chart, area);
             y = area.bottom() + points(12);
         }
@@ -116,21 +128,55 @@ public:
 private:
     QString fileName() const
     {
+        if (!m_report.sources.isEmpty())
+            return comparedTitle(m_report.sources);
         return m_report.reportPath.isEmpty() ? QStringLiteral("(no report file)")
                                              : QFileInfo(m_report.reportPath).fileName();
+    }
+
+    qreal pathLines(const QString &reportPath, qreal y)
+    {
+        return wrapped(QDir::toNativeSeparators(QFileInfo(reportPath).absoluteFilePath()), m_text, y, m_width,
+                       MaxPathLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+
+    QString dateAndVersion() const
+    {
+        return QStringLiteral("Date: %1     %2 %3")
+            .arg(m_report.date.toString(Qt::ISODate), QLatin1String(AppInfo::Title), AppInfo::version());
+    }
+
+    // A comparison's heading: each report with its path, its column ends and its warnings, then the
+    // date and the comparison's summary. The warnings share the room that one report's have.
+    qreal comparedHeading()
+    {
+        qreal y = wrapped(fileName(), m_title, 0, m_width, MaxTitleLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const int listed = std::max(1, MaxListedWarnings / int(m_report.sources.size()));
+        for (const PdfSource &source : m_report.sources) {
+            y = wrapped(source.name, m_bold, y + points(4), m_width, 1, QTextOption::NoWrap);
+            if (!source.reportPath.isEmpty())
+                y = pathLines(source.reportPath, y);
+            const QString ends = QStringLiteral("End Column 1: %1     End Column 2: %2%3")
+                                     .arg(source.colEnd1)
+                                     .arg(source.colEnd2)
+                                     .arg(source.suggested ? QStringLiteral(" (suggested)") : QString());
+            y = wrapped(ends, m_text, y, m_width, MaxInfoLines, QTextOption::WordWrap);
+            y = bullets(source.warnings, listed, y);
+        }
+        y = wrapped(dateAndVersion(), m_text, y + points(6), m_width, MaxInfoLines, QTextOption::WordWrap);
+        if (!m_report.summary.isEmpty())
+            y = wrapped(m_report.summary, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
+        return y + points(10);
     }
 
     qreal heading()
     {
         qreal y = wrapped(fileName(), m_title, 0, m_width, MaxTitleLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
         if (!m_report.reportPath.isEmpty())
-            y = wrapped(QDir::toNativeSeparators(QFileInfo(m_report.reportPath).absoluteFilePath()), m_text, y, m_width,
-                        MaxPathLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
-        const QString info = QStringLiteral("End Column 1: %1     End Column 2: %2     Date: %3     %4 %5")
-                                 .arg(m_report.colEnd1)
-                                 .arg(m_report.colEnd2)
-                                 .arg(m_report.date.toString(Qt::ISODate), QLatin1String(AppInfo::Title),
-                                      AppInfo::version());
+            y = pathLines(m_report.reportPath, y);
+        const QString info =
+            QStringLiteral("End Column 1: %1     End Column 2: %2     ").arg(m_report.colEnd1).arg(m_report.colEnd2)
+            + dateAndVersion();
         y = wrapped(info, m_text, y + points(2), m_width, MaxInfoLines, QTextOption::WordWrap);
         // What the table comes to, in one line, with the totals of cut and fill where there are any,
         // and their factors where they were given.
@@ -144,14 +190,20 @@ private:
         return y + points(10);
     }
 
-    qreal warnings(qreal y)
+    // The warnings under their title, the first `most` of them listed.
+    qreal warnings(const QStringList &all, int most, qreal y)
     {
-        const QStringList &all = m_report.warnings;
         if (all.isEmpty())
             return y;
         y = wrapped(QStringLiteral("Warnings"), m_bold, y, m_width, 1, QTextOption::NoWrap);
+        return bullets(all, most, y) + points(10);
+    }
+
+    // The first `most` warnings, each after a bullet, and how many more there are.
+    qreal bullets(const QStringList &all, int most, qreal y)
+    {
         const qreal indent = m_textMetrics.horizontalAdvance(QStringLiteral("\u2022 "));
-        const qsizetype listed = std::min<qsizetype>(all.size(), MaxListedWarnings);
+        const qsizetype listed = std::min<qsizetype>(all.size(), most);
         for (qsizetype i = 0; i < listed; ++i) {
             m_painter.setFont(m_text);
             m_painter.drawText(QPointF(0, y + m_textMetrics.ascent()), QStringLiteral("\u2022"));
@@ -163,7 +215,7 @@ private:
                                   : QStringLiteral("%1 more warnings, not listed").arg(more),
                         m_text, y, m_width - indent, 1, QTextOption::NoWrap, indent);
         }
-        return y + points(10);
+        return y;
     }
 
     // Draws text from the top y in at most maxLines lines of the width; a text that needs more
@@ -367,8 +419,11 @@ std::optional<QByteArray> pdfReport(const PdfReport &report, const DepthChart *c
         QPdfWriter writer(&pdf);
         writer.setResolution(Resolution);
         writer.setCreator(AppInfo::versionTitle());
-        writer.setTitle(report.reportPath.isEmpty() ? QLatin1String(AppInfo::Title)
-                                                    : QFileInfo(report.reportPath).fileName());
+        if (!report.sources.isEmpty())
+            writer.setTitle(comparedTitle(report.sources));
+        else
+            writer.setTitle(report.reportPath.isEmpty() ? QLatin1String(AppInfo::Title)
+                                                        : QFileInfo(report.reportPath).fileName());
         if (!writer.setPageLayout(QPageLayout(pageSize, QPageLayout::Portrait,
                                               QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
                                               QPageLayout::Millimeter)))

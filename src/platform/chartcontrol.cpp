@@ -19,16 +19,6 @@ const QColor LabelFill(0xff, 0xff, 0xe8);
 const QColor LabelBorder(0x90, 0x90, 0x90);
 constexpr qreal LabelPadding = 3;
 
-QStringList categoriesOf(const QList<ChartSeries> &series)
-{
-    QStringList labels;
-    if (!series.isEmpty()) {
-        for (const ChartSeries::Point &point : series.constFirst().points)
-            labels.append(point.xText);
-    }
-    return labels;
-}
-
 } // namespace
 
 ChartControl::ChartControl(QWidget *parent)
@@ -41,14 +31,16 @@ ChartControl::ChartControl(QWidget *parent)
 void ChartControl::setContent(const ChartContent &content)
 {
     m_chart.setContent(content, locale());
-    m_categories = categoriesOf(content.series);
+    m_categories.clear();
+    m_named = content.series.value(0);
     showAnew();
 }
 
 void ChartControl::setSeries(const QList<ChartSeries> &series)
 {
     m_chart.setSeries(series, locale());
-    m_categories = categoriesOf(series);
+    m_categories.clear();
+    m_named = series.value(0);
     showAnew();
 }
 
@@ -56,10 +48,19 @@ void ChartControl::setData(int rows, int columns, const ChartCellReader &cell)
 {
     m_chart.setSeries(chartSeriesOfTable(rows, columns, cell, locale()), locale());
     // The label column names the rows also where no column of values follows it.
+    m_named = {};
     m_categories.clear();
     for (int row = 2; row <= rows; ++row)
         m_categories.append(cell(row, 1).value_or(QString()));
     showAnew();
+}
+
+QStringList ChartControl::categoryLabels() const
+{
+    QStringList labels = m_categories;
+    for (int row = 0; row < m_named.points.size(); ++row)
+        labels.append(m_named.textsOf(row).first);
+    return labels;
 }
 
 void ChartControl::setCategoryAxisTitle(const QString &title)

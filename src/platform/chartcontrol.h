@@ -57,7 +57,7 @@ public:
     QList<QList<QPointF>> lines(int series) const { return m_chart.lines(series); }
     bool markersVisible() const { return m_chart.markersVisible(); }
     // The category texts of the rows: the table's label column, or those of the first series.
-    QStringList categoryLabels() const { return m_categories; }
+    QStringList categoryLabels() const;
     double categoryTickStep() const { return m_chart.categoryTickStep(); }
     bool valueAxisReversed() const { return m_chart.valueAxisReversed(); }
     QString pointText(int series, int index) const { return m_chart.pointText(series, index); }
@@ -110,7 +110,8 @@ private:
     void paintPointer(QPainter &painter) const;
 
     DepthChart m_chart;
-    QStringList m_categories;
+    QStringList m_categories; // set by a table
+    ChartSeries m_named;      // else the series whose points name the rows, asked only when shown
     PointerText m_pointerText;
     std::optional<Pointer> m_pointer;
 };

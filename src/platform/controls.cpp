@@ -407,6 +407,7 @@ StatusLine::StatusLine(QWidget *parent)
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
     setIndent(4);
+    connect(this, &QLabel::linkActivated, this, &StatusLine::linkChosen);
 }
 
 void StatusLine::setStatus(const QString &status)
@@ -418,6 +419,18 @@ void StatusLine::setStatus(const QString &status)
     showStatus();
 }
 
+void StatusLine::setLink(const QString &link)
+{
+    if (link == m_link)
+        return;
+    m_link = link;
+    // Only a line with a link is markup, and then every text in it is escaped.
+    setTextFormat(link.isEmpty() ? Qt::PlainText : Qt::RichText);
+    setTextInteractionFlags(link.isEmpty() ? Qt::NoTextInteraction
+                                           : Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    showStatus();
+}
+
 void StatusLine::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
@@ -426,9 +439,14 @@ void StatusLine::resizeEvent(QResizeEvent *event)
 
 void StatusLine::showStatus()
 {
-    const int room = contentsRect().width() - 2 * indent();
+    // The link stands whole at the end; the status gives way to it.
+    const QString gap = m_link.isEmpty() || m_status.isEmpty() ? QString() : QStringLiteral(" ");
+    const int room = contentsRect().width() - 2 * indent() - fontMetrics().horizontalAdvance(gap + m_link);
     const QString shown = fontMetrics().elidedText(m_status, Qt::ElideRight, qMax(room, 0));
-    setText(shown);
+    if (m_link.isEmpty())
+        setText(shown);
+    else
+        setText(shown.toHtmlEscaped() + gap + QStringLiteral("<a href=\"link\">%1</a>").arg(m_link.toHtmlEscaped()));
     setToolTip(shown == m_status ? QString() : m_status);
 }
 

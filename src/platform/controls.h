@@ -152,6 +152,14 @@ public:
 
     QString status() const { return m_status; }
     void setStatus(const QString &status);
+    // An offer after the status, shown as a link that the mouse and the keyboard follow; empty
+    // for none.
+    QString link() const { return m_link; }
+    void setLink(const QString &link);
+
+signals:
+    // The user followed the link.
+    void linkChosen();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -160,6 +168,7 @@ private:
     void showStatus();
 
     QString m_status;
+    QString m_link;
 };
 
 // A small warning sign that is there only while it has something to say: its warning is its

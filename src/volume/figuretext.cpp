@@ -65,8 +65,7 @@ void FigureText::writeTenths(TableText::CsvWriter &writer, std::int64_t tenths) 
         writer.field(this->tenths(ExactInt(tenths)));
         return;
     }
-    char out[64];
-    writer.plainField(std::string_view(out, size_t(tenthsChars(tenths, out) - out)));
+    writer.plainFieldWith(64, [&](char *out) { return tenthsChars(tenths, out); });
 }
 
 void FigureText::writeDepth(TableText::CsvWriter &writer, const ExactInt &units) const
@@ -83,8 +82,7 @@ void FigureText::writeDepth(TableText::CsvWriter &writer, std::int64_t units) co
         writer.field(depth(ExactInt(units)));
         return;
     }
-    char out[64];
-    writer.plainField(std::string_view(out, size_t(depthChars(units, out) - out)));
+    writer.plainFieldWith(64, [&](char *out) { return depthChars(units, out); });
 }
 
 char *FigureText::tenthsChars(std::int64_t tenths, char *out) const

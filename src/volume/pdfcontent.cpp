@@ -1,5 +1,6 @@
 #include "volume/pdfcontent.h"
 
+#include "volume/comparison.h"
 #include "volume/depthtables.h"
 #include "volume/volumefactors.h"
 #include "volume/volumeoutputs.h"
@@ -21,5 +22,21 @@ PdfReport pdfReportOf(const VolumeTable &table, QDate date, const PdfAnswers &an
         report.factors = answers.factored->factorsText() + QStringLiteral(": ") + answers.factored->summary();
     if (answers.bands)
         report.bands = answers.bands->cells();
+    return report;
+}
+
+PdfSource pdfSourceOf(const VolumeTable &table, const QString &name, bool suggested)
+{
+    const IntervalOrigin &origin = table.source.origin;
+    return {name, origin.reportPath, origin.colEnd1, origin.colEnd2, suggested, table.source.warnings()};
+}
+
+PdfReport comparedPdfReportOf(const Comparison &comparison, const QList<PdfSource> &sources, QDate date)
+{
+    PdfReport report;
+    report.date = date;
+    report.table = comparison.cells();
+    report.sources = sources;
+    report.summary = comparison.summary();
     return report;
 }

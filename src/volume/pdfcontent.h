@@ -6,8 +6,21 @@
 #include <QStringList>
 
 class BandTable;
+class Comparison;
 class FactoredTotals;
 struct VolumeTable;
+
+// One of the reports that a comparison's PDF report compares: where it came from, how it was
+// divided and the warnings of its checks.
+struct PdfSource
+{
+    QString name;       // as the comparison names it
+    QString reportPath; // the report file as given; empty when the text came from no file
+    int colEnd1 = 0;
+    int colEnd2 = 0;
+    bool suggested = false; // the column ends are those its own lines suggested
+    QStringList warnings;
+};
 
 // What a PDF report states besides its chart: where the volumes came from, the warnings of the
 // checks, and the volume table.
@@ -33,6 +46,11 @@ struct PdfReport
     // The volumes by band, the header first, after the volume table; empty where none were asked
     // for.
     QList<QStringList> bands{};
+    // A comparison: the reports compared, in the order of the table's columns, which stand in
+    // place of the report file, its column ends and its warnings; and the comparison's summary,
+    // in place of the table's.
+    QList<PdfSource> sources{};
+    QString summary{};
 };
 
 // What a PDF report shows besides the volume table, where it was asked for.
@@ -46,3 +64,10 @@ struct PdfAnswers
 // the column ends, the warnings of the checks of the interval list, and the table's rows; and the
 // factored totals and the bands of `answers`.
 PdfReport pdfReportOf(const VolumeTable &table, QDate date, const PdfAnswers &answers = {});
+
+// Where a compared report's volume table came from, named as the comparison names it.
+PdfSource pdfSourceOf(const VolumeTable &table, const QString &name, bool suggested);
+
+// The report of a comparison of the reports `sources`, made on `date`: the sources, the
+// comparison's summary, and its table.
+PdfReport comparedPdfReportOf(const Comparison &comparison, const QList<PdfSource> &sources, QDate date);

@@ -241,11 +241,6 @@ void VolumeLedger::findDepths()
     }
 }
 
-ExactInt VolumeLedger::oriented(const ExactInt &units) const
-{
-    return m_numbers->direction() == IntervalNumbers::Direction::Up ? -units : units;
-}
-
 ExactInt VolumeLedger::total(Column column, int row) const
 {
     if (column == Net)
@@ -445,41 +440,50 @@ std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(const Decimal &depth, 
     const QString askedText = fixedPointText(askedUnits, places, point);
     if (m_answersRefusal)
         return m_answersRefusal->text();
-    const ExactInt scale = ExactInt::powerOfTen(places - n.depthPlaces());
-    const auto initial = [&](int row) { return oriented(n.units(row, IntervalNumbers::Initial)) * scale; };
-    const auto end = [&](int row) { return oriented(n.units(row, IntervalNumbers::End)) * scale; };
+    const int morePlaces = places - n.depthPlaces();
     const ExactInt x = oriented(askedUnits);
     const int count = intervalCount();
-    if (x < initial(1) || x > end(count))
+    if (x < orientedDepth(1, IntervalNumbers::Initial, morePlaces)
+        || x > orientedDepth(count, IntervalNumbers::End, morePlaces))
         return noVolumeText(asked);
-
-    // The intervals that end at or above the depth count whole; the next one counts in part when
-    // the depth lies inside it, and not at all in a gap before it.
+    // The intervals that end at or above the depth count whole.
     int lo = 0;
     int hi = count;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (end(mid) <= x)
+        if (orientedDepth(mid, IntervalNumbers::End, morePlaces) <= x)
             lo = mid;
         else
             hi = mid - 1;
     }
-    const int whole = lo;
+    return DepthAnswer{askedText, tenthsText(tenthsOf(volumeWithin(lo, x, morePlaces)), true)};
+}
+
+VolumeLedger::ExactVolume VolumeLedger::volumeWithin(int whole, const ExactInt &x, int morePlaces) const
+{
+    // The next interval counts in part when the depth lies inside it, and not at all in a gap
+    // before it.
     const ExactInt before = m_totals[Counted].at(whole);
-    ExactInt numerator = before;
-    ExactInt denominator(1);
-    if (whole < count && initial(whole + 1) < x) {
-        const int row = whole + 1;
-        const ExactInt thickness = end(row) - initial(row);
-        const ExactInt added = m_totals[Counted].at(row) - before;
-        numerator = before * thickness + (x - initial(row)) * added;
-        denominator = thickness;
-    }
-    // Tenths of numerator / denominator volume units.
-    const int volumePlaces = this->volumePlaces();
-    ExactInt tenthsValue = volumePlaces == 0 ? ExactInt::roundedQuotient(numerator * ExactInt(10), denominator)
-                                             : ExactInt::roundedQuotient(numerator, denominator * m_tenthUnit);
-    return DepthAnswer{askedText, tenthsText(tenthsValue, true)};
+    if (whole == intervalCount())
+        return {before, ExactInt(1)};
+    const int row = whole + 1;
+    const ExactInt initial = orientedDepth(row, IntervalNumbers::Initial, morePlaces);
+    if (!(initial < x))
+        return {before, ExactInt(1)};
+    return interpolatedVolume(before, m_totals[Counted].at(row), initial,
+                              orientedDepth(row, IntervalNumbers::End, morePlaces), x);
+}
+
+ExactInt VolumeLedger::tenthsOf(const ExactVolume &volume) const
+{
+    if (volume.denominator == ExactInt(1))
+        return tenths(volume.numerator);
+    return tenthsOfFraction(volume, volumePlaces(), m_tenthUnit);
+}
+
+ExactInt VolumeLedger::tenthsOf(const ExactVolume &volume, int places)
+{
+    return tenthsOfFraction(volume, places, places > 0 ? ExactInt::powerOfTen(places - 1) : ExactInt(1));
 }
 
 std::variant<DepthAnswer, QString> VolumeLedger::depthOf(const Decimal &volume, const QString &asked) const

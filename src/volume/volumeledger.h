@@ -4,6 +4,7 @@
 #include "common/exactint.h"
 #include "report/intervalnumbers.h"
 #include "report/intervals.h"
+#include "volume/volumefraction.h"
 #include "volume/volumerefusal.h"
 
 #include <QList>
@@ -129,6 +130,24 @@ public:
     // The places after the point that the depths write.
     int depthPlaces() const { return m_numbers->depthPlaces(); }
 
+    // The volume down to a depth, exactly: numerator / denominator volume units, the denominator
+    // positive.
+    using ExactVolume = VolumeFraction<ExactInt>;
+    // An interval's initial or end depth in units of 10^-(depthPlaces() + morePlaces), turned so
+    // that it grows in the report's direction. Where the answers are not refused.
+    ExactInt orientedDepth(int interval, IntervalNumbers::Field field, int morePlaces) const
+    {
+        const ExactInt units = oriented(m_numbers->units(interval, field));
+        return morePlaces == 0 ? units : units * ExactInt::powerOfTen(morePlaces);
+    }
+    // The volume down to `x`, a depth as orientedDepth() gives it with the same places, where the
+    // first `whole` intervals end at or above it: all of them, and of the next one the part above
+    // `x` where `x` lies inside it, nothing where it lies in the gap before it.
+    ExactVolume volumeWithin(int whole, const ExactInt &x, int morePlaces) const;
+    // Tenths of an exact volume, half away from zero; of one in units of 10^-places.
+    ExactInt tenthsOf(const ExactVolume &volume) const;
+    static ExactInt tenthsOf(const ExactVolume &volume, int places);
+
     // A row's depth as a number, where it reads as one; for the chart.
     std::optional<double> depthNumber(int row) const;
     const IntervalNumbers &numbers() const { return *m_numbers; }
@@ -157,7 +176,10 @@ private:
     QString noVolumeText(const QString &asked) const;
     QString neverReachedText(const QString &asked) const;
     // A depth's units in the report's direction, so that the answers always look downward.
-    ExactInt oriented(const ExactInt &units) const;
+    ExactInt oriented(const ExactInt &units) const
+    {
+        return m_numbers->direction() == IntervalNumbers::Direction::Up ? -units : units;
+    }
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
     QString m_text;          // the report text that the depths view

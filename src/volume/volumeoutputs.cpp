@@ -5,6 +5,13 @@
 
 namespace {
 
+// The texts of a row's point on the chart: its volume text and its depth, owning their
+// characters, since a chart outlives the volume table it was drawn of.
+std::pair<QString, QString> pointTexts(const VolumeLedger &ledger, int row)
+{
+    return {ledger.volumeText(row), ownedText(ledger.depthText(row))};
+}
+
 const QStringList TotalsHeader{QStringLiteral("Cut"), QStringLiteral("Fill"), QStringLiteral("Net")};
 
 // The answer to one number asked for, or why there is none: the volume down to a depth, or the
@@ -133,6 +140,18 @@ QString pointerAnswer(const VolumeLedger &ledger, double depth)
     return a ? a->depth + QStringLiteral(": ") + a->volume : QString();
 }
 
+ChartSeries depthSeries(const std::shared_ptr<const VolumeLedger> &ledger, const QString &label)
+{
+    ChartSeries series;
+    series.label = label;
+    const int rows = ledger->rowCount();
+    series.points.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        series.points.append({ledger->volumeNumber(row), ledger->depthNumber(row), {}, {}});
+    series.texts = [ledger](int row) { return pointTexts(*ledger, row); };
+    return series;
+}
+
 ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill)
 {
     ChartSeries depths;
@@ -145,9 +164,11 @@ ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill)
     }
     const int rows = ledger->rowCount();
     depths.points.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        depths.points.append({ledger->volumeNumber(row), ledger->depthNumber(row), ledger->volumeText(row),
-                              ownedText(ledger->depthText(row))});
+    for (int row = 0; row < rows; ++row) {
+        auto [volume, depth] = pointTexts(*ledger, row);
+        depths.points.append(
+            {ledger->volumeNumber(row), ledger->depthNumber(row), std::move(volume), std::move(depth)});
+    }
     content.series.append(depths);
     if (!cutAndFill || ledger->totalsRefusal())
         return content;

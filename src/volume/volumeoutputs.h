@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <variant>
 
 // Every output made of a volume table's ledger, for the windows and the command line alike:
@@ -50,3 +51,6 @@ QString pointerAnswer(const VolumeLedger &ledger, double depth);
 // With `cutAndFill`, the series "cut" and "fill" beside it, where the ledger has totals. A null
 // ledger gives the one empty row of a volume window before its first build.
 ChartContent chartContent(const VolumeLedger *ledger, bool cutAndFill = false);
+// The same series of a ledger under `label`, its points' texts made only where a label shows
+// them, from the ledger, which the series keeps.
+ChartSeries depthSeries(const std::shared_ptr<const VolumeLedger> &ledger, const QString &label);

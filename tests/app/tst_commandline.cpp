@@ -1511,9 +1511,10 @@ void TestCommandLine::help()
     QCOMPARE(result.err, QByteArray());
     const QString text = QString::fromLocal8Bit(result.out);
     QVERIFY(text.startsWith("Usage: "));
-    for (const char *option : {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>",
-                               "--chart-size <WxH>", "--pdf <FILE>", "--checks", "--at <DEPTH>", "--depth-of <VOLUME>",
-                               "--decimal <MARK>", "--help", "--version", "{name}", "Exit status"})
+    for (const char *option :
+         {"--ends <E1,E2>", "--intervals <FILE>", "--volumes <FILE>", "--chart <FILE>", "--chart-size <WxH>",
+          "--pdf <FILE>", "--checks", "--at <DEPTH>", "--depth-of <VOLUME>", "--decimal <MARK>", "--compare <OTHER>",
+          "--other-ends <E1,E2>", "--help", "--version", "{name}", "Exit status"})
         QVERIFY2(text.contains(QLatin1String(option)), option);
 }
 

@@ -480,7 +480,8 @@ void TestDesktop::volumeAndChartKeys()
     QStringList menu;
     for (const QAction *action : ChartCalc(chart)->actions())
         menu.append(action->text());
-    QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
+    QCOMPARE(menu, (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill",
+                                "Compare with another report...", "Add report to chart...", "Stop comparing"}));
 
     QTest::keyClick(chart, Qt::Key_Escape);
     QTRY_VERIFY(!chart);

@@ -218,7 +218,7 @@ void TestSaveAsPdf::volumeWindow()
     QCOMPARE(textsOf(menu->actions()),
              (QStringList{"Copy", "Save as CSV...", "Save cut and fill as CSV...", "Volume at depth...",
                           "Depth of volume...", "Sum from the bottom", "Factors...", "Volumes by band...",
-                          "Save stage-storage as CSV...", "Save as PDF..."}));
+                          "Save stage-storage as CSV...", "Show compared volumes", "Save as PDF..."}));
 
     const QString pdf = s.out + QStringLiteral("/volumes.pdf");
     s.services.chooseSaveFile(pdf);
@@ -294,7 +294,8 @@ void TestSaveAsPdf::chartWindow()
     QVERIFY(chart);
     Form_Calculate *volumes = s.window->calculateWindow();
     QCOMPARE(textsOf(ChartCalc(chart)->actions()),
-             (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill"}));
+             (QStringList{"Save as PNG...", "Save as SVG...", "Save as PDF...", "Show cut and fill",
+                          "Compare with another report...", "Add report to chart...", "Stop comparing"}));
     volumes->followRow(5);
     QCOMPARE(ChartCalc(chart)->highlightedRow(), 5);
 

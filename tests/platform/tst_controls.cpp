@@ -589,6 +589,23 @@ void TestControls::statusLine()
     QCOMPARE(status.toolTip(), QString());
     status.setStatus("<b>a.txt</b>: 1 of 1 items kept");
     QCOMPARE(status.textFormat(), Qt::PlainText);
+
+    // A link after the status: the status still shows as written, never as markup; the link is
+    // followed by its signal, and goes with an empty one.
+    QSignalSpy chosen(&status, &StatusLine::linkChosen);
+    status.setLink("Take the <i>ends</i>");
+    QCOMPARE(status.textFormat(), Qt::RichText);
+    QCOMPARE(status.text(), QStringLiteral("&lt;b&gt;a.txt&lt;/b&gt;: 1 of 1 items kept <a href=\"link\">Take the "
+                                           "&lt;i&gt;ends&lt;/i&gt;</a>"));
+    emit status.linkActivated(QStringLiteral("link"));
+    QCOMPARE(chosen.count(), 1);
+    // Too narrow for both, the status gives way and the link stays whole.
+    status.resize(160, 24);
+    QVERIFY(status.text().contains(QChar(0x2026)));
+    QVERIFY(status.text().endsWith(QStringLiteral(">Take the &lt;i&gt;ends&lt;/i&gt;</a>")));
+    status.setLink({});
+    QCOMPARE(status.textFormat(), Qt::PlainText);
+    QCOMPARE(status.text().contains(QStringLiteral("Take")), false);
 }
 
 void TestControls::warningSign()

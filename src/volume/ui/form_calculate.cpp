@@ -15,10 +15,12 @@
 #include "platform/windowlist.h"
 #include "report/statustexts.h"
 #include "volume/charttable.h"
+#include "volume/otherreport.h"
 #include "volume/printedtotalchecks.h"
 #include "volume/reportmodel.h"
 #include "volume/rowlinks.h"
 #include "volume/ui/bandtablewindow.h"
+#include "volume/ui/comparisonwindow.h"
 #include "volume/ui/factorsdialog.h"
 #include "volume/ui/form_graph.h"
 #include "volume/ui/graphwindow.h"
@@ -77,6 +79,10 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     auto *stageStorage = new QAction(QStringLiteral("Save stage-storage as CSV..."), this);
     connect(stageStorage, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveStageStorage);
     GridCalc->addMenuAction(stageStorage);
+    m_showCompared = new QAction(QStringLiteral("Show compared volumes"), this);
+    m_showCompared->setEnabled(false);
+    connect(m_showCompared, &QAction::triggered, this, [this] { showComparison(true); });
+    GridCalc->addMenuAction(m_showCompared);
     auto *savePdf = new QAction(QStringLiteral("Save as PDF..."), this);
     connect(savePdf, &QAction::triggered, this, &Form_Calculate::GridCalc_SaveAsPdf);
     GridCalc->addMenuAction(savePdf);
@@ -90,7 +96,7 @@ Form_Calculate::Form_Calculate(ReportModel &model, GraphWindow &graph, Services 
     connect(GridCalc, &FlexGrid::rowChosen, this, &Form_Calculate::GridCalc_RowChosen);
     // A chart window that an earlier volume window opened.
     if (Form_Graph *chart = m_graph.window())
-        connect(chart, &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked, Qt::UniqueConnection);
+        followChart(chart);
 
     const QKeySequence graphKey(Qt::CTRL | Qt::Key_G);
     connect(new QShortcut(graphKey, this), &QShortcut::activated, ComGraph, &QPushButton::click);
@@ -168,6 +174,7 @@ void Form_Calculate::showTable()
     GridCalc->setCsvContent([table = m_shown] { return volumesCsv(table->ledger); });
     if (Form_Graph *chart = m_graph.window())
         chart->volumeTableBuilt(*m_built);
+    showComparison(false);
 }
 
 void Form_Calculate::buildFactored()
@@ -271,8 +278,7 @@ void Form_Calculate::ComGraph_Click()
     // The table shown; before a build, its one empty row.
     m_model.setChartTable(ChartTable(m_shown));
     m_graph.show(m_model.chartTable());
-    connect(m_graph.window(), &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked,
-            Qt::UniqueConnection);
+    followChart(m_graph.window());
     highlightOnChart(GridCalc->currentGridRow());
 }
 
@@ -394,6 +400,52 @@ void Form_Calculate::ChartCalc_RowClicked(int index)
     // The row chosen on the chart is highlighted there as a row chosen anywhere else is.
     highlightOnChart(index + 1);
     emit rowChosen(RowLinks::intervalRowOf(index + 1));
+}
+
+void Form_Calculate::followChart(Form_Graph *chart)
+{
+    connect(chart, &Form_Graph::rowClicked, this, &Form_Calculate::ChartCalc_RowClicked, Qt::UniqueConnection);
+    connect(chart, &Form_Graph::comparisonChanged, this, &Form_Calculate::ChartCalc_ComparisonChanged,
+            Qt::UniqueConnection);
+    connect(chart, &QObject::destroyed, this, &Form_Calculate::ChartCalc_Destroyed, Qt::UniqueConnection);
+}
+
+void Form_Calculate::ChartCalc_ComparisonChanged()
+{
+    showComparison(true);
+}
+
+void Form_Calculate::ChartCalc_Destroyed()
+{
+    // The comparison lived in the chart window.
+    hideComparison();
+}
+
+void Form_Calculate::hideComparison()
+{
+    m_showCompared->setEnabled(false);
+    if (m_comparisonWindow)
+        m_comparisonWindow->hide();
+}
+
+void Form_Calculate::showComparison(bool bringUp)
+{
+    const Form_Graph *chart = m_graph.window();
+    if (!m_shown || !chart || chart->otherReports().isEmpty())
+        return hideComparison();
+    auto built = compareReports(m_shown, chart->otherReports(), Comparison::Depths::FirstTable);
+    if (const QString *why = std::get_if<QString>(&built)) {
+        hideComparison();
+        return sayAnswer(QStringLiteral("Not compared: ") + *why);
+    }
+    m_showCompared->setEnabled(true);
+    // Shown at the first build of a comparison; after the user closed it, only when it changes.
+    const bool show = bringUp || !m_comparisonWindow;
+    if (!m_comparisonWindow)
+        m_comparisonWindow = new ComparisonWindow(m_services, this);
+    m_comparisonWindow->showComparison(std::make_shared<const Comparison>(std::get<Comparison>(std::move(built))));
+    if (show)
+        m_comparisonWindow->show();
 }
 
 void Form_Calculate::highlightOnChart(int row)

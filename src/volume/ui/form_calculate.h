@@ -11,6 +11,8 @@
 #include <optional>
 
 class BandTableWindow;
+class ComparisonWindow;
+class Form_Graph;
 class FlexGrid;
 class GraphWindow;
 class QAction;
@@ -82,6 +84,16 @@ private:
     // Puts an answer, or why there is none, first in the status line.
     void sayAnswer(const QString &answer);
     void ChartCalc_RowClicked(int index);
+    // The chart window's signals, once for each chart window.
+    void followChart(Form_Graph *chart);
+    // The reports compared on the chart changed: the comparison shown anew, its window brought up.
+    void ChartCalc_ComparisonChanged();
+    void ChartCalc_Destroyed();
+    // The volume table shown beside the reports compared on the chart, in the comparison window;
+    // `bringUp` shows that window also where the user has closed it. Without a comparison the
+    // window goes.
+    void showComparison(bool bringUp);
+    void hideComparison();
     void highlightOnChart(int row);
     // Whether the chart window is open and shows the chart of this table.
     bool chartShowsTable() const;
@@ -92,6 +104,7 @@ private:
     FlexGrid *GridCalc = nullptr;
     QPushButton *ComGraph = nullptr;
     StatusLine *Status = nullptr;
+    QAction *m_showCompared = nullptr;
 
     ReportModel &m_model;
     // The table built, with what it was built from as it was then; none before a build. The table
@@ -108,6 +121,7 @@ private:
     QString m_bandsTyped;
     QString m_stageStepTyped;
     QPointer<BandTableWindow> m_bandWindow;
+    QPointer<ComparisonWindow> m_comparisonWindow;
     GraphWindow &m_graph;
     Services &m_services;
 };

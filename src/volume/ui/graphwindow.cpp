@@ -3,9 +3,10 @@
 #include "platform/windowlist.h"
 #include "volume/ui/form_graph.h"
 
-GraphWindow::GraphWindow(WindowList &windows, Services &services)
+GraphWindow::GraphWindow(WindowList &windows, Services &services, const ReportModel &model)
     : m_windows(windows)
     , m_services(services)
+    , m_model(model)
 {
 }
 
@@ -13,6 +14,7 @@ void GraphWindow::show(const ChartTable &table)
 {
     if (!m_window) {
         m_window = new Form_Graph(table, m_services);
+        m_window->setModel(&m_model);
         m_windows.add(m_window);
     } else {
         // "Graph" has just built this table; an older picture would pass for the answer.

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class ReportModel;
 class Services;
 class WindowList;
 struct VolumeTable;
@@ -14,7 +15,7 @@ struct VolumeTable;
 class GraphWindow
 {
 public:
-    GraphWindow(WindowList &windows, Services &services);
+    GraphWindow(WindowList &windows, Services &services, const ReportModel &model);
 
     // Shows the chart window with the chart of the chart table: a new window takes it when it is
     // created, an open one takes it in place of the table it showed, and comes to the front.
@@ -27,5 +28,6 @@ public:
 private:
     WindowList &m_windows;
     Services &m_services;
+    const ReportModel &m_model;
     QPointer<Form_Graph> m_window;
 };

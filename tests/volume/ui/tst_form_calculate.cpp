@@ -10,6 +10,7 @@
 #include "support/intervalsfixture.h"
 #include "support/scriptedservices.h"
 #include "support/testfiles.h"
+#include "support/volumewindows.h"
 #include "volume/charttable.h"
 #include "volume/reportmodel.h"
 #include "volume/ui/bandtablewindow.h"
@@ -56,55 +57,10 @@ const QList<QStringList> otherTable{{"7", "0.0"}, {"8", ".6"}, {"9", "2.6"}};
 // A cell text that no build writes: where it survives, the table was not rebuilt.
 const QString Stale = QStringLiteral("stale");
 
-// The program-wide state the volume and chart windows share, with a plain window standing for
-// the main window as entry 0 of the window list.
-struct Windows
+// The volume and chart windows, and what an accepted Fill Grid in the main window does.
+struct Windows : VolumeWindows
 {
-    Windows()
-    {
-        main.setObjectName(QStringLiteral("main"));
-        main.resize(200, 100);
-        windows.add(&main);
-        main.show();
-    }
-
-    ~Windows()
-    {
-        delete calculate;
-        delete graph.window();
-    }
-
-    // What the main window's "Calculate" does: the user presses it in the main window.
-    Form_Calculate *pressCalculate()
-    {
-        if (!activate(&main))
-            return nullptr;
-        if (!calculate)
-            calculate = new Form_Calculate(model, graph, services, windows);
-        calculate->show();
-        calculate->raise();
-        calculate->activateWindow();
-        return calculate;
-    }
-
-    // Calculate, and wait until the window is active with its table.
-    bool calculateShown() { return pressCalculate() && QTest::qWaitForWindowActive(calculate); }
-
-    bool pressGraph()
-    {
-        ComGraph(calculate)->click();
-        return graph.window() && QTest::qWaitForWindowActive(graph.window());
-    }
-
-    // What an accepted Fill Grid in the main window does.
     void setIntervals(const Intervals &intervals) { model.setFilled({intervals, {}}); }
-
-    ScriptedServices services;
-    ReportModel model;
-    WindowList windows;
-    GraphWindow graph{windows, services};
-    QWidget main;
-    QPointer<Form_Calculate> calculate;
 };
 
 // Triggers an entry of the volume table's context menu.
