@@ -13,7 +13,6 @@ using Limbs = std::vector<std::uint32_t>;
 
 using SmallUnsigned = ExactInt::SmallUnsigned;
 
-constexpr Small SmallMax = ExactInt::SmallMax;
 constexpr int SmallLimbs = int(sizeof(Small) / sizeof(std::uint32_t));
 // 2^63 in limbs: the magnitude of INT64_MIN.
 constexpr std::uint32_t Int64MinMagnitude[] = {0, 0x80000000u};
