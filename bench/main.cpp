@@ -551,7 +551,7 @@ AnswerFigures measureAnswers(const Intervals &generated, const QLocale &locale, 
         if (!std::holds_alternative<QByteArray>(totalsCsv(*ledger, &std::get<FactoredTotals>(*factored))))
             fail(QStringLiteral("the factored totals CSV was refused"));
     });
-    BandSpec bands;
+    BandLayout bands;
     bands.step = readDepthValue(QStringLiteral("0.1"), DecimalReader(QLocale::c()), true);
     f.bands = measure(runs, {}, [&] {
         const auto table = BandTable::build(*ledger, bands);

@@ -362,7 +362,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
     std::optional<std::variant<BandTable, QString>> bands;
     const auto bandsOf = [&](const VolumeLedger &ledger) -> const std::variant<BandTable, QString> & {
         if (!bands)
-            bands = BandTable::build(ledger, *line.bandSpec);
+            bands = BandTable::build(ledger, *line.bandLayout);
         return *bands;
     };
     const bool factors = !line.factors.isOne();
@@ -443,7 +443,7 @@ std::variant<QList<Output>, Refusal> makeOutputs(const CommandLine &line, const 
                     return Refusal{*refusal, {}};
                 answers.factored = &std::get<FactoredTotals>(built);
             }
-            if (made == Made::Pdf && line.bandSpec) {
+            if (made == Made::Pdf && line.bandLayout) {
                 const auto &built = bandsOf(ledger);
                 if (const auto *refusal = std::get_if<QString>(&built))
                     return Refusal{*refusal, {}};

@@ -331,29 +331,29 @@ QString readAnswers(const QCommandLineParser &parser, CommandLine &line)
     if (parser.isSet(BandEdges) && parser.isSet(BandStep))
         return QStringLiteral("give --band-edges or --band-step, not both");
     if (parser.isSet(BandEdges)) {
-        BandSpec spec;
+        BandLayout layout;
         for (const QString &part : parser.value(BandEdges).split(QLatin1Char(','))) {
             const std::optional<DepthValue> edge = readDepthValue(part, reader);
             if (!edge)
                 return QStringLiteral("--band-edges: %1 is not a depth, as in --band-edges 100,101.5,103")
                     .arg(quoted(part));
-            spec.edges.append(*edge);
+            layout.edges.append(*edge);
         }
-        if (spec.edges.size() < 2)
+        if (layout.edges.size() < 2)
             return QStringLiteral("--band-edges takes two depths or more, as in --band-edges 100,101.5,103");
-        line.bandSpec = spec;
+        line.bandLayout = layout;
     }
     if (parser.isSet(BandStep)) {
-        BandSpec spec;
-        spec.step = readDepthValue(parser.value(BandStep), reader, true);
-        if (!spec.step)
+        BandLayout layout;
+        layout.step = readDepthValue(parser.value(BandStep), reader, true);
+        if (!layout.step)
             return QStringLiteral("--band-step: %1 is not a step (a depth above zero), as in --band-step 1.5")
                 .arg(quoted(parser.value(BandStep)));
-        line.bandSpec = spec;
+        line.bandLayout = layout;
     }
-    if (line.bands && !line.bandSpec)
+    if (line.bands && !line.bandLayout)
         return QStringLiteral("--bands needs --band-edges or --band-step");
-    if (line.bandSpec && !line.bands && !parser.isSet(Pdf))
+    if (line.bandLayout && !line.bands && !parser.isSet(Pdf))
         return QStringLiteral("--%1 needs --bands or --pdf").arg(parser.isSet(BandStep) ? BandStep : BandEdges);
 
     if (parser.isSet(StageStep)) {

@@ -74,7 +74,7 @@ struct CommandLine
     // The volumes by band as CSV (--bands), and the bands, which --pdf also shows where given
     // (--band-edges or --band-step).
     std::optional<QString> bands;
-    std::optional<BandSpec> bandSpec;
+    std::optional<BandLayout> bandLayout;
     // The depth-storage pairs from the bottom up as CSV (--stage-storage), at --stage-step.
     std::optional<QString> stageStorage;
     std::optional<DepthValue> stageStep;

@@ -259,7 +259,7 @@ std::optional<DepthValue> readDepthValue(QStringView text, const DecimalReader &
                       int(places)};
 }
 
-std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale, DecimalMark mark)
+std::variant<BandLayout, QString> readBandLayout(const QString &typed, const QLocale &locale, DecimalMark mark)
 {
     static const QRegularExpression pointSeparators(QStringLiteral("[,;\\s]+"));
     static const QRegularExpression commaSeparators(QStringLiteral("[;\\s]+"));
@@ -268,20 +268,20 @@ std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale
     if (parts.isEmpty())
         return QStringLiteral("a step, or two band edges or more");
     const DecimalReader reader(locale, mark);
-    BandSpec spec;
+    BandLayout layout;
     if (parts.size() == 1) {
-        spec.step = readDepthValue(parts[0], reader, true);
-        if (!spec.step)
+        layout.step = readDepthValue(parts[0], reader, true);
+        if (!layout.step)
             return QStringLiteral("\"%1\" is not a step: a step is a depth above zero").arg(parts[0]);
-        return spec;
+        return layout;
     }
     for (const QString &part : parts) {
         const std::optional<DepthValue> edge = readDepthValue(part, reader);
         if (!edge)
             return QStringLiteral("\"%1\" is not a depth").arg(part);
-        spec.edges.append(*edge);
+        layout.edges.append(*edge);
     }
-    return spec;
+    return layout;
 }
 
 QStringList BandTable::header()
@@ -290,7 +290,7 @@ QStringList BandTable::header()
             QStringLiteral("Fill"),      QStringLiteral("Net"),     QStringLiteral("Volume")};
 }
 
-std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, const BandSpec &spec)
+std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, const BandLayout &layout)
 {
     if (const std::optional<ProfileRefusal> &refusal = ledger.answersRefusal())
         return refusal->text();
@@ -300,10 +300,10 @@ std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, co
     const VolumeLedger &down = VolumeLedger::summedFromTop(ledger, turned);
 
     int places = down.depthPlaces();
-    for (const DepthValue &edge : spec.edges)
+    for (const DepthValue &edge : layout.edges)
         places = std::max(places, edge.places);
-    if (spec.step)
-        places = std::max(places, spec.step->places);
+    if (layout.step)
+        places = std::max(places, layout.step->places);
     Edges edges;
     edges.up = down.numbers().direction() == IntervalNumbers::Direction::Up;
     const auto oriented = [&](const DepthValue &depth) {
@@ -311,16 +311,16 @@ std::variant<BandTable, QString> BandTable::build(const VolumeLedger &ledger, co
         return edges.up ? -units : units;
     };
     FigureText text(down, places);
-    if (spec.step) {
+    if (layout.step) {
         const auto [top, bottom] = depthEnds(down, places);
-        edges.step = oriented(*spec.step).abs();
+        edges.step = oriented(*layout.step).abs();
         const ExactInt count = std::max(stepsBetween(top, bottom, edges.step), ExactInt(1));
         const auto reported = [&](const ExactInt &depth) { return text.depth(edges.up ? -depth : depth); };
         if (count > ExactInt(MaxDepthTableRows))
             return tooManyRows(QStringLiteral("bands"), count, text.depth(edges.step), reported(top), reported(bottom));
         edges.count = int(*count.toInt64());
     } else {
-        for (const DepthValue &edge : spec.edges)
+        for (const DepthValue &edge : layout.edges)
             edges.given.push_back(oriented(edge));
         std::sort(edges.given.begin(), edges.given.end());
         edges.given.erase(std::unique(edges.given.begin(), edges.given.end()), edges.given.end());

@@ -35,7 +35,7 @@ inline constexpr int MaxDepthTableRows = 100000;
 
 // How bands are asked for: between their edges, in the report's direction whichever order they
 // are given in, or a step from the first depth, the last band ending at the last depth.
-struct BandSpec
+struct BandLayout
 {
     QList<DepthValue> edges;
     std::optional<DepthValue> step;
@@ -44,8 +44,8 @@ struct BandSpec
 // What the volume window's "Volumes by band..." takes: one number is a step, several are edges,
 // separated by commas (by semicolons or blanks where the locale writes a decimal comma), read
 // under `locale`. Or why not.
-std::variant<BandSpec, QString> readBandSpec(const QString &typed, const QLocale &locale,
-                                             DecimalMark mark = DecimalMark::Locale);
+std::variant<BandLayout, QString> readBandLayout(const QString &typed, const QLocale &locale,
+                                                 DecimalMark mark = DecimalMark::Locale);
 
 // The cut, fill, net and counted volume of each band between two depths, each the exact
 // difference of the running sums at its edges, so that the bands add up exactly: an interval
@@ -57,7 +57,7 @@ class BandTable
 public:
     // The bands of a ledger, or why there are none: depths that give no answers, no cut and fill
     // totals, or more bands than MaxDepthTableRows.
-    static std::variant<BandTable, QString> build(const VolumeLedger &ledger, const BandSpec &spec);
+    static std::variant<BandTable, QString> build(const VolumeLedger &ledger, const BandLayout &layout);
 
     enum Column { From, To, Cut, Fill, Net, Volume };
     static constexpr int ColumnCount = 6;

@@ -418,9 +418,9 @@ void TestPdfReport::factorsAndBands()
     QVERIFY(table);
     const VolumeFactors factors{{}, std::get<VolumeFactor>(readVolumeFactor(QStringLiteral("1.25"), QLocale::c()))};
     const FactoredTotals factored = std::get<FactoredTotals>(FactoredTotals::build(table->ledger, factors));
-    BandSpec spec;
-    spec.step = readDepthValue(QStringLiteral("10"), DecimalReader(QLocale::c()), true);
-    const BandTable bands = std::get<BandTable>(BandTable::build(table->ledger, spec));
+    BandLayout layout;
+    layout.step = readDepthValue(QStringLiteral("10"), DecimalReader(QLocale::c()), true);
+    const BandTable bands = std::get<BandTable>(BandTable::build(table->ledger, layout));
     const PdfReport report = pdfReportOf(*table, Day, {&factored, &bands});
     QCOMPARE(report.factors, QStringLiteral("fill \u00d7 1.25: cut 214.7, fill 159.5, net 55.2"));
     QCOMPARE(report.bands, bands.cells());

@@ -38,19 +38,19 @@ std::optional<DepthValue> depth(const QString &text)
     return readDepthValue(text, DecimalReader(QLocale::c()));
 }
 
-BandSpec edges(const QStringList &texts)
+BandLayout edges(const QStringList &texts)
 {
-    BandSpec spec;
+    BandLayout layout;
     for (const QString &text : texts)
-        spec.edges.append(*depth(text));
-    return spec;
+        layout.edges.append(*depth(text));
+    return layout;
 }
 
-BandSpec step(const QString &text)
+BandLayout step(const QString &text)
 {
-    BandSpec spec;
-    spec.step = readDepthValue(text, DecimalReader(QLocale::c()), true);
-    return spec;
+    BandLayout layout;
+    layout.step = readDepthValue(text, DecimalReader(QLocale::c()), true);
+    return layout;
 }
 
 // The CSV lines after the header, CR LF taken off.
@@ -64,7 +64,7 @@ QStringList lines(const QByteArray &csv)
 
 } // namespace
 
-Q_DECLARE_METATYPE(BandSpec)
+Q_DECLARE_METATYPE(BandLayout)
 
 class TestDepthTables : public QObject
 {
@@ -75,8 +75,8 @@ private slots:
     void bands();
     void bandsRefused_data();
     void bandsRefused();
-    void bandSpec_data();
-    void bandSpec();
+    void bandLayout_data();
+    void bandLayout();
     void stageStorage_data();
     void stageStorage();
     void stageStorageRefused();
@@ -88,7 +88,7 @@ private slots:
 void TestDepthTables::bands_data()
 {
     QTest::addColumn<Intervals>("intervals");
-    QTest::addColumn<BandSpec>("spec");
+    QTest::addColumn<BandLayout>("layout");
     QTest::addColumn<bool>("fromBottom");
     // The CSV: its header, then "from,to,cut,fill,net,volume" per band.
     QTest::addColumn<QStringList>("expected");
@@ -142,12 +142,12 @@ void TestDepthTables::bands_data()
 void TestDepthTables::bands()
 {
     QFETCH(Intervals, intervals);
-    QFETCH(BandSpec, spec);
+    QFETCH(BandLayout, layout);
     QFETCH(bool, fromBottom);
     QFETCH(QStringList, expected);
 
     const VolumeLedger down = builtLedger(intervals);
-    const auto built = BandTable::build(fromBottom ? down.summedFromBottom() : down, spec);
+    const auto built = BandTable::build(fromBottom ? down.summedFromBottom() : down, layout);
     if (const auto *why = std::get_if<QString>(&built))
         QFAIL(qPrintable(*why));
     const BandTable &table = std::get<BandTable>(built);
@@ -162,7 +162,7 @@ void TestDepthTables::bands()
 void TestDepthTables::bandsRefused_data()
 {
     QTest::addColumn<Intervals>("intervals");
-    QTest::addColumn<BandSpec>("spec");
+    QTest::addColumn<BandLayout>("layout");
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("depths that run back") << intervalList({interval("1", "2", ""), interval("3", "2", "")}, "2.5")
@@ -178,15 +178,15 @@ void TestDepthTables::bandsRefused_data()
 void TestDepthTables::bandsRefused()
 {
     QFETCH(Intervals, intervals);
-    QFETCH(BandSpec, spec);
+    QFETCH(BandLayout, layout);
     QFETCH(QString, expected);
 
-    const auto built = BandTable::build(builtLedger(intervals, QLocale::c()), spec);
+    const auto built = BandTable::build(builtLedger(intervals, QLocale::c()), layout);
     QVERIFY(std::holds_alternative<QString>(built));
     QCOMPARE(std::get<QString>(built), expected);
 }
 
-void TestDepthTables::bandSpec_data()
+void TestDepthTables::bandLayout_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("locale");
@@ -222,14 +222,14 @@ void TestDepthTables::bandSpec_data()
                              << "a step, or two band edges or more";
 }
 
-void TestDepthTables::bandSpec()
+void TestDepthTables::bandLayout()
 {
     QFETCH(QString, typed);
     QFETCH(QString, locale);
     QFETCH(QString, expected);
 
     const LedgerFixture::ReadUnder under = LedgerFixture::readUnder(locale);
-    const auto read = readBandSpec(typed, under.locale, under.mark);
+    const auto read = readBandLayout(typed, under.locale, under.mark);
     const auto shown = [](const DepthValue &value) {
         return QString::fromStdString((value.units.isNegative() ? "-" : "") + value.units.magnitudeDigits())
                + QStringLiteral("e-%1").arg(value.places).replace(QLatin1String("e-0"), QLatin1String("e0"));
@@ -238,12 +238,12 @@ void TestDepthTables::bandSpec()
     if (const auto *why = std::get_if<QString>(&read)) {
         got = *why;
     } else {
-        const BandSpec &spec = std::get<BandSpec>(read);
-        if (spec.step)
-            got = QStringLiteral("step ") + shown(*spec.step);
+        const BandLayout &layout = std::get<BandLayout>(read);
+        if (layout.step)
+            got = QStringLiteral("step ") + shown(*layout.step);
         else
             got = QStringLiteral("edges");
-        for (const DepthValue &edge : spec.edges)
+        for (const DepthValue &edge : layout.edges)
             got += u' ' + shown(edge);
     }
     QCOMPARE(got, expected);
@@ -372,13 +372,13 @@ void TestDepthTables::bothIntegerPathsAgree()
         const qint64 last = at;
         rows.append({text(at + 100), text(at + 200), QStringLiteral("1e-30")});
         const Intervals exact = ownDepths(rows);
-        BandSpec spec;
-        spec.edges.append(*depth("-60"));
+        BandLayout layout;
+        layout.edges.append(*depth("-60"));
         for (int k = 0; k < 40; ++k)
-            spec.edges.append(DepthValue{ExactInt(random.bounded(-6000, last + 3000)), 2});
-        spec.edges.append(DepthValue{ExactInt(last), 2});
-        const auto a = BandTable::build(builtLedger(plain), spec);
-        const auto b = BandTable::build(builtLedger(exact), spec);
+            layout.edges.append(DepthValue{ExactInt(random.bounded(-6000, last + 3000)), 2});
+        layout.edges.append(DepthValue{ExactInt(last), 2});
+        const auto a = BandTable::build(builtLedger(plain), layout);
+        const auto b = BandTable::build(builtLedger(exact), layout);
         QCOMPARE(std::get<BandTable>(a).csv(), std::get<BandTable>(b).csv());
     }
 }

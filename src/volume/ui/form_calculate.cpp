@@ -233,13 +233,13 @@ void Form_Calculate::GridCalc_Bands()
         return;
     m_bandsTyped = *typed;
     // Typed numbers read with the report's decimal mark, as the typed answers do.
-    const auto spec = readBandSpec(*typed, QLocale(), m_shown->ledger.numbers().mark());
-    if (const auto *why = std::get_if<QString>(&spec))
+    const auto layout = readBandLayout(*typed, QLocale(), m_shown->ledger.numbers().mark());
+    if (const auto *why = std::get_if<QString>(&layout))
         return sayAnswer(QStringLiteral("no bands: ") + *why);
-    auto built = BandTable::build(m_shown->ledger, std::get<BandSpec>(spec));
+    auto built = BandTable::build(m_shown->ledger, std::get<BandLayout>(layout));
     if (const auto *why = std::get_if<QString>(&built))
         return sayAnswer(QStringLiteral("no bands: ") + *why);
-    m_bands = std::get<BandSpec>(spec);
+    m_bands = std::get<BandLayout>(layout);
     if (!m_bandWindow)
         m_bandWindow = new BandTableWindow(m_services, this);
     m_bandWindow->showTable(std::make_shared<const BandTable>(std::get<BandTable>(std::move(built))),

@@ -112,12 +112,12 @@ private:
     std::shared_ptr<const VolumeTable> m_built;
     std::shared_ptr<const VolumeTable> m_shown;
     QString m_answer;
-    // What the user asked for beyond the specified table: the texts as typed, for the dialogs.
+    // What the user asked for beyond the plain volume table: the texts as typed, for the dialogs.
     bool m_fromBottom = false;
     VolumeFactors m_factors;
     QString m_factorTexts[2] = {QStringLiteral("1"), QStringLiteral("1")};
     std::optional<std::variant<FactoredTotals, QString>> m_factored; // of m_shown
-    std::optional<BandSpec> m_bands;                                 // for the PDF report too
+    std::optional<BandLayout> m_bands;                               // for the PDF report too
     QString m_bandsTyped;
     QString m_stageStepTyped;
     QPointer<BandTableWindow> m_bandWindow;

@@ -510,7 +510,7 @@ void TestFormCalculate::saveCutAndFill()
 void TestFormCalculate::sumFromTheBottom()
 {
     // Checked, the table shows what lies below each depth, the status line says so, and "Graph"
-    // draws it; the next activation keeps it. Unchecked, the table is the specified one again.
+    // draws it; the next activation keeps it. Unchecked, the table is summed from the top again.
     Windows w;
     w.setIntervals(workedExample);
     QVERIFY(w.calculateShown());
