@@ -329,7 +329,8 @@ std::optional<ExactInt> Comparison::tenths(int report, int row) const
 QString Comparison::volumeText(int report, int row) const
 {
     const std::optional<ExactInt> t = tenths(report, row);
-    return t ? FigureText(ledger(report), m_depthPlaces).tenths(*t) : QString();
+    // Every figure of the table is written as the first report writes its own, as the CSV does.
+    return t ? FigureText(ledger(0), m_depthPlaces).tenths(*t) : QString();
 }
 
 std::optional<double> Comparison::volumeNumber(int report, int row) const
@@ -359,18 +360,22 @@ QStringList Comparison::header() const
     return header;
 }
 
+QString Comparison::cell(int row, int column) const
+{
+    if (column == 0)
+        return depthText(row);
+    return column <= reportCount() ? volumeText(column - 1, row) : differenceText(row);
+}
+
 QList<QStringList> Comparison::cells() const
 {
     QList<QStringList> cells{header()};
     cells.reserve(rowCount() + 1);
-    const FigureText figures(ledger(0), m_depthPlaces);
-    const auto text = [&](const std::optional<ExactInt> &t) { return t ? figures.tenths(*t) : QString(); };
+    const int columns = int(cells.constFirst().size());
     for (int row = 0; row < rowCount(); ++row) {
-        QStringList line{figures.depth(m_depthUnits.at(row))};
-        for (int k = 0; k < reportCount(); ++k)
-            line << text(tenths(k, row));
-        if (hasDifference())
-            line << text(differenceTenths(row));
+        QStringList line;
+        for (int column = 0; column < columns; ++column)
+            line << cell(row, column);
         cells.append(line);
     }
     return cells;

@@ -53,7 +53,7 @@ public:
     // A report's volume down to the row's depth, in tenths; none where the depth lies outside the
     // report's depths.
     std::optional<ExactInt> tenths(int report, int row) const;
-    // The same as the volume table writes it ("#.0"), empty where there is none.
+    // The same to a tenth as the totals write it ("0.4"), empty where there is none.
     QString volumeText(int report, int row) const;
     std::optional<double> volumeNumber(int report, int row) const;
     // The first report's volume less the second's, exact and then to a tenth ("0.0", "-4.5"); none
@@ -64,6 +64,8 @@ public:
     // The header row: "Depth", "Volume", "Other", "Difference" for two reports; "Depth" and each
     // report's name for more.
     QStringList header() const;
+    // A cell below the header: the depth, each report's volume, then the difference.
+    QString cell(int row, int column) const;
     // The header and every row, as the tables show them.
     QList<QStringList> cells() const;
     // The table as CSV, as --volumes of a comparison writes it.

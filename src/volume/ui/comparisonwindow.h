@@ -1,18 +1,14 @@
 #pragma once
 
 #include "volume/comparison.h"
-
-#include <QWidget>
+#include "volume/ui/tablewindow.h"
 
 #include <memory>
-
-class FlexGrid;
-class Services;
 
 // The volume table beside the reports it is compared with, in a window of its own: at each row of
 // the volume table every report's volume down to its depth and, with two reports, the difference;
 // with "Save as CSV..." as the command line writes a comparison.
-class ComparisonWindow : public QWidget
+class ComparisonWindow : public TableWindow
 {
     Q_OBJECT
 
@@ -21,7 +17,4 @@ public:
 
     // Shows `comparison` in place of what the window showed.
     void showComparison(std::shared_ptr<const Comparison> comparison);
-
-private:
-    FlexGrid *GridCompare = nullptr; // also its objectName
 };
