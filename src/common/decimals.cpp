@@ -297,8 +297,24 @@ char16_t DecimalReader::groupMark(const char16_t *p, const char16_t *end) const
     return fraction && fraction != end && digit(*fraction) >= 0 ? mark : 0;
 }
 
+bool DecimalReader::mayStartNumber(char16_t c) const
+{
+    if (digit(c) >= 0 || c == u'.' || c == u'-' || c == u'\u2212' || c == u'+')
+        return true;
+    for (const QString *symbol : {&m_negativeSign, &m_positiveSign, &m_decimalPoint}) {
+        if (!symbol->isEmpty() && symbol->front() == c)
+            return true;
+    }
+    return false;
+}
+
 bool DecimalReader::read(QStringView text, Decimal &number) const
 {
+    // Texts that are no number usually say so at their first character, such as the ">" of a
+    // depth that a column end joined to the one before it: both readings would only fail later.
+    const QStringView trimmed = !text.isEmpty() && !text.front().isSpace() ? text : text.trimmed();
+    if (trimmed.isEmpty() || !mayStartNumber(trimmed.front().unicode()))
+        return false;
     // A grouped number never reads as a plain one, so it is looked for only when that fails:
     // most numbers pay nothing for it.
     return read(text, number, false) || read(text, number, true);
@@ -332,6 +348,33 @@ bool DecimalReader::read(QStringView text, Decimal &number, bool grouped) const
     qint64 heldZeros = 0;
     qint64 dropped = 0;
     for (; p != end; ++p) {
+        // A run of ASCII digits, as nearly every number writes, is taken at once where it fits.
+        if (*p >= u'0' && *p <= u'9') {
+            const char16_t *const runEnd = std::find_if(p, end, [](char16_t c) { return c < u'0' || c > u'9'; });
+            const char16_t *first = p;
+            if (count == 0)
+                first = std::find_if(p, runEnd, [](char16_t c) { return c != u'0'; }); // leading zeros
+            const char16_t *last = runEnd; // after the run's last digit that is not a zero
+            while (last != first && last[-1] == u'0')
+                --last;
+            if (truncated || first == last || count + heldZeros + (last - first) <= Decimal::MaxDigits) {
+                anyDigit = true;
+                fractionDigits += point ? runEnd - p : 0;
+                if (truncated) {
+                    dropped += runEnd - first;
+                } else if (first == last) {
+                    heldZeros += runEnd - first;
+                } else {
+                    for (; heldZeros > 0; --heldZeros)
+                        number.digits[count++] = 0;
+                    for (const char16_t *q = first; q != last; ++q)
+                        number.digits[count++] = char(*q - u'0');
+                    heldZeros = runEnd - last;
+                }
+                p = runEnd - 1;
+                continue;
+            }
+        }
         const int d = digit(*p);
         if (d < 0) {
             if (point)

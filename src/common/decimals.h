@@ -111,6 +111,8 @@ public:
 
 private:
     bool read(QStringView text, Decimal &number, bool grouped) const;
+    // Whether a number's text may start with c: a digit, a sign or a decimal separator.
+    bool mayStartNumber(char16_t c) const;
     const char16_t *sign(const char16_t *p, const char16_t *end, bool &negative) const;
     const char16_t *exponentMark(const char16_t *p, const char16_t *end) const;
     // The decimal separator at p, and the character after it; nullptr when there is none.

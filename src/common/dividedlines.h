@@ -14,9 +14,12 @@ void forEachDividedLine(QStringView text, Visit visit)
     qsizetype searchFrom = 0;
     int line = 0;
     while (true) {
-        const qsizetype lf = text.indexOf(u'\n', searchFrom);
-        if (lf < 0)
+        // The character search itself: QStringView::indexOf goes through the general string
+        // search first, which costs more than the search on a report's short lines.
+        const char16_t *const found = QtPrivate::qustrchr(text.sliced(searchFrom), u'\n');
+        if (found == chars + text.size())
             return;
+        const qsizetype lf = found - chars;
         searchFrom = lf + 1;
         if (lf == lineStart || chars[lf - 1] != u'\r')
             continue;

@@ -1,5 +1,7 @@
 #include "report/intervalnumbers.h"
 
+#include <QStringTokenizer>
+
 #include <algorithm>
 
 namespace {
@@ -7,14 +9,20 @@ namespace {
 using Field = IntervalNumbers::Field;
 using State = IntervalNumbers::State;
 
-// A field that is not one number, but two or more with blanks between them.
+// A field that is not one number, but two or more with blanks between them. Its last word is
+// read first: where a further column holds words, that is usually the one that is no number.
 bool twoNumbers(QStringView text, const DecimalReader &reader)
 {
-    const QList<QStringView> words = text.trimmed().split(u' ', Qt::SkipEmptyParts);
-    if (words.size() < 2)
-        return false;
+    text = text.trimmed();
+    const qsizetype lastBlank = text.lastIndexOf(QChar(u' '));
     Decimal number;
-    return std::all_of(words.begin(), words.end(), [&](QStringView word) { return reader.read(word, number); });
+    if (lastBlank < 0 || !reader.read(text.sliced(lastBlank + 1), number))
+        return false;
+    for (const QStringView word : qTokenize(text.first(lastBlank), QChar(u' '), Qt::SkipEmptyParts)) {
+        if (!reader.read(word, number))
+            return false;
+    }
+    return true;
 }
 
 // A number as read: its digits as a whole number times 10^exponent, and the places its text
@@ -37,38 +45,46 @@ bool readPlain(QStringView text, Reading &read)
     const bool negative = p != end && *p == u'-';
     p += negative;
     std::uint64_t digits = 0;
-    int count = 0; // from the first digit that is not a zero
-    // Many digits, or many places even of zeros, may pass the bounds of a depth or a volume: the
-    // reader judges those.
-    const auto take = [&](const char16_t *from) {
+    // Digits are taken without a check of their own: more than 18 from the first that is not a
+    // zero (which may pass the bounds of a depth or a volume, for the reader to judge) are
+    // refused once they are counted, and what they did to `digits` no longer matters.
+    const auto take = [&] {
+        const char16_t *const from = p;
         for (; p != end; ++p) {
             const unsigned d = unsigned(*p) - u'0';
             if (d > 9)
                 break;
-            if ((digits != 0 || d != 0) && ++count > 18)
-                return qsizetype(-1);
             digits = digits * 10 + d;
         }
         return qsizetype(p - from);
     };
-    const qsizetype whole = take(p);
-    if (whole < 0)
-        return false;
+    const auto skipZeros = [&] {
+        const char16_t *const from = p;
+        while (p != end && *p == u'0')
+            ++p;
+        return qsizetype(p - from);
+    };
+    const qsizetype wholeZeros = skipZeros();
+    const qsizetype significantWhole = take();
     qsizetype fraction = 0;
+    qsizetype significant = significantWhole;
     if (p != end && *p == u'.') {
         ++p;
-        fraction = take(p);
+        const qsizetype fractionZeros = significantWhole == 0 ? skipZeros() : 0;
+        const qsizetype rest = take();
+        fraction = fractionZeros + rest;
+        significant += rest;
         if (fraction <= 0 || fraction > 18)
             return false;
     }
-    if (p != end || whole + fraction == 0)
+    if (p != end || wholeZeros + significantWhole + fraction == 0 || significant > 18)
         return false;
     // Without the trailing zeros, as the reader keeps a number.
     int zeros = 0;
     for (; digits != 0 && digits % 10 == 0; digits /= 10)
         ++zeros;
     read.digits = digits;
-    read.count = digits == 0 ? 0 : count - zeros;
+    read.count = digits == 0 ? 0 : int(significant) - zeros;
     read.exponent = digits == 0 ? 0 : zeros - fraction;
     read.places = fraction;
     read.negative = negative && digits != 0;
@@ -128,10 +144,13 @@ IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &loca
     // The decimal mark belongs to the report: its own fields say which, where the user chose none.
     if (m_mark == DecimalMark::Locale) {
         // A text without a comma settles the point or nothing: the first field that settles it is
-        // enough. (Records that hold texts of their own have no report text to ask.)
-        const bool anyComma = intervals.text().isEmpty() || intervals.text().contains(u',');
+        // enough; one without either mark settles nothing. (Records that hold texts of their own
+        // have no report text to ask.)
+        const QString &text = intervals.text();
+        const bool anyComma = text.isEmpty() || text.contains(u',');
+        const bool anyMark = anyComma || text.contains(u'.');
         DecimalMarkFinder finder;
-        for (int row = 1; row <= count; ++row) {
+        for (int row = 1; anyMark && row <= count; ++row) {
             const IntervalRecord &record = intervals[row];
             for (const QString *field :
                  {&record.InitialDepth, &record.EndDepth, &record.CutVolume, &record.FillVolume}) {

@@ -167,6 +167,9 @@ void TestDecimals::read_data()
     QTest::newRow("exponent sign without digits") << "1e+"
                                                   << "en_US"
                                                   << "refused";
+    QTest::newRow("a depth joined to the word before it") << ">48063.50"
+                                                          << "en_US"
+                                                          << "refused";
     QTest::newRow("exponent without mantissa") << "e5"
                                                << "en_US"
                                                << "refused";
@@ -507,6 +510,11 @@ void TestDecimals::hugeTexts()
     QCOMPARE(written(reader, "1" + QString(100'000'000, u'0')), "1e100000000");
     QCOMPARE(written(reader, "0." + QString(100'000'000, u'0') + "5"), "5e-100000001");
     QCOMPARE(written(reader, "1." + QString(Decimal::MaxDigits, u'0') + "1"), "1...e0");
+    // Just within the room kept, and a digit beyond it.
+    QCOMPARE(written(reader, QString(Decimal::MaxDigits, u'7') + "00"), QString(Decimal::MaxDigits, u'7') + "e2");
+    QCOMPARE(written(reader, "0.0" + QString(Decimal::MaxDigits - 2, u'7') + "07"),
+             QString(Decimal::MaxDigits - 2, u'7') + "07e-" + QString::number(Decimal::MaxDigits + 1));
+    QCOMPARE(written(reader, QString(Decimal::MaxDigits, u'7') + "07"), QString(Decimal::MaxDigits, u'7') + "...e2");
     // An exponent's leading zeros take no room either, and its digits stop being read as soon as
     // they pass the bound.
     QCOMPARE(written(reader, "5e-" + QString(100'000'000, u'0') + "7"), "5e-7");

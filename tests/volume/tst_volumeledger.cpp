@@ -168,6 +168,11 @@ void TestVolumeLedger::table_data()
     sums("exact halves away from zero", english, {"0.25", "0.1", "0.1", "-0.9"}, {".3", ".4", ".5", "-.5"});
     sums("0.35 is an exact half", english, {"0.35", "-0.7"}, {".4", "-.4"});
     sums("plus sign, exponents and blanks", english, {"+1e3", " 2.5E-2\t", "0.025"}, {"1000.0", "1000.0", "1000.1"});
+    // 18 digits from the first that is not a zero are read in one short pass, more by the general
+    // reader: both give the same units.
+    sums("18 and 19 significant digits", english,
+         {"123456789012345678", "1234567890123456789", "0.000123456789012345678", "-000.100000000000000000"},
+         {"123456789012345678.0", "1358024679135802467.0", "1358024679135802467.0", "1358024679135802466.9"});
     sums("30-digit volume", english, {"123456789012345678901234567890", "0.05"},
          {"123456789012345678901234567890.0", "123456789012345678901234567890.1"});
     // 20 digits no longer fit 64 bits: a total kept in them would wrap around.
