@@ -236,6 +236,14 @@ ExactInt ExactInt::fromDigits(const char *digits, int count, int shift, bool neg
     ExactInt value;
     if (k == count && head <= std::uint64_t(INT64_MAX)) {
         value = ExactInt(std::int64_t(head));
+#if TARVEL_HAS_INT128
+    } else if (count <= 38) {
+        // Below 10^38, within the inline range: no limbs.
+        SmallUnsigned wide = head;
+        for (; k < count; ++k)
+            wide = wide * 10 + SmallUnsigned(digits[k]);
+        value = ofSmall(Small(wide));
+#endif
     } else {
         Limbs limbs{std::uint32_t(head), std::uint32_t(head >> 32)};
         trim(limbs);

@@ -459,6 +459,9 @@ void TestExactInt::fromDigits_data()
     QTest::newRow("nineteen nines, then more") << "99999999999999999999999" << 0 << false << "99999999999999999999999";
     QTest::newRow("a run of zeros in the middle")
         << "1000000000000000000000000000000000000001" << 3 << false << "1000000000000000000000000000000000000001000";
+    QTest::newRow("38 digits, the most taken inline")
+        << QString(38, u'9') << 2 << true << "-" + QString(38, u'9') + "00";
+    QTest::newRow("39 digits") << QString(39, u'9') << 0 << false << QString(39, u'9');
     QTest::newRow("2^128") << "340282366920938463463374607431768211456" << 0 << true
                            << "-340282366920938463463374607431768211456";
     QTest::newRow("one shifted 40 places") << "1" << 40 << false << "10000000000000000000000000000000000000000";
