@@ -485,7 +485,11 @@ void Form_Tarvel::runChecks()
     m_checkPending = false;
     const QString text = TextEdit->text();
     const std::array<int, 2> ends{m_columns->ColEnd(1), m_columns->ColEnd(2)};
-    EndWarnings warnings(text, ends[0], ends[1]);
+    const IntervalOrigin &origin = m_program.model.origin();
+    const bool older = origin.olderThan(text, ends[0], ends[1]);
+    // The division of this very text at these ends has found its cuts and tabs already.
+    EndWarnings warnings = older ? EndWarnings(text, ends[0], ends[1])
+                                 : EndWarnings({origin.colEnd1, origin.colEnd2}, origin.cuts, origin.tabs);
     // Where an end cuts lines of the report as loaded, its sign offers the ends that cut none.
     if (m_loadSuggestion)
         warnings.offer(*m_loadSuggestion);
@@ -495,7 +499,7 @@ void Form_Tarvel::runChecks()
          ColumnChecks::notAppliedWarning(2, m_columns->boxText(2), ends[1])});
     for (int i : {0, 1})
         SignCol[i]->setWarning(signs[size_t(i)]);
-    Status->setStatus(StatusTexts::mainStatus(m_said, m_program.model.origin().olderThan(text, ends[0], ends[1])));
+    Status->setStatus(StatusTexts::mainStatus(m_said, older));
 }
 
 QList<TextArea::Mark> Form_Tarvel::cutMarks(int line, QStringView text) const

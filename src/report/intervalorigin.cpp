@@ -13,7 +13,10 @@ bool IntervalOrigin::olderThan(QStringView reportText, int end1, int end2) const
 {
     if (generation == 0)
         return !reportText.isEmpty();
-    return end1 != colEnd1 || end2 != colEnd2 || reportText != text;
+    if (end1 != colEnd1 || end2 != colEnd2)
+        return true;
+    // Usually the text area's own text, which the division shares: no need to compare it.
+    return !(reportText.data() == text.constData() && reportText.size() == text.size()) && reportText != text;
 }
 
 int IntervalOrigin::rowOfLine(int line) const
