@@ -45,6 +45,10 @@ bool readPlain(QStringView text, Reading &read)
     const bool negative = p != end && *p == u'-';
     p += negative;
     std::uint64_t digits = 0;
+    // The digits up to the last that is not a zero, and the zeros after it: the number without its
+    // trailing zeros, as the reader keeps it, with no division to strip them.
+    std::uint64_t kept = 0;
+    int zeros = 0;
     // Digits are taken without a check of their own: more than 18 from the first that is not a
     // zero (which may pass the bounds of a depth or a volume, for the reader to judge) are
     // refused once they are counted, and what they did to `digits` no longer matters.
@@ -55,6 +59,8 @@ bool readPlain(QStringView text, Reading &read)
             if (d > 9)
                 break;
             digits = digits * 10 + d;
+            kept = d != 0 ? digits : kept;
+            zeros = d != 0 ? 0 : zeros + 1;
         }
         return qsizetype(p - from);
     };
@@ -79,10 +85,7 @@ bool readPlain(QStringView text, Reading &read)
     }
     if (p != end || wholeZeros + significantWhole + fraction == 0 || significant > 18)
         return false;
-    // Without the trailing zeros, as the reader keeps a number.
-    int zeros = 0;
-    for (; digits != 0 && digits % 10 == 0; digits /= 10)
-        ++zeros;
+    digits = kept;
     read.digits = digits;
     read.count = digits == 0 ? 0 : int(significant) - zeros;
     read.exponent = digits == 0 ? 0 : zeros - fraction;
@@ -111,7 +114,14 @@ void appendUnits(ExactColumn &column, const Reading &read, const Decimal *number
         column.append(std::int64_t(0));
         return;
     }
-    if (read.count > 0 && shift <= 18 && read.digits <= std::uint64_t(INT64_MAX / PowersOfTen[shift])) {
+    // The most digits that 10^shift may multiply within 64 bits, without a division for each.
+    static constexpr auto Fitting = [] {
+        std::array<std::uint64_t, 19> most{};
+        for (size_t k = 0; k < most.size(); ++k)
+            most[k] = std::uint64_t(INT64_MAX / PowersOfTen[k]);
+        return most;
+    }();
+    if (read.count > 0 && shift <= 18 && read.digits <= Fitting[size_t(shift)]) {
         const std::int64_t units = std::int64_t(read.digits) * PowersOfTen[shift];
         column.append(read.negative ? -units : units);
         return;
