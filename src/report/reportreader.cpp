@@ -314,7 +314,7 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
         return false;
     }
     ++m_read.itemsRead;
-    if (item.contains('>')) {
+    if (std::memchr(item.data(), '>', size_t(item.size()))) {
         if (m_read.itemsKept == m_maxKept) {
             m_read.tooManyKept = true;
             return false;
@@ -329,7 +329,8 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
                 m_anyIndented = true;
             } else {
                 const auto shared = std::mismatch(m_indent.cbegin(), m_indent.cend(), indent.begin(), indent.end());
-                m_indent.truncate(shared.first - m_indent.cbegin());
+                if (shared.first != m_indent.cend())
+                    m_indent.truncate(shared.first - m_indent.cbegin());
             }
             m_kept.appendLine(QByteArrayView(itemStart, item.data() + item.size()));
         } else {
@@ -337,7 +338,8 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
             m_kept.appendLine(item);
         }
         ++m_read.itemsKept;
-        m_printedTotals.clear(); // the totals before a kept line are not the report's own
+        if (!m_printedTotals.empty())
+            m_printedTotals.clear(); // the totals before a kept line are not the report's own
         m_lineKept = true;
     } else if (m_lineStarted && !item.isEmpty()) {
         m_lineLost = true;
