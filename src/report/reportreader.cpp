@@ -281,7 +281,7 @@ private:
     bool m_checkUtf8;
     qsizetype m_maxKept;
     bool m_validUtf8 = true;
-    KeptBytes m_kept;                    // those at the start of a line with their indentation
+    KeptBytes m_kept;                    // the kept items, those at the start of a line with their indentation
     std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
     QByteArray m_indent;                 // the indentation that every kept line at the start of its line shares
     bool m_anyIndented = false;
