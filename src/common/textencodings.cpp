@@ -151,6 +151,39 @@ QString fromWindows1252(QByteArrayView bytes)
     return text;
 }
 
+bool isAscii(QByteArrayView bytes)
+{
+    const auto *const p = reinterpret_cast<const unsigned char *>(bytes.data());
+    return skipAscii(p, p + bytes.size()) == p + bytes.size();
+}
+
+QString widenedAscii(QString room, qsizetype size)
+{
+    if (size == 0)
+        return {};
+    // Resizing keeps the first `size` characters or all of them, and so the first `size` bytes.
+    room.resize(size);
+    char16_t *const units = reinterpret_cast<char16_t *>(room.data());
+    const auto *const bytes = reinterpret_cast<const unsigned char *>(units);
+    // From the end: each byte's character takes the two bytes at twice its place, which hold only
+    // the byte itself and bytes after it, already widened.
+    qsizetype at = size;
+#ifdef TARVEL_TEXTENCODINGS_SSE2
+    const __m128i zero = _mm_setzero_si128();
+    while (at >= 16) {
+        at -= 16;
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(units + at + 8), _mm_unpackhi_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(units + at), _mm_unpacklo_epi8(chunk, zero));
+    }
+#endif
+    while (at > 0) {
+        --at;
+        units[at] = bytes[at];
+    }
+    return room;
+}
+
 Utf16ToUtf8::Utf16ToUtf8(bool bigEndian)
     : m_bigEndian(bigEndian)
 {

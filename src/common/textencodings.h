@@ -34,6 +34,13 @@ bool isValidUtf8(QByteArrayView bytes);
 // of the same number, so no byte is lost.
 QString fromWindows1252(QByteArrayView bytes);
 
+// Whether every byte is ASCII, which reads the same in each encoding that reports come in.
+bool isAscii(QByteArrayView bytes);
+
+// `room` with its first `size` bytes, all ASCII, turned in place into its `size` characters:
+// text gathered in the room of a string becomes that string without a second buffer.
+QString widenedAscii(QString room, qsizetype size);
+
 // Turns UTF-16 of either byte order into UTF-8 a piece at a time: a code unit or a surrogate pair
 // cut at the end of one piece is completed by the next. What cannot be decoded (a lone
 // surrogate, an odd byte left at the end) becomes U+FFFD.

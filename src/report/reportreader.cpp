@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
@@ -22,16 +23,35 @@
 
 namespace {
 
-// QByteArray appends through its general insert; a report keeps tens of thousands of short
-// items, so they go in with a plain copy, the room growing as QByteArray grows it.
-void appendBytes(QByteArray &bytes, QByteArrayView piece)
+// The kept items' bytes, each followed by CR LF, gathered in the room of the string that the
+// report text becomes: text that is all ASCII, as nearly every report's is, is widened in place
+// and needs no memory of its own for its bytes. A report keeps tens of thousands of short items,
+// so they go in with a plain copy, the room growing as QString grows it.
+class KeptBytes
 {
-    const qsizetype at = bytes.size();
-    if (bytes.capacity() - at < piece.size())
-        bytes.reserve(std::max(2 * bytes.capacity(), at + piece.size()));
-    bytes.resize(at + piece.size());
-    std::memcpy(bytes.data() + at, piece.data(), size_t(piece.size()));
-}
+public:
+    void appendLine(QByteArrayView item)
+    {
+        const qsizetype size = item.size() + 2;
+        if (2 * m_room.size() - m_size < size)
+            m_room.resize(std::max(2 * m_room.size(), (m_size + size + 1) / 2));
+        char *const at = data() + m_size;
+        std::memcpy(at, item.data(), size_t(item.size()));
+        at[item.size()] = '\r';
+        at[item.size() + 1] = '\n';
+        m_size += size;
+    }
+
+    char *data() { return reinterpret_cast<char *>(m_room.data()); }
+    QByteArrayView bytes() const { return QByteArrayView(reinterpret_cast<const char *>(m_room.constData()), m_size); }
+    void truncate(qsizetype size) { m_size = size; }
+    // The text of the bytes, which must all be ASCII; they are gone then.
+    QString takeAscii() { return widenedAscii(std::move(m_room), std::exchange(m_size, 0)); }
+
+private:
+    QString m_room; // two bytes for each of its characters
+    qsizetype m_size = 0;
+};
 
 // Bytes are read and scanned this many at a time; a line longer than this is the only one that
 // can hold an item beyond the limits.
@@ -254,13 +274,14 @@ private:
     Separators countPlainLines(const char *p, const char *end, bool totals);
     bool scanLines(const char *p, const char *end);
     void checkEncoding(QByteArrayView bytes);
-    QByteArray keptWithoutCommonIndent() const;
+    // Takes the indentation that all kept lines share off them, in place.
+    void removeCommonIndent();
 
     ReportRead m_read;
     bool m_checkUtf8;
     qsizetype m_maxKept;
     bool m_validUtf8 = true;
-    QByteArray m_kept; // the kept items' bytes, each with CR LF; those at the start of a line with their indentation
+    KeptBytes m_kept;                    // the kept items, those at the start of a line with their indentation
     std::vector<qsizetype> m_unindented; // kept items that take no part in the common indentation
     QByteArray m_indent;                 // the indentation that every kept line at the start of its line shares
     bool m_anyIndented = false;
@@ -293,7 +314,7 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
         return false;
     }
     ++m_read.itemsRead;
-    if (item.contains('>')) {
+    if (std::memchr(item.data(), '>', size_t(item.size()))) {
         if (m_read.itemsKept == m_maxKept) {
             m_read.tooManyKept = true;
             return false;
@@ -308,16 +329,17 @@ bool Scanner::takeItem(QByteArrayView item, const char *itemStart, qsizetype spa
                 m_anyIndented = true;
             } else {
                 const auto shared = std::mismatch(m_indent.cbegin(), m_indent.cend(), indent.begin(), indent.end());
-                m_indent.truncate(shared.first - m_indent.cbegin());
+                if (shared.first != m_indent.cend())
+                    m_indent.truncate(shared.first - m_indent.cbegin());
             }
-            appendBytes(m_kept, indent);
+            m_kept.appendLine(QByteArrayView(itemStart, item.data() + item.size()));
         } else {
             m_unindented.push_back(m_read.itemsKept);
+            m_kept.appendLine(item);
         }
-        appendBytes(m_kept, item);
-        appendBytes(m_kept, "\r\n");
         ++m_read.itemsKept;
-        m_printedTotals.clear(); // the totals before a kept line are not the report's own
+        if (!m_printedTotals.empty())
+            m_printedTotals.clear(); // the totals before a kept line are not the report's own
         m_lineKept = true;
     } else if (m_lineStarted && !item.isEmpty()) {
         m_lineLost = true;
@@ -473,24 +495,27 @@ qsizetype Scanner::feedStart(QByteArrayView start)
     return size;
 }
 
-QByteArray Scanner::keptWithoutCommonIndent() const
+void Scanner::removeCommonIndent()
 {
     if (m_indent.isEmpty())
-        return m_kept;
-    QByteArray bytes;
-    bytes.reserve(m_kept.size());
+        return;
+    char *const begin = m_kept.data();
+    const char *const end = begin + m_kept.bytes().size();
+    char *to = begin;
     auto unindented = m_unindented.cbegin();
     qsizetype item = 0;
-    for (qsizetype from = 0; from < m_kept.size(); ++item) {
-        // Items hold no line end, so each one ends at the next CR LF.
-        const qsizetype lineEnd = m_kept.indexOf("\r\n", from) + 2;
+    for (const char *from = begin; from != end; ++item) {
+        // Items hold no line end, so each one ends at the next LF, that of its CR LF.
+        const char *const lineEnd = static_cast<const char *>(std::memchr(from, '\n', size_t(end - from))) + 1;
         const bool indented = unindented == m_unindented.cend() || *unindented != item;
         if (!indented)
             ++unindented;
-        bytes += QByteArrayView(m_kept).sliced(from, lineEnd - from).sliced(indented ? m_indent.size() : 0);
+        const char *const start = from + (indented ? m_indent.size() : 0);
+        std::memmove(to, start, size_t(lineEnd - start));
+        to += lineEnd - start;
         from = lineEnd;
     }
-    return bytes;
+    m_kept.truncate(to - begin);
 }
 
 ReportRead Scanner::finish(bool ok, const QString &failure)
@@ -499,17 +524,18 @@ ReportRead Scanner::finish(bool ok, const QString &failure)
     // A stop at the limits that came before the failure says why the read ended.
     if (m_read.reason.isEmpty())
         m_read.reason = failure;
-    const QByteArray kept = keptWithoutCommonIndent();
     // The mark was taken off the file's start; a U+FEFF at the start of the kept text is a
     // character of it.
     QStringDecoder utf8(QStringConverter::Utf8,
                         QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const auto decoded = [&](const QByteArray &bytes) -> QString {
+    const auto decoded = [&](QByteArrayView bytes) -> QString {
         return m_validUtf8 ? utf8.decode(bytes) : fromWindows1252(bytes);
     };
     if (!m_validUtf8)
         m_read.encoding = TextEncoding::Windows1252;
-    m_read.text = decoded(kept);
+    removeCommonIndent();
+    // ASCII reads the same in either encoding.
+    m_read.text = isAscii(m_kept.bytes()) ? m_kept.takeAscii() : decoded(m_kept.bytes());
     for (const auto &[line, bytes] : m_printedTotals)
         m_read.printedTotals.append({line, decoded(bytes)});
     return std::move(m_read);

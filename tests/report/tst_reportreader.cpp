@@ -338,6 +338,19 @@ void TestReportReader::encodings_data()
     QTest::newRow("the undefined bytes of Windows-1252 stand for themselves")
         << QByteArray("> \x81\x8d\x8f\x90\x9d") << QStringLiteral("> \u0081\u008d\u008f\u0090\u009d\r\n")
         << TextEncoding::Windows1252 << true;
+    // Kept text that is all ASCII is widened in place, 16 bytes at a time and then byte by byte;
+    // one byte beyond ASCII anywhere in it takes the decoder instead.
+    QTest::newRow("beyond ASCII in a dropped line only: the kept text is plain")
+        << QByteArray("Tiefe m\xb3\r\n  1 > 2   5\r\n") << QStringLiteral("1 > 2   5\r\n") << TextEncoding::Windows1252
+        << true;
+    for (const int size : {15, 16, 17, 32, 33}) {
+        const QByteArray item = "1 >" + QByteArray(size - 5, '2');
+        QTest::addRow("ASCII of %d bytes", size) << "  " + item + "\r\n"
+                                                 << QString::fromLatin1(item + "\r\n") << TextEncoding::Utf8 << true;
+        QTest::addRow("%d bytes, the last of the item beyond ASCII", size)
+            << "  " + item.chopped(1) + "\xc3\xa9\r\n"
+            << QString::fromLatin1(item.chopped(1)) + QStringLiteral("\u00e9\r\n") << TextEncoding::Utf8 << true;
+    }
     QTest::newRow("a file of NUL bytes") << QByteArray(4096, '\0') << QString() << TextEncoding::Utf8 << true;
     QTest::newRow("a mark with an odd number of bytes after it")
         << QByteArrayLiteral("\xff\xfe"
