@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 // An answer between the depths: a depth written with the depths' places ("117.30") and the
 // volume down to it, to a tenth ("133.4", "0.6").
@@ -69,10 +70,17 @@ public:
     static std::variant<VolumeLedger, VolumeRefusal> build(const Intervals &intervals,
                                                            std::shared_ptr<const IntervalNumbers> numbers);
 
-    int rowCount() const { return int(m_depths.size()); }
+    int rowCount() const { return int(m_totals[Counted].size()); }
     int intervalCount() const { return rowCount() - 1; }
-    // The volume table's depth text of a row.
-    const QString &depthText(int row) const { return m_depths[row]; }
+    // The volume table's depth text of a row: a view into the report text, as the interval list's
+    // fields are.
+    QString depthText(int row) const
+    {
+        if (!m_depths.isEmpty())
+            return m_depths[row];
+        const DepthSpan span = m_depthSpans[size_t(row)];
+        return span.size == 0 ? QString() : QString::fromRawData(m_text.constData() + span.start, span.size);
+    }
     // A running sum down to a row, in units of 10^-volumePlaces(); summed from the bottom, the sum
     // of what lies below the row's depth.
     ExactInt total(Column column, int row) const;
@@ -156,15 +164,17 @@ private:
     VolumeLedger() = default;
 
     // The running sums, in 64 bits where every volume and sum fits them; false where one does not.
-    bool sumSmall(const Intervals &intervals);
+    bool sumSmall();
     // The same in ExactInt, or the refusal of a total beyond the single range.
-    std::optional<VolumeRefusal> sumExact(const Intervals &intervals);
+    std::optional<VolumeRefusal> sumExact();
     // Why the totals cannot count a row: a cut or a fill that is not a volume.
     std::optional<VolumeRefusal> uncountedRefusal(int row) const;
     // Whether the totals count the row; where they cannot, they are dropped, with the refusal.
     bool totalsCount(int row);
     // Whether the depths give answers, or why not.
     void findDepths();
+    // The depth texts of the list's rows, element 1 on.
+    void keepDepths(const Intervals &intervals);
 
     // The row that holds the literal "0.0": the first, or the last summed from the bottom.
     int startRow() const { return m_fromBottom ? rowCount() - 1 : 0; }
@@ -182,8 +192,17 @@ private:
     }
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
-    QString m_text;          // the report text that the depths view
-    QList<QString> m_depths; // views into it, as the interval list's fields are
+    // The depth texts, as spans of the report text: 8 bytes a row where a QString takes 24, and
+    // a large report's table is built without touching a page more. A list whose depths are not
+    // all views into a text of at most 2^32 characters keeps them as they are instead.
+    struct DepthSpan
+    {
+        quint32 start;
+        quint32 size;
+    };
+    QString m_text; // the report text that the depths view
+    std::vector<DepthSpan> m_depthSpans;
+    QList<QString> m_depths;
     ExactColumn m_totals[3]; // Counted, Cut, Fill
     std::optional<VolumeRefusal> m_totalsRefusal;
     std::optional<ProfileRefusal> m_answersRefusal;

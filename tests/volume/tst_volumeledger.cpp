@@ -153,6 +153,17 @@ void TestVolumeLedger::table_data()
         exampleRows.append({exampleDepths[k], exampleTotals[k]});
     QTest::newRow("examples/cut-fill.txt at 20 and 35")
         << std::get<Division>(example).intervals << english << true << exampleRows;
+    // A divided list's depths are kept as places in its text; one that lies elsewhere, a text of
+    // the list's own, keeps them all as texts. A row without a depth is kept as either.
+    const auto changed = [&](const char *name, const QString &depth) {
+        Intervals intervals = std::get<Division>(example).intervals;
+        intervals[2].InitialDepth = depth;
+        QList<VolumeRow> rows = exampleRows;
+        rows[1].depth = depth;
+        QTest::newRow(name) << intervals << english << true << rows;
+    };
+    changed("a divided list with a depth of its own", QStringLiteral("101.5"));
+    changed("a divided list with an empty depth", QString());
 
     sums("small volumes accumulate", english, {"0.04", "0.04"}, {".0", ".1"});
     sums("totals below 1 and a later zero", english, {"0.6", "-0.6"}, {".6", ".0"});
