@@ -27,6 +27,16 @@ ExactInt unitsAt(const Decimal &number, int places)
     return ExactInt::fromDigits(number.digits, number.count, int(number.exponent + places), number.negative);
 }
 
+// units / unit, an exact half away from zero.
+inline std::int64_t roundedQuotient(std::int64_t units, std::uint64_t unit)
+{
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t q = magnitude / unit;
+    if (magnitude % unit >= unit - magnitude % unit)
+        ++q;
+    return units < 0 ? -std::int64_t(q) : std::int64_t(q);
+}
+
 // The volume that a row counts, as countsCutVolume() tells it, from the numbers, which note an
 // empty text, without going back to the list's records.
 Field countedField(const IntervalNumbers &n, int row)
@@ -330,12 +340,15 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
     // A tenth of more than 10^18 units is beyond what 64 bits divide.
     if (places > 19)
         return std::nullopt;
-    const std::uint64_t unit = std::uint64_t(PowersOfTen[places - 1]);
-    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
-    std::uint64_t q = magnitude / unit;
-    if (magnitude % unit >= unit - magnitude % unit)
-        ++q;
-    return units < 0 ? -std::int64_t(q) : std::int64_t(q);
+    // Most volumes carry two or three places: by a constant unit the division is a multiplication.
+    switch (places) {
+    case 2:
+        return roundedQuotient(units, 10);
+    case 3:
+        return roundedQuotient(units, 100);
+    default:
+        return roundedQuotient(units, std::uint64_t(PowersOfTen[places - 1]));
+    }
 }
 
 std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, char *out) const

@@ -178,6 +178,10 @@ void TestVolumeLedger::table_data()
     sums("negative rounding to zero shows .0", english, {"-0.04", "-0.01"}, {".0", "-.1"});
     sums("exact halves away from zero", english, {"0.25", "0.1", "0.1", "-0.9"}, {".3", ".4", ".5", "-.5"});
     sums("0.35 is an exact half", english, {"0.35", "-0.7"}, {".4", "-.4"});
+    // Two and three places take a tenth by a constant unit, more places by the general one.
+    sums("an exact half at three places", english, {"-0.15", "0.001"}, {"-.2", "-.1"});
+    sums("an exact half at four places", english, {"-0.15", "0.0001"}, {"-.2", "-.1"});
+    sums("an exact half at five places", english, {"-0.15", "0.00001"}, {"-.2", "-.1"});
     sums("plus sign, exponents and blanks", english, {"+1e3", " 2.5E-2\t", "0.025"}, {"1000.0", "1000.0", "1000.1"});
     sums("30-digit volume", english, {"123456789012345678901234567890", "0.05"},
          {"123456789012345678901234567890.0", "123456789012345678901234567890.1"});
