@@ -351,30 +351,30 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
     }
 }
 
-std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, char *out) const
+char *VolumeLedger::plainChars(Column column, int row, char *out) const
 {
     if (column == Counted && row == startRow())
-        return std::string_view("0.0");
+        return std::copy_n("0.0", 3, out);
     if (m_plainPoint == 0)
-        return std::nullopt;
+        return nullptr;
     std::int64_t units = 0;
     if (column == Net) {
         if (!m_totals[Cut].isSmall() || !m_totals[Fill].isSmall())
-            return std::nullopt;
+            return nullptr;
         const std::int64_t cut = m_totals[Cut].smallAt(row);
         const std::int64_t fill = m_totals[Fill].smallAt(row);
         // The sums lie within +-INT64_MAX; their difference may not.
         if ((fill < 0 && cut > INT64_MAX + fill) || (fill > 0 && cut < -INT64_MAX + fill))
-            return std::nullopt;
+            return nullptr;
         units = cut - fill;
     } else {
         if (!m_totals[column].isSmall())
-            return std::nullopt;
+            return nullptr;
         units = m_totals[column].smallAt(row);
     }
     const std::optional<std::int64_t> tenths = smallTenths(units);
     if (!tenths)
-        return std::nullopt;
+        return nullptr;
     // The volume table's "#.0" has no digit before the point for a value below one, the totals
     // write "0.4"; a value shown as zero has no minus.
     const std::uint64_t magnitude = *tenths < 0 ? 0 - std::uint64_t(*tenths) : std::uint64_t(*tenths);
@@ -385,7 +385,7 @@ std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, 
         p = std::to_chars(p, p + 20, magnitude / 10).ptr;
     *p++ = m_plainPoint;
     *p++ = char('0' + magnitude % 10);
-    return std::string_view(out, size_t(p - out));
+    return p;
 }
 
 QString VolumeLedger::tenthsText(const ExactInt &tenths, bool plain) const
@@ -398,8 +398,8 @@ QString VolumeLedger::volumeText(int row) const
     if (row == startRow())
         return QStringLiteral("0.0");
     char plain[64];
-    if (const std::optional<std::string_view> text = plainText(Counted, row, plain))
-        return QString::fromLatin1(text->data(), qsizetype(text->size()));
+    if (const char *end = plainChars(Counted, row, plain))
+        return QString::fromLatin1(plain, end - plain);
     return tenthsText(tenths(m_totals[Counted].at(row)), false);
 }
 
@@ -411,8 +411,8 @@ double VolumeLedger::volumeNumber(int row) const
 QString VolumeLedger::totalText(Column column, int row) const
 {
     char plain[64];
-    if (const std::optional<std::string_view> text = plainText(column, row, plain))
-        return QString::fromLatin1(text->data(), qsizetype(text->size()));
+    if (const char *end = plainChars(column, row, plain))
+        return QString::fromLatin1(plain, end - plain);
     return tenthsText(tenths(total(column, row)), true);
 }
 

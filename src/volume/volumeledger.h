@@ -108,10 +108,10 @@ public:
     // The volume table's text of a row: "0.0" in row 0 (the last row summed from the bottom), else the
     // "#.0" pattern of the total.
     QString volumeText(int row) const;
-    // The volume text of a row (Counted) or a total's text, as ASCII bytes, where the locale
-    // writes it so ("." or "," and the digits 0 to 9) and it fits 64 bits, without a QString;
-    // nullopt else. `out` holds 64.
-    std::optional<std::string_view> plainText(Column column, int row, char *out) const;
+    // The volume text of a row (Counted) or a total's text, written at `out` (room for 64) as
+    // ASCII bytes, where the locale writes it so ("." or "," and the digits 0 to 9) and it fits
+    // 64 bits, without a QString: where it ends, or nullptr else.
+    char *plainChars(Column column, int row, char *out) const;
     // The number the volume text of a row shows.
     double volumeNumber(int row) const;
 

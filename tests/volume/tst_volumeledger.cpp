@@ -2,11 +2,13 @@
 // and the answers between the depths, each against sums worked out independently.
 #include "volume/volumeledger.h"
 
+#include "common/tabletext.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/intervalsfixture.h"
 #include "support/ledgerfixture.h"
 #include "support/testfiles.h"
+#include "volume/volumeoutputs.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -244,6 +246,9 @@ void TestVolumeLedger::table()
         QCOMPARE(ledger.depthText(i), expected[i].depth);
         QCOMPARE(ledger.volumeText(i), expected[i].volume);
     }
+    // The CSV writes plain figures as bytes in place and the others as their texts: the same as
+    // the cells' texts.
+    QCOMPARE(volumesCsv(ledger), TableText::csv(volumeCells(ledger)));
 }
 
 void TestVolumeLedger::largestTable()
@@ -294,6 +299,10 @@ void TestVolumeLedger::totals_data()
     QTest::newRow("the fill taken from the net")
         << volumes({"1.2/0.5", "-1e-40/"}) << english << QStringList{"1.2 0.5 0.7", "1.2 0.5 0.7"};
     QTest::newRow("decimal comma") << volumes({"1,25/0,5"}) << QStringLiteral("de_DE") << QStringList{"1,3 0,5 0,8"};
+    // A net whose tenths pass 64 bits beside a cut and a fill whose tenths fit them.
+    QTest::newRow("net beyond 64 bits") << volumes({"900000000000000000/-900000000000000000"}) << english
+                                        << QStringList{
+                                               "900000000000000000.0 -900000000000000000.0 1800000000000000000.0"};
 
     // The example's three rows with both volumes: every fill is summed, 27.56 of it beside a cut.
     const auto example = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
@@ -322,6 +331,7 @@ void TestVolumeLedger::totals()
                             + ledger.totalText(VolumeLedger::Net, k + 1);
         QCOMPARE(got, expected[k]);
     }
+    QCOMPARE(std::get<QByteArray>(totalsCsv(ledger)), TableText::csv(volumeCells(ledger, true)));
     if (!expected.isEmpty() && !expected.constLast().isEmpty()) {
         const QStringList last = expected.constLast().split(u' ');
         QCOMPARE(ledger.totalsSummary(), QStringLiteral("cut %1, fill %2, net %3").arg(last[0], last[1], last[2]));
