@@ -143,7 +143,8 @@ void VolumeLedger::keepDepths(const Intervals &intervals)
     const std::uintptr_t text = reinterpret_cast<std::uintptr_t>(m_text.constData());
     const std::uintptr_t textEnd = text + std::uintptr_t(m_text.size()) * sizeof(char16_t);
     if (m_text.size() <= qsizetype(UINT32_MAX)) {
-        m_depthSpans.resize(size_t(upper));
+        m_depthSpans.resize(upper);
+        DepthSpan *const spans = m_depthSpans.data();
         bool views = true;
         for (qsizetype k = 1; k <= upper && views; ++k) {
             const QString &depth = intervals[k].InitialDepth;
@@ -151,9 +152,9 @@ void VolumeLedger::keepDepths(const Intervals &intervals)
             const std::uintptr_t end = at + std::uintptr_t(depth.size()) * sizeof(char16_t);
             // An empty field is a null text; an empty one of a list's own keeps its kind below.
             if (depth.isNull())
-                m_depthSpans[size_t(k - 1)] = {0, 0};
+                spans[k - 1] = {0, 0};
             else if (!depth.isEmpty() && at >= text && end <= textEnd)
-                m_depthSpans[size_t(k - 1)] = {quint32((at - text) / sizeof(char16_t)), quint32(depth.size())};
+                spans[k - 1] = {quint32((at - text) / sizeof(char16_t)), quint32(depth.size())};
             else
                 views = false;
         }

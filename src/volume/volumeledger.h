@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 // An answer between the depths: a depth written with the depths' places ("117.30") and the
 // volume down to it, to a tenth ("133.4", "0.6").
@@ -78,7 +77,7 @@ public:
     {
         if (!m_depths.isEmpty())
             return m_depths[row];
-        const DepthSpan span = m_depthSpans[size_t(row)];
+        const DepthSpan span = m_depthSpans[row];
         return span.size == 0 ? QString() : QString::fromRawData(m_text.constData() + span.start, span.size);
     }
     // A running sum down to a row, in units of 10^-volumePlaces(); summed from the bottom, the sum
@@ -192,16 +191,17 @@ private:
     }
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
-    // The depth texts, as spans of the report text: 8 bytes a row where a QString takes 24, and
-    // a large report's table is built without touching a page more. A list whose depths are not
-    // all views into a text of at most 2^32 characters keeps them as they are instead.
+    // The depth texts, as spans of the report text: 8 bytes a row where a QString takes 24, a
+    // third of the memory a large table touches. A list whose depths are not all views into a
+    // text of at most 2^32 characters keeps them as they are instead. Both are shared by the
+    // copies of a ledger, as the one summed from the bottom.
     struct DepthSpan
     {
         quint32 start;
         quint32 size;
     };
     QString m_text; // the report text that the depths view
-    std::vector<DepthSpan> m_depthSpans;
+    QList<DepthSpan> m_depthSpans;
     QList<QString> m_depths;
     ExactColumn m_totals[3]; // Counted, Cut, Fill
     std::optional<VolumeRefusal> m_totalsRefusal;
