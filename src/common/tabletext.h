@@ -36,12 +36,21 @@ public:
         m_size = size_t(std::copy(text.begin(), text.end(), out) - m_bytes.data());
     }
     // The same, written in place by `write(out)`, which writes at most `most` bytes at `out` and
-    // returns where it ended: a figure goes in without a copy.
+    // returns where it ended: a figure goes in without a copy. Where `write` returns nullptr, it
+    // had nothing plain to write: nothing is written, and false returned.
     template<typename Write>
-    void plainFieldWith(size_t most, Write write)
+    bool plainFieldWith(size_t most, Write write)
     {
-        char *out = fieldStart(most);
-        m_size = size_t(write(out) - m_bytes.data());
+        const size_t size = m_size;
+        const bool recordStarted = m_recordStarted;
+        const char *end = write(fieldStart(most));
+        if (!end) {
+            m_size = size;
+            m_recordStarted = recordStarted;
+            return false;
+        }
+        m_size = size_t(end - m_bytes.data());
+        return true;
     }
     void endRecord()
     {

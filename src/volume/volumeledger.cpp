@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -24,6 +25,23 @@ ExactInt singleLimit(int places)
 ExactInt unitsAt(const Decimal &number, int places)
 {
     return ExactInt::fromDigits(number.digits, number.count, int(number.exponent + places), number.negative);
+}
+
+// units / unit, an exact half away from zero.
+inline std::int64_t roundedQuotient(std::int64_t units, std::uint64_t unit)
+{
+    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    std::uint64_t q = magnitude / unit;
+    if (magnitude % unit >= unit - magnitude % unit)
+        ++q;
+    return units < 0 ? -std::int64_t(q) : std::int64_t(q);
+}
+
+// The volume that a row counts, as countsCutVolume() tells it, from the numbers, which note an
+// empty text, without going back to the list's records.
+Field countedField(const IntervalNumbers &n, int row)
+{
+    return n.state(row, IntervalNumbers::Cut) != IntervalNumbers::Empty ? IntervalNumbers::Cut : IntervalNumbers::Fill;
 }
 
 // A typed number of many characters is named by its start.
@@ -82,13 +100,13 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
 
     // Every counted volume must be a number before anything is summed.
     for (int row = 1; row <= count; ++row) {
-        const IntervalRecord &record = intervals[row];
-        const Field counted = countsCutVolume(record) ? IntervalNumbers::Cut : IntervalNumbers::Fill;
+        const Field counted = countedField(n, row);
         if (n.isRead(row, counted))
             continue;
-        const auto reason = countsCutVolume(record)        ? VolumeRefusal::CutNotNumber
-                            : !record.FillVolume.isEmpty() ? VolumeRefusal::FillNotNumber
-                                                           : VolumeRefusal::NoVolume;
+        const auto reason = counted == IntervalNumbers::Cut ? VolumeRefusal::CutNotNumber
+                            : n.state(row, IntervalNumbers::Fill) != IntervalNumbers::Empty
+                                ? VolumeRefusal::FillNotNumber
+                                : VolumeRefusal::NoVolume;
         return VolumeRefusal{reason, row};
     }
 
@@ -98,28 +116,58 @@ std::variant<VolumeLedger, VolumeRefusal> VolumeLedger::build(const Intervals &i
     ledger.m_plainPoint = plainDecimalPoint(n.locale());
     if (n.volumePlaces() > 0)
         ledger.m_tenthUnit = ExactInt::powerOfTen(n.volumePlaces() - 1);
-    ledger.m_text = intervals.text();
-    ledger.m_depths.reserve(upper);
-    for (qsizetype k = 1; k <= upper; ++k)
-        ledger.m_depths.append(intervals[k].InitialDepth);
+    ledger.keepDepths(intervals);
 
     for (ExactColumn &column : ledger.m_totals) {
         column.reserve(upper);
         column.append(std::int64_t(0));
     }
-    if (!ledger.sumSmall(intervals)) {
+    if (!ledger.sumSmall()) {
         for (ExactColumn &column : ledger.m_totals) {
             column = {};
             column.append(std::int64_t(0));
         }
-        if (const std::optional<VolumeRefusal> refusal = ledger.sumExact(intervals))
+        if (const std::optional<VolumeRefusal> refusal = ledger.sumExact())
             return *refusal;
     }
     ledger.findDepths();
     return ledger;
 }
 
-bool VolumeLedger::sumSmall(const Intervals &intervals)
+void VolumeLedger::keepDepths(const Intervals &intervals)
+{
+    const qsizetype upper = intervals.size() - 1;
+    m_text = intervals.text();
+    // Addresses as numbers: a field of a list's own lies in no text, and pointers into two
+    // arrays do not compare.
+    const std::uintptr_t text = reinterpret_cast<std::uintptr_t>(m_text.constData());
+    const std::uintptr_t textEnd = text + std::uintptr_t(m_text.size()) * sizeof(char16_t);
+    if (m_text.size() <= qsizetype(UINT32_MAX)) {
+        m_depthSpans.resize(upper);
+        DepthSpan *const spans = m_depthSpans.data();
+        bool views = true;
+        for (qsizetype k = 1; k <= upper && views; ++k) {
+            const QString &depth = intervals[k].InitialDepth;
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(depth.constData());
+            const std::uintptr_t end = at + std::uintptr_t(depth.size()) * sizeof(char16_t);
+            // An empty field is a null text; an empty one of a list's own keeps its kind below.
+            if (depth.isNull())
+                spans[k - 1] = {0, 0};
+            else if (!depth.isEmpty() && at >= text && end <= textEnd)
+                spans[k - 1] = {quint32((at - text) / sizeof(char16_t)), quint32(depth.size())};
+            else
+                views = false;
+        }
+        if (views)
+            return;
+        m_depthSpans = {};
+    }
+    m_depths.reserve(upper);
+    for (qsizetype k = 1; k <= upper; ++k)
+        m_depths.append(intervals[k].InitialDepth);
+}
+
+bool VolumeLedger::sumSmall()
 {
     // The usual report: every volume and every sum fits 64 bits, which lie far within the single
     // range, so no total can pass it.
@@ -136,11 +184,11 @@ bool VolumeLedger::sumSmall(const Intervals &intervals)
     };
     std::int64_t sums[3] = {0, 0, 0};
     bool totalled = true;
-    const int count = intervalCount();
+    const int count = n.intervalCount();
     for (int row = 1; row <= count; ++row) {
         const std::int64_t cut = cuts.smallAt(row - 1);
         const std::int64_t fill = fills.smallAt(row - 1);
-        if (!add(sums[Counted], countsCutVolume(intervals[row]) ? cut : fill))
+        if (!add(sums[Counted], countedField(n, row) == IntervalNumbers::Cut ? cut : fill))
             return false;
         m_totals[Counted].append(sums[Counted]);
         totalled = totalled && totalsCount(row);
@@ -176,17 +224,16 @@ std::optional<VolumeRefusal> VolumeLedger::uncountedRefusal(int row) const
     return std::nullopt;
 }
 
-std::optional<VolumeRefusal> VolumeLedger::sumExact(const Intervals &intervals)
+std::optional<VolumeRefusal> VolumeLedger::sumExact()
 {
     const IntervalNumbers &n = *m_numbers;
     m_totalsRefusal.reset();
     const ExactInt limit = singleLimit(n.volumePlaces());
     ExactInt sums[3];
     bool totalled = true;
-    const int count = intervalCount();
+    const int count = n.intervalCount();
     for (int row = 1; row <= count; ++row) {
-        const bool cut = countsCutVolume(intervals[row]);
-        sums[Counted] += n.units(row, cut ? IntervalNumbers::Cut : IntervalNumbers::Fill);
+        sums[Counted] += n.units(row, countedField(n, row));
         if (sums[Counted].abs() >= limit)
             return VolumeRefusal{VolumeRefusal::TotalTooLarge, row};
         m_totals[Counted].append(sums[Counted]);
@@ -294,38 +341,41 @@ std::optional<std::int64_t> VolumeLedger::smallTenths(std::int64_t units) const
     // A tenth of more than 10^18 units is beyond what 64 bits divide.
     if (places > 19)
         return std::nullopt;
-    const std::uint64_t unit = std::uint64_t(PowersOfTen[places - 1]);
-    const std::uint64_t magnitude = units < 0 ? 0 - std::uint64_t(units) : std::uint64_t(units);
-    std::uint64_t q = magnitude / unit;
-    if (magnitude % unit >= unit - magnitude % unit)
-        ++q;
-    return units < 0 ? -std::int64_t(q) : std::int64_t(q);
+    // Most volumes carry two or three places: by a constant unit the division is a multiplication.
+    switch (places) {
+    case 2:
+        return roundedQuotient(units, 10);
+    case 3:
+        return roundedQuotient(units, 100);
+    default:
+        return roundedQuotient(units, std::uint64_t(PowersOfTen[places - 1]));
+    }
 }
 
-std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, char *out) const
+char *VolumeLedger::plainChars(Column column, int row, char *out) const
 {
     if (column == Counted && row == startRow())
-        return std::string_view("0.0");
+        return std::copy_n("0.0", 3, out);
     if (m_plainPoint == 0)
-        return std::nullopt;
+        return nullptr;
     std::int64_t units = 0;
     if (column == Net) {
         if (!m_totals[Cut].isSmall() || !m_totals[Fill].isSmall())
-            return std::nullopt;
+            return nullptr;
         const std::int64_t cut = m_totals[Cut].smallAt(row);
         const std::int64_t fill = m_totals[Fill].smallAt(row);
         // The sums lie within +-INT64_MAX; their difference may not.
         if ((fill < 0 && cut > INT64_MAX + fill) || (fill > 0 && cut < -INT64_MAX + fill))
-            return std::nullopt;
+            return nullptr;
         units = cut - fill;
     } else {
         if (!m_totals[column].isSmall())
-            return std::nullopt;
+            return nullptr;
         units = m_totals[column].smallAt(row);
     }
     const std::optional<std::int64_t> tenths = smallTenths(units);
     if (!tenths)
-        return std::nullopt;
+        return nullptr;
     // The volume table's "#.0" has no digit before the point for a value below one, the totals
     // write "0.4"; a value shown as zero has no minus.
     const std::uint64_t magnitude = *tenths < 0 ? 0 - std::uint64_t(*tenths) : std::uint64_t(*tenths);
@@ -336,7 +386,7 @@ std::optional<std::string_view> VolumeLedger::plainText(Column column, int row, 
         p = std::to_chars(p, p + 20, magnitude / 10).ptr;
     *p++ = m_plainPoint;
     *p++ = char('0' + magnitude % 10);
-    return std::string_view(out, size_t(p - out));
+    return p;
 }
 
 QString VolumeLedger::tenthsText(const ExactInt &tenths, bool plain) const
@@ -349,8 +399,8 @@ QString VolumeLedger::volumeText(int row) const
     if (row == startRow())
         return QStringLiteral("0.0");
     char plain[64];
-    if (const std::optional<std::string_view> text = plainText(Counted, row, plain))
-        return QString::fromLatin1(text->data(), qsizetype(text->size()));
+    if (const char *end = plainChars(Counted, row, plain))
+        return QString::fromLatin1(plain, end - plain);
     return tenthsText(tenths(m_totals[Counted].at(row)), false);
 }
 
@@ -362,8 +412,8 @@ double VolumeLedger::volumeNumber(int row) const
 QString VolumeLedger::totalText(Column column, int row) const
 {
     char plain[64];
-    if (const std::optional<std::string_view> text = plainText(column, row, plain))
-        return QString::fromLatin1(text->data(), qsizetype(text->size()));
+    if (const char *end = plainChars(column, row, plain))
+        return QString::fromLatin1(plain, end - plain);
     return tenthsText(tenths(total(column, row)), true);
 }
 
@@ -396,7 +446,7 @@ std::optional<double> VolumeLedger::depthNumber(int row) const
         return n.units(interval, field).toDouble(n.depthPlaces());
     case IntervalNumbers::TooLong:
         // Too long for an answer, not for a place on the chart.
-        return DecimalReader(n.locale()).toDouble(m_depths[row]);
+        return DecimalReader(n.locale()).toDouble(depthText(row));
     default:
         return std::nullopt;
     }
@@ -405,13 +455,13 @@ std::optional<double> VolumeLedger::depthNumber(int row) const
 QString VolumeLedger::noVolumeText(const QString &asked) const
 {
     return QStringLiteral("no volume at %1: the depths run from %2 to %3")
-        .arg(asked, m_depths.constFirst(), m_depths.constLast());
+        .arg(asked, depthText(0), depthText(rowCount() - 1));
 }
 
 QString VolumeLedger::neverReachedText(const QString &asked) const
 {
     return QStringLiteral("the volume never reaches %1 between the depths %2 and %3")
-        .arg(asked, m_depths.constFirst(), m_depths.constLast());
+        .arg(asked, depthText(0), depthText(rowCount() - 1));
 }
 
 std::variant<DepthAnswer, QString> VolumeLedger::volumeAt(double depth) const

@@ -69,10 +69,17 @@ public:
     static std::variant<VolumeLedger, VolumeRefusal> build(const Intervals &intervals,
                                                            std::shared_ptr<const IntervalNumbers> numbers);
 
-    int rowCount() const { return int(m_depths.size()); }
+    int rowCount() const { return int(m_totals[Counted].size()); }
     int intervalCount() const { return rowCount() - 1; }
-    // The volume table's depth text of a row.
-    const QString &depthText(int row) const { return m_depths[row]; }
+    // The volume table's depth text of a row: a view into the report text, as the interval list's
+    // fields are.
+    QString depthText(int row) const
+    {
+        if (!m_depths.isEmpty())
+            return m_depths[row];
+        const DepthSpan span = m_depthSpans[row];
+        return span.size == 0 ? QString() : QString::fromRawData(m_text.constData() + span.start, span.size);
+    }
     // A running sum down to a row, in units of 10^-volumePlaces(); summed from the bottom, the sum
     // of what lies below the row's depth.
     ExactInt total(Column column, int row) const;
@@ -100,10 +107,10 @@ public:
     // The volume table's text of a row: "0.0" in row 0 (the last row summed from the bottom), else the
     // "#.0" pattern of the total.
     QString volumeText(int row) const;
-    // The volume text of a row (Counted) or a total's text, as ASCII bytes, where the locale
-    // writes it so ("." or "," and the digits 0 to 9) and it fits 64 bits, without a QString;
-    // nullopt else. `out` holds 64.
-    std::optional<std::string_view> plainText(Column column, int row, char *out) const;
+    // The volume text of a row (Counted) or a total's text, written at `out` (room for 64) as
+    // ASCII bytes, where the locale writes it so ("." or "," and the digits 0 to 9) and it fits
+    // 64 bits, without a QString: where it ends, or nullptr else.
+    char *plainChars(Column column, int row, char *out) const;
     // The number the volume text of a row shows.
     double volumeNumber(int row) const;
 
@@ -156,15 +163,17 @@ private:
     VolumeLedger() = default;
 
     // The running sums, in 64 bits where every volume and sum fits them; false where one does not.
-    bool sumSmall(const Intervals &intervals);
+    bool sumSmall();
     // The same in ExactInt, or the refusal of a total beyond the single range.
-    std::optional<VolumeRefusal> sumExact(const Intervals &intervals);
+    std::optional<VolumeRefusal> sumExact();
     // Why the totals cannot count a row: a cut or a fill that is not a volume.
     std::optional<VolumeRefusal> uncountedRefusal(int row) const;
     // Whether the totals count the row; where they cannot, they are dropped, with the refusal.
     bool totalsCount(int row);
     // Whether the depths give answers, or why not.
     void findDepths();
+    // The depth texts of the list's rows, element 1 on.
+    void keepDepths(const Intervals &intervals);
 
     // The row that holds the literal "0.0": the first, or the last summed from the bottom.
     int startRow() const { return m_fromBottom ? rowCount() - 1 : 0; }
@@ -182,8 +191,18 @@ private:
     }
 
     std::shared_ptr<const IntervalNumbers> m_numbers;
-    QString m_text;          // the report text that the depths view
-    QList<QString> m_depths; // views into it, as the interval list's fields are
+    // The depth texts, as spans of the report text: 8 bytes a row where a QString takes 24, a
+    // third of the memory a large table touches. A list whose depths are not all views into a
+    // text of at most 2^32 characters keeps them as they are instead. Both are shared by the
+    // copies of a ledger, as the one summed from the bottom.
+    struct DepthSpan
+    {
+        quint32 start;
+        quint32 size;
+    };
+    QString m_text; // the report text that the depths view
+    QList<DepthSpan> m_depthSpans;
+    QList<QString> m_depths;
     ExactColumn m_totals[3]; // Counted, Cut, Fill
     std::optional<VolumeRefusal> m_totalsRefusal;
     std::optional<ProfileRefusal> m_answersRefusal;

@@ -1,6 +1,7 @@
 #include "volume/volumeoutputs.h"
 
 #include "common/tabletext.h"
+#include "volume/figuretext.h"
 #include "volume/volumetable.h"
 
 namespace {
@@ -66,16 +67,15 @@ QByteArray tableCsv(const VolumeLedger &ledger, bool totals, const FactoredTotal
                                      + (factored ? FactoredTotals::header() : QStringList()))
         writer.field(header);
     writer.endRecord();
-    char plain[64];
+    // A plain number is written in place, with no QString made for it; a decimal comma needs quotes.
+    const bool commaPoint = plainDecimalPoint(ledger.numbers().locale()) == ',';
     for (int row = 0; row < ledger.rowCount(); ++row) {
         writer.field(ledger.depthText(row));
-        // A plain number goes in as it is, with no QString made for it; a decimal comma needs quotes.
         for (const VolumeLedger::Column column : columns) {
-            const std::optional<std::string_view> text = ledger.plainText(column, row, plain);
-            if (text && text->find(',') == std::string_view::npos)
-                writer.plainField(*text);
-            else
-                writer.field(column == VolumeLedger::Counted ? ledger.volumeText(row) : ledger.totalText(column, row));
+            if (!commaPoint
+                && writer.plainFieldWith(64, [&](char *out) { return ledger.plainChars(column, row, out); }))
+                continue;
+            writer.field(column == VolumeLedger::Counted ? ledger.volumeText(row) : ledger.totalText(column, row));
         }
         if (factored) {
             for (const auto column : {FactoredTotals::Cut, FactoredTotals::Fill, FactoredTotals::Net})

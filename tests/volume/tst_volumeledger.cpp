@@ -2,11 +2,13 @@
 // and the answers between the depths, each against sums worked out independently.
 #include "volume/volumeledger.h"
 
+#include "common/tabletext.h"
 #include "report/intervals.h"
 #include "report/reportreader.h"
 #include "support/intervalsfixture.h"
 #include "support/ledgerfixture.h"
 #include "support/testfiles.h"
+#include "volume/volumeoutputs.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -153,6 +155,17 @@ void TestVolumeLedger::table_data()
         exampleRows.append({exampleDepths[k], exampleTotals[k]});
     QTest::newRow("examples/cut-fill.txt at 20 and 35")
         << std::get<Division>(example).intervals << english << true << exampleRows;
+    // A divided list's depths are kept as places in its text; one that lies elsewhere, a text of
+    // the list's own, keeps them all as texts. A row without a depth is kept as either.
+    const auto changed = [&](const char *name, const QString &depth) {
+        Intervals intervals = std::get<Division>(example).intervals;
+        intervals[2].InitialDepth = depth;
+        QList<VolumeRow> rows = exampleRows;
+        rows[1].depth = depth;
+        QTest::newRow(name) << intervals << english << true << rows;
+    };
+    changed("a divided list with a depth of its own", QStringLiteral("101.5"));
+    changed("a divided list with an empty depth", QString());
 
     sums("small volumes accumulate", english, {"0.04", "0.04"}, {".0", ".1"});
     sums("totals below 1 and a later zero", english, {"0.6", "-0.6"}, {".6", ".0"});
@@ -167,6 +180,10 @@ void TestVolumeLedger::table_data()
     sums("negative rounding to zero shows .0", english, {"-0.04", "-0.01"}, {".0", "-.1"});
     sums("exact halves away from zero", english, {"0.25", "0.1", "0.1", "-0.9"}, {".3", ".4", ".5", "-.5"});
     sums("0.35 is an exact half", english, {"0.35", "-0.7"}, {".4", "-.4"});
+    // Two and three places take a tenth by a constant unit, more places by the general one.
+    sums("an exact half at three places", english, {"-0.15", "0.001"}, {"-.2", "-.1"});
+    sums("an exact half at four places", english, {"-0.15", "0.0001"}, {"-.2", "-.1"});
+    sums("an exact half at five places", english, {"-0.15", "0.00001"}, {"-.2", "-.1"});
     sums("plus sign, exponents and blanks", english, {"+1e3", " 2.5E-2\t", "0.025"}, {"1000.0", "1000.0", "1000.1"});
     // 18 digits from the first that is not a zero are read in one short pass, more by the general
     // reader: both give the same units.
@@ -234,6 +251,9 @@ void TestVolumeLedger::table()
         QCOMPARE(ledger.depthText(i), expected[i].depth);
         QCOMPARE(ledger.volumeText(i), expected[i].volume);
     }
+    // The CSV writes plain figures as bytes in place and the others as their texts: the same as
+    // the cells' texts.
+    QCOMPARE(volumesCsv(ledger), TableText::csv(volumeCells(ledger)));
 }
 
 void TestVolumeLedger::largestTable()
@@ -284,6 +304,10 @@ void TestVolumeLedger::totals_data()
     QTest::newRow("the fill taken from the net")
         << volumes({"1.2/0.5", "-1e-40/"}) << english << QStringList{"1.2 0.5 0.7", "1.2 0.5 0.7"};
     QTest::newRow("decimal comma") << volumes({"1,25/0,5"}) << QStringLiteral("de_DE") << QStringList{"1,3 0,5 0,8"};
+    // A net whose tenths pass 64 bits beside a cut and a fill whose tenths fit them.
+    QTest::newRow("net beyond 64 bits") << volumes({"900000000000000000/-900000000000000000"}) << english
+                                        << QStringList{
+                                               "900000000000000000.0 -900000000000000000.0 1800000000000000000.0"};
 
     // The example's three rows with both volumes: every fill is summed, 27.56 of it beside a cut.
     const auto example = divideReport(readReportFile(TestFiles::example("cut-fill.txt")).text, 20, 35);
@@ -312,6 +336,7 @@ void TestVolumeLedger::totals()
                             + ledger.totalText(VolumeLedger::Net, k + 1);
         QCOMPARE(got, expected[k]);
     }
+    QCOMPARE(std::get<QByteArray>(totalsCsv(ledger)), TableText::csv(volumeCells(ledger, true)));
     if (!expected.isEmpty() && !expected.constLast().isEmpty()) {
         const QStringList last = expected.constLast().split(u' ');
         QCOMPARE(ledger.totalsSummary(), QStringLiteral("cut %1, fill %2, net %3").arg(last[0], last[1], last[2]));
