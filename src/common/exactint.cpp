@@ -231,6 +231,10 @@ ExactInt ExactInt::fromDigits(const char *digits, int count, int shift, bool neg
     // Nine digits at a time, into the limbs, once the value leaves 64 bits.
     std::uint64_t head = 0;
     int k = 0;
+    // Four digits a step, which the processor takes side by side, while they fit.
+    for (; k + 4 <= count && head <= (UINT64_MAX - 9999) / 10000; k += 4)
+        head = head * 10000
+               + std::uint64_t(digits[k] * 1000 + digits[k + 1] * 100 + digits[k + 2] * 10 + digits[k + 3]);
     for (; k < count && head <= (UINT64_MAX - 9) / 10; ++k)
         head = head * 10 + std::uint64_t(digits[k]);
     ExactInt value;
