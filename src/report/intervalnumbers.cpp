@@ -36,9 +36,36 @@ struct Reading
     qint64 places = 0;
 };
 
+// What readPlain made of a text: a short plain number in the Reading, a long one in the Decimal,
+// or neither.
+enum class Plain { No, Short, Long };
+
+// A plain number of more significant digits than 64 bits hold, its digits from `from`, as the
+// reader keeps it: `count` digits from the first that is not a zero, without the trailing zeros
+// (the point skipped).
+Plain readLong(const char16_t *from, int count, qint64 exponent, qint64 places, bool negative, Decimal &number)
+{
+    if (count > Decimal::MaxDigits)
+        return Plain::No; // the reader keeps the first digits and notes the rest
+    while (*from == u'0' || *from == u'.')
+        ++from;
+    int k = 0;
+    for (const char16_t *p = from; k < count; ++p) {
+        if (*p != u'.')
+            number.digits[k++] = char(*p - u'0');
+    }
+    number.count = count;
+    number.truncated = false;
+    number.negative = negative;
+    number.exponent = exponent;
+    number.places = places;
+    return Plain::Long;
+}
+
 // Most report numbers are plain: "-12.35", "100.00". These are read here in one short pass, as
-// DecimalReader would read them under every locale; anything else goes to the reader.
-bool readPlain(QStringView text, Reading &read)
+// DecimalReader would read them under every locale: those of up to 18 significant digits into
+// `read`, longer ones up to Decimal::MaxDigits into `number`. Anything else goes to the reader.
+Plain readPlain(QStringView text, Reading &read, Decimal &number)
 {
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
@@ -81,17 +108,20 @@ bool readPlain(QStringView text, Reading &read)
         fraction = fractionZeros + rest;
         significant += rest;
         if (fraction <= 0 || fraction > 18)
-            return false;
+            return Plain::No;
     }
-    if (p != end || wholeZeros + significantWhole + fraction == 0 || significant > 18)
-        return false;
+    if (p != end || wholeZeros + significantWhole + fraction == 0)
+        return Plain::No;
+    if (significant > 18)
+        return readLong(text.utf16() + negative, int(significant) - zeros, zeros - fraction, fraction, negative,
+                        number);
     digits = kept;
     read.digits = digits;
     read.count = digits == 0 ? 0 : int(significant) - zeros;
     read.exponent = digits == 0 ? 0 : zeros - fraction;
     read.places = fraction;
     read.negative = negative && digits != 0;
-    return true;
+    return Plain::Short;
 }
 
 Reading readOf(const Decimal &number)
@@ -212,10 +242,11 @@ IntervalNumbers::IntervalNumbers(const Intervals &intervals, const QLocale &loca
             state = NotNumber;
             Reading read;
             Decimal number;
-            const bool plain = readPlain(text, read);
+            const Plain kind = readPlain(text, read, number);
+            const bool plain = kind == Plain::Short;
             if (text.isEmpty()) {
                 state = Empty;
-            } else if (!plain && !reader.read(text, number)) {
+            } else if (kind == Plain::No && !reader.read(text, number)) {
                 if (field == Fill && twoNumbers(text, reader))
                     state = TwoNumbers;
             } else {

@@ -190,6 +190,8 @@ void TestVolumeLedger::table_data()
     sums("18 and 19 significant digits", english,
          {"123456789012345678", "1234567890123456789", "0.000123456789012345678", "-000.100000000000000000"},
          {"123456789012345678.0", "1358024679135802467.0", "1358024679135802467.0", "1358024679135802466.9"});
+    sums("38-digit volume", english, {"-12345678901234567890123456789012345678.00", "0.05"},
+         {"-12345678901234567890123456789012345678.0", "-12345678901234567890123456789012345678.0"});
     sums("30-digit volume", english, {"123456789012345678901234567890", "0.05"},
          {"123456789012345678901234567890.0", "123456789012345678901234567890.1"});
     // 20 digits no longer fit 64 bits: a total kept in them would wrap around.
@@ -214,6 +216,8 @@ void TestVolumeLedger::table_data()
     refused("NaN", english, {"NaN"});
     refused("inf", english, {"inf"});
     refused("two minus signs", english, {"--5"});
+    // Past the room a number keeps, and past the single range: refused, however it is read.
+    refused("a volume of 200 digits", english, {"1", QString(200, u'9')});
     refused("exponent without digits", english, {"1e"});
     // The decimal mark is the report's: a comma that can only be one reads under every locale.
     sums("a decimal comma the report settles, under English", english, {"12,5"}, {"12.5"});
