@@ -2,7 +2,6 @@
 // without loading any window or drawing code. The window, and the chart and the PDF report of a
 // batch, come from libraries that it opens when they are asked for.
 #include "app/batch.h"
-#include "app/batchmemory.h"
 #include "app/commandline.h"
 #include "app/openlibrary.h"
 #include "app/startup.h"
@@ -39,7 +38,6 @@ int runWithoutWindow(int &argc, char *argv[], const CommandLine &line)
 #endif
     if (line.chart || line.pdf)
         return runLibrary(ProgramLibrary::Drawing, argc, argv);
-    reserveBatchMemory();
     QCoreApplication app(argc, argv);
     return runBatch(line);
 }
