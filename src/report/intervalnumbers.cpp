@@ -77,8 +77,7 @@ Plain readPlain(QStringView text, Reading &read, Decimal &number)
     std::uint64_t kept = 0;
     int zeros = 0;
     // Digits are taken without a check of their own: more than 18 from the first that is not a
-    // zero (which may pass the bounds of a depth or a volume, for the reader to judge) are
-    // refused once they are counted, and what they did to `digits` no longer matters.
+    // zero go to readLong once they are counted, and what they did to `digits` no longer matters.
     const auto take = [&] {
         const char16_t *const from = p;
         for (; p != end; ++p) {
