@@ -312,8 +312,8 @@ bool DecimalReader::read(QStringView text, Decimal &number) const
 {
     // Texts that are no number usually say so at their first character, such as the ">" of a
     // depth that a column end joined to the one before it: both readings would only fail later.
-    const QStringView trimmed = !text.isEmpty() && !text.front().isSpace() ? text : text.trimmed();
-    if (trimmed.isEmpty() || !mayStartNumber(trimmed.front().unicode()))
+    const auto first = std::find_if_not(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (first == text.end() || !mayStartNumber(first->unicode()))
         return false;
     // A grouped number never reads as a plain one, so it is looked for only when that fails:
     // most numbers pay nothing for it.

@@ -114,12 +114,11 @@ Plain readPlain(QStringView text, Reading &read, Decimal &number)
     if (significant > 18)
         return readLong(text.utf16() + negative, int(significant) - zeros, zeros - fraction, fraction, negative,
                         number);
-    digits = kept;
-    read.digits = digits;
-    read.count = digits == 0 ? 0 : int(significant) - zeros;
-    read.exponent = digits == 0 ? 0 : zeros - fraction;
+    read.digits = kept;
+    read.count = kept == 0 ? 0 : int(significant) - zeros;
+    read.exponent = kept == 0 ? 0 : zeros - fraction;
     read.places = fraction;
-    read.negative = negative && digits != 0;
+    read.negative = negative && kept != 0;
     return Plain::Short;
 }
 
